@@ -1,0 +1,71 @@
+#include "app/main_menu.h"
+
+#include <cstdint>
+
+#include "tables/load_table.h"
+#include "tables/span_table.h"
+#include "textio/field_input.h"
+#include "textio/layout.h"
+#include "textio/pause_stop.h"
+#include "textio/shift_jis.h"
+#include "textio/units.h"
+
+namespace roofspan {
+namespace {
+
+constexpr auto kStars = sjis(u8"********************************");
+constexpr auto kEmptyRow = sjis(u8"*                              *");
+constexpr auto kTitle = sjis(u8"*  屋根用折板の荷重・スパン表  *");
+constexpr auto kSubtitle = sjis(u8"*        （計算メニュー）      *");
+constexpr auto kCredit1 = sjis(u8"*  roofspan  荷重・スパン計算  *");
+constexpr auto kCredit2 = sjis(u8"*  for corrugated roof plates  *");
+constexpr auto kChoice1 = sjis(u8"*    1 ･･･ スパン基 準         *");
+constexpr auto kChoice2 = sjis(u8"*    2 ･･･ 荷 重 基 準         *");
+constexpr auto kChoice3 = sjis(u8"*    3 ･･･ 終    了            *");
+constexpr auto kPrompt = sjis(u8" 番号を選んでください(1 ･･･ 3): ");
+constexpr auto kInvalidChoice = sjis(u8" エラーです。もう一度、選んで下さい。");
+
+constexpr std::string_view kBlock[] = {
+    kStars,    kEmptyRow, kTitle,    kSubtitle, kCredit1,  kCredit2,  kEmptyRow,
+    kChoice1,  kEmptyRow, kChoice2,  kEmptyRow, kChoice3,  kEmptyRow, kStars,
+};
+
+constexpr auto kMenuBlock = framedBlock<ClosingRecord::None>(kBlock);
+
+constexpr LayoutElement kEmptyRecord[] = {layout::literal(" ")};
+constexpr LayoutElement kPromptRecord[] = {layout::literal(" "), layout::literal(kPrompt), layout::hold()};
+
+void showMenu() {
+  OutputUnit& console = consoleUnit();
+  clearScreen();
+  writeLayout(console, kEmptyRecord);
+  writeLayout(console, kMenuBlock);
+  writeLayout(console, kEmptyRecord);
+  writeLayout(console, kPromptRecord);
+}
+
+}  // namespace
+
+std::span<const std::string_view> mainMenuBlock() { return kBlock; }
+
+void MainMenu() {
+  std::int32_t menuChoice = 0;
+  for (;;) {
+    showMenu();
+    bool valid = readIntegerField(menuChoice, 2, true) && menuChoice >= 1 && menuChoice <= 3;
+    if (!valid) {
+      writeCharItems(consoleUnit(), {kInvalidChoice});
+      continue;
+    }
+    // The dialogues leave their closing answer in menuChoice; the loop never looks at it.
+    if (menuChoice == 1) {
+      SpanTable(menuChoice);
+    } else if (menuChoice == 2) {
+      LoadTable(menuChoice);
+    } else {
+      stopProgram();
+    }
+  }
+}
+
+}  // namespace roofspan

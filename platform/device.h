@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+
+namespace roofspan {
+
+// Why a write delivered fewer bytes than asked, as the record writer classifies it.
+enum class WriteFailure {
+  None,          // everything was written
+  NoSpace,       // the device is full: nothing written and no error, or ENOSPC
+  AccessDenied,  // the handle refuses writing (read-only, locked, denied)
+  Other,         // any other failure; the rest of the bytes are lost
+};
+
+// Outcome of one write to a device.
+struct WriteResult {
+  std::size_t written = 0;
+  WriteFailure failure = WriteFailure::None;
+};
+
+// Outcome of one read from a device.
+struct ReadResult {
+  std::size_t count = 0;  // bytes delivered; 0 means end of input
+  bool failed = false;    // the operating system reported a read error
+};
+
+// A byte sink: the console's output, the error output or the printer.
+class OutputDevice {
+ public:
+  virtual ~OutputDevice() = default;
+  // Writes the bytes and says how many went out.
+  virtual WriteResult write(const char* bytes, std::size_t size) = 0;
+};
+
+// A byte source: the console's input.
+class InputDevice {
+ public:
+  virtual ~InputDevice() = default;
+  // Reads up to size bytes; a terminal delivers at most one typed line.
+  virtual ReadResult read(char* buffer, std::size_t size) = 0;
+};
+
+}  // namespace roofspan

@@ -1,0 +1,112 @@
+#include "platform/fd_device_posix.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace roofspan {
+namespace {
+
+// EBADF on a descriptor that is open, but not for writing, is the read-only handle
+// of the original platform; on a closed descriptor it is just a failure.
+bool openReadOnly(int fd) {
+  int flags = ::fcntl(fd, F_GETFL);
+  return flags != -1 && (flags & O_ACCMODE) == O_RDONLY;
+}
+
+WriteFailure classify(int fd, int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+      return WriteFailure::NoSpace;
+    case EACCES:
+    case EPERM:
+      return WriteFailure::AccessDenied;
+    case EBADF:
+      return openReadOnly(fd) ? WriteFailure::AccessDenied : WriteFailure::Other;
+    default:
+      return WriteFailure::Other;
+  }
+}
+
+// Waits until a non-blocking descriptor is ready; other descriptors return at once.
+void waitFor(int fd, short events) {
+  pollfd entry{fd, events, 0};
+  while (::poll(&entry, 1, -1) < 0 && errno == EINTR) {
+  }
+}
+
+ssize_t readRetrying(int fd, char* buffer, std::size_t size) {
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, size);
+    if (n >= 0 || errno != EINTR) {
+      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+        waitFor(fd, POLLIN);
+        continue;
+      }
+      return n;
+    }
+  }
+}
+
+}  // namespace
+
+WriteResult FdOutputDevice::write(const char* bytes, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::write(fd_, bytes + done, size - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n == 0) {
+      return {done, WriteFailure::NoSpace};
+    } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      waitFor(fd_, POLLOUT);
+    } else if (errno != EINTR) {
+      return {done, classify(fd_, errno)};
+    }
+  }
+  return {done, WriteFailure::None};
+}
+
+ReadResult FdInputDevice::read(char* buffer, std::size_t size) {
+  if (terminal_) return readTerminalLine(buffer, size);
+  ssize_t n = readRetrying(fd_, buffer, size);
+  if (n < 0) return {0, true};
+  return {static_cast<std::size_t>(n), false};
+}
+
+// A terminal in canonical mode hands over one line ending in LF; the console of the
+// original platform ended it in CR LF. What does not fit the request is dropped, as
+// a line input of that size would not have taken it.
+ReadResult FdInputDevice::readTerminalLine(char* buffer, std::size_t size) {
+  char line[4096];
+  ssize_t n = readRetrying(fd_, line, sizeof line - 1);
+  if (n < 0) return {0, true};
+  std::size_t length = static_cast<std::size_t>(n);
+  if (length == sizeof line - 1 && line[length - 1] != '\n') {
+    char rest[4096];  // an over-long line: drop its remainder
+    ssize_t more;
+    do {
+      more = readRetrying(fd_, rest, sizeof rest);
+    } while (more > 0 && rest[more - 1] != '\n');
+  } else if (length > 0 && line[length - 1] == '\n') {
+    line[length - 1] = '\r';
+    line[length++] = '\n';
+  }
+  std::size_t count = length < size ? length : size;
+  std::memcpy(buffer, line, count);
+  return {count, false};
+}
+
+bool isCharacterDevice(int fd) {
+  struct stat info;
+  return ::fstat(fd, &info) == 0 && S_ISCHR(info.st_mode);
+}
+
+bool isTerminal(int fd) { return ::isatty(fd) == 1; }
+
+}  // namespace roofspan

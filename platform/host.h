@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/command_interpreter.h"
+#include "platform/console_device.h"
+#include "platform/device.h"
+#include "platform/process_exit.h"
+
+namespace roofspan {
+
+// The services of the operating system the program runs on.
+struct Host {
+  ConsoleDevice console;
+  OutputDevice* printer = nullptr;
+  CommandInterpreter* interpreter = nullptr;
+  ProcessExit* exit = nullptr;
+};
+
+// The real services of this process; also readies the process for them.
+Host systemHost();
+
+}  // namespace roofspan

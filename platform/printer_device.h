@@ -1,0 +1,10 @@
+#pragma once
+
+#include "platform/device.h"
+
+namespace roofspan {
+
+// The standard printer handle (4), open from the start and never opened or closed here.
+OutputDevice& standardPrinter();
+
+}  // namespace roofspan

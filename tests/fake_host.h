@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace roofspan::testing {
+
+// What an exit of the program under test throws, so a test can catch it.
+struct ProgramExit {
+  int status;
+};
+
+// An output device that keeps every byte and every write call.
+class RecordingOutput final : public OutputDevice {
+ public:
+  WriteResult write(const char* bytes, std::size_t size) override;
+  std::string bytes;                 // everything written
+  std::vector<std::string> writes;   // each call's bytes
+  std::size_t room = static_cast<std::size_t>(-1);  // bytes accepted before failing
+  WriteFailure failure = WriteFailure::NoSpace;     // how writes fail once room is used up
+};
+
+// An input device that hands out one scripted chunk per read.
+class ScriptedInput final : public InputDevice {
+ public:
+  ReadResult read(char* buffer, std::size_t size) override;
+  std::vector<std::string> chunks;  // what successive reads deliver; then end of input
+  bool failAtEnd = false;           // reads past the chunks fail instead of ending
+  std::size_t next = 0;
+  std::vector<std::size_t> requested;  // the size each read asked for
+};
+
+// Remembers the command lines it was asked to run.
+class RecordingInterpreter final : public CommandInterpreter {
+ public:
+  void run(std::string_view commandLine) override { lines.emplace_back(commandLine); }
+  std::vector<std::string> lines;
+};
+
+// Throws ProgramExit instead of ending the test process.
+class ThrowingExit final : public ProcessExit {
+ public:
+  [[noreturn]] void exit(int status) override { throw ProgramExit{status}; }
+};
+
+// A whole fake host; start() installs it as the units' host.
+struct FakeHost {
+  ScriptedInput input;
+  RecordingOutput output, errorOutput, printer;
+  RecordingInterpreter interpreter;
+  ThrowingExit exit;
+  bool inputIsDevice = false, outputIsDevice = false, inputIsTerminal = false;
+
+  // Installs the host with the input scripted as chunks, one per read.
+  void start(std::vector<std::string> chunks = {});
+  // The console as both devices, as at a terminal.
+  void startAsTerminal(std::vector<std::string> lines = {});
+};
+
+}  // namespace roofspan::testing

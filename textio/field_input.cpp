@@ -1,0 +1,96 @@
+#include "textio/field_input.h"
+
+#include "textio/input_conversion.h"
+#include "textio/units.h"
+
+namespace roofspan {
+namespace {
+
+// A field starts on a fresh line: a held prompt keeps the typed characters beside it.
+void beginFieldInput() {
+  OutputUnit& console = consoleUnit();
+  if (console.linePending && !console.held) writePendingLineEnd(console);
+  console.held = false;
+  console.count = 0;
+  if (consoleInput().shared) emptyBuffer(consoleInput());
+}
+
+void finishFieldInput() {
+  discardLine(consoleInput());
+  consoleUnit().linePending = false;
+}
+
+// The menu's error branch hands the failure back; every other input ends the program.
+bool failFieldInput(ErrorCode error, bool errorBranch) {
+  InputUnit& input = consoleInput();
+  bool inputGone = (error == ErrorCode::EndOfFile || error == ErrorCode::ReadFailed) &&
+                   input.inputGone;
+  // Input that has ended for good would bring the menu back for ever.
+  if (!errorBranch || (inputGone && !input.terminalInput)) runTimeError(error, "CON");
+  if (input.shared) emptyBuffer(input);
+  return false;
+}
+
+// Collects up to width characters of a numeric field into text; returns its length.
+ErrorCode collectNumeric(int width, char* text, std::size_t& length) {
+  InputUnit& input = consoleInput();
+  length = 0;
+  for (int taken = 0; taken < width; ++taken) {
+    NextByte next = peekByte(input);
+    if (next.error != ErrorCode::None) return next.error;
+    if (next.lineEnd) break;
+    takeByte(input);
+    char c = next.byte;
+    if (c == ',') break;
+    if (c == ' ' || c == '\t') continue;
+    if (c == '0' && length == 0) continue;  // a leading zero
+    if (length < kRecordBufferSize) text[length++] = c;
+  }
+  return ErrorCode::None;
+}
+
+}  // namespace
+
+bool readIntegerField(std::int32_t& variable, int width, bool errorBranch) {
+  beginFieldInput();
+  char text[kRecordBufferSize];
+  std::size_t length;
+  ErrorCode error = collectNumeric(width, text, length);
+  IntegerConversion result;
+  if (error == ErrorCode::None) result = convertInteger(std::string_view(text, length));
+  if (error == ErrorCode::None) error = result.error;
+  if (error != ErrorCode::None) return failFieldInput(error, errorBranch);
+  variable = result.value;
+  finishFieldInput();
+  return true;
+}
+
+void readFixedField(float& variable, int width, int decimals) {
+  beginFieldInput();
+  char text[kRecordBufferSize];
+  std::size_t length;
+  ErrorCode error = collectNumeric(width, text, length);
+  FixedConversion result;
+  if (error == ErrorCode::None) result = convertFixed(std::string_view(text, length), decimals);
+  if (error == ErrorCode::None) error = result.error;
+  if (error != ErrorCode::None) failFieldInput(error, false);
+  variable = result.value;
+  finishFieldInput();
+}
+
+void readTextField(char* variable, std::size_t length, int width) {
+  beginFieldInput();
+  InputUnit& input = consoleInput();
+  std::size_t stored = 0;
+  while (stored < length && stored < static_cast<std::size_t>(width)) {
+    NextByte next = peekByte(input);
+    if (next.error != ErrorCode::None) failFieldInput(next.error, false);
+    if (next.lineEnd) break;
+    takeByte(input);
+    variable[stored++] = next.byte;
+  }
+  for (; stored < length; ++stored) variable[stored] = ' ';
+  finishFieldInput();
+}
+
+}  // namespace roofspan

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstddef>
+
+#include "platform/device.h"
+#include "textio/output_unit.h"
+#include "textio/run_time_error.h"
+
+namespace roofspan {
+
+// The input side of the console: the bytes of standard input not yet taken.
+struct InputUnit {
+  InputDevice* device = nullptr;
+  char* buffer = nullptr;  // 132 bytes: the console unit's own buffer when it is shared
+  char ownBuffer[kRecordBufferSize] = {};
+  std::size_t position = 0;  // next byte to take
+  std::size_t end = 0;       // end of the valid bytes
+  char heldBack[kRecordBufferSize] = {};  // Ctrl-Z and NUL bytes that closed a read
+  std::size_t heldBackCount = 0;
+  std::size_t endOfInputLine = kNoLine;  // start of a Ctrl-Z line that closed the last read
+  bool lineStarted = false;   // a byte of the current line has been taken
+  bool inputGone = false;     // the last read delivered nothing or failed
+  bool deviceInput = false;   // standard input is a character device
+  bool terminalInput = false; // standard input is an interactive terminal
+  bool shared = false;        // one console unit serves input and output
+
+  static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
+};
+
+// What the next byte of the current line is.
+struct NextByte {
+  ErrorCode error = ErrorCode::None;  // the line could not be had
+  bool lineEnd = false;               // CR, LF or the end of input ends the line here
+  char byte = 0;
+};
+
+// Looks at the next byte of the current line, reading a new buffer when needed.
+NextByte peekByte(InputUnit& input);
+
+// Takes the byte peekByte returned.
+void takeByte(InputUnit& input);
+
+// Discards the rest of the line and its line end; end of input ends it quietly.
+void discardLine(InputUnit& input);
+
+// Empties the buffer: the next byte wanted starts a new read.
+void emptyBuffer(InputUnit& input);
+
+// Reads the pause's reply, at most max bytes without the line end; returns its length.
+std::size_t readReplyLine(InputUnit& input, char* reply, std::size_t max);
+
+}  // namespace roofspan

@@ -1,0 +1,52 @@
+#include "textio/pause_stop.h"
+
+#include <string_view>
+
+#include "textio/units.h"
+
+namespace roofspan {
+namespace {
+
+constexpr std::string_view kPauseText =
+    "Pause - Please enter a blank line (to continue) or a DOS command.\r\n";
+constexpr std::string_view kStopText = "Stop - Program terminated.\r\n";
+constexpr std::size_t kReplySize = 128;
+
+void writeDirect(std::string_view text) {
+  consoleUnit().device->write(text.data(), text.size());
+}
+
+// One read of the device, without its final line end.
+std::size_t readDeviceReply(char* reply) {
+  ReadResult result = consoleInput().device->read(reply, kReplySize);
+  std::size_t length = result.failed ? 0 : result.count;
+  if (length > 0 && reply[length - 1] == '\n') --length;
+  if (length > 0 && reply[length - 1] == '\r') --length;
+  return length;
+}
+
+std::size_t readReply(char* reply) {
+  InputUnit& input = consoleInput();
+  if (input.deviceInput) return readDeviceReply(reply);
+  return readReplyLine(input, reply, kReplySize);
+}
+
+}  // namespace
+
+void pausePrompt() {
+  writePendingLineEnd(consoleUnit());
+  writeDirect(kPauseText);
+  char reply[kReplySize];
+  std::size_t length = readReply(reply);
+  while (length > 0 && (reply[length - 1] == ' ' || reply[length - 1] == '\t')) --length;
+  // A single character is not taken for a command.
+  if (length >= 2) host().interpreter->run(std::string_view(reply, length));
+}
+
+void stopProgram() {
+  writePendingLineEnd(consoleUnit());
+  writeDirect(kStopText);
+  closeAllUnits(0);
+}
+
+}  // namespace roofspan

@@ -1,0 +1,90 @@
+#include "textio/units.h"
+
+#include <cstdlib>
+
+#include "textio/run_time_error.h"
+
+namespace roofspan {
+namespace {
+
+struct Connection {
+  int channel = -1;
+  OutputUnit* unit = nullptr;
+};
+
+// The units live for the whole run; the printer unit is made at its first connection.
+struct Units {
+  Host host;
+  OutputUnit console;
+  InputUnit input;
+  OutputUnit printer;
+  Connection table[kConnectionEntries];
+};
+
+Units units;
+
+OutputUnit* connectedUnit(int channel) {
+  for (Connection& entry : units.table) {
+    if (entry.unit != nullptr && entry.channel == channel) return entry.unit;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void startUnits(const Host& host) {
+  units = Units{};
+  units.host = host;
+  units.console.name = "CON";
+  units.console.device = host.console.output;
+  InputUnit& input = units.input;
+  input.device = host.console.input;
+  input.deviceInput = host.console.inputIsDevice;
+  input.terminalInput = host.console.inputIsTerminal;
+  // With both standard handles on devices one console unit serves both directions.
+  input.shared = host.console.inputIsDevice && host.console.outputIsDevice;
+  input.buffer = input.shared ? units.console.buffer : input.ownBuffer;
+  units.table[0] = {kConsoleChannel, &units.console};
+}
+
+const Host& host() { return units.host; }
+
+OutputUnit& consoleUnit() { return units.console; }
+
+InputUnit& consoleInput() { return units.input; }
+
+OutputUnit& channelUnit(int channel) {
+  OutputUnit* unit = connectedUnit(channel);
+  return unit != nullptr ? *unit : units.console;
+}
+
+void connectPrinter() {
+  OutputUnit* unit = connectedUnit(kPrinterChannel);
+  if (unit != nullptr && unit->name == "PRN") return;
+  for (int i = 1; i < kConnectionEntries; ++i) {
+    if (units.table[i].unit != nullptr) continue;
+    units.printer = OutputUnit{};
+    units.printer.name = "PRN";
+    units.printer.device = units.host.printer;
+    units.table[i] = {kPrinterChannel, &units.printer};
+    return;
+  }
+  runTimeError(ErrorCode::TooManyUnits, "PRN");
+}
+
+void clearScreen() { writeCharItems(units.console, {"\x1b", "[2J"}); }
+
+void writeErrorOutput(std::string_view bytes) {
+  units.host.console.errorOutput->write(bytes.data(), bytes.size());
+}
+
+void closeAllUnits(int status) {
+  for (int i = 1; i < kConnectionEntries; ++i) {
+    if (units.table[i].unit != nullptr) writePendingLineEnd(*units.table[i].unit);
+  }
+  writePendingLineEnd(units.console);
+  units.host.exit->exit(status);
+  std::abort();  // an exit service that returned
+}
+
+}  // namespace roofspan

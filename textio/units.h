@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/host.h"
+#include "textio/input_unit.h"
+#include "textio/output_unit.h"
+
+namespace roofspan {
+
+// Channel numbers as the dialogues name them.
+inline constexpr int kConsoleChannel = 0;
+inline constexpr int kPrinterChannel = 6;
+
+// Entries of the connection table; entry 0 is the console.
+inline constexpr int kConnectionEntries = 20;
+
+// Sets up the console unit or units on the host's services; writes nothing.
+void startUnits(const Host& host);
+
+// The services the units run on.
+const Host& host();
+
+// The output side of the console.
+OutputUnit& consoleUnit();
+
+// The input side of the console.
+InputUnit& consoleInput();
+
+// The unit a channel is connected to; the console for a channel not connected.
+OutputUnit& channelUnit(int channel);
+
+// Connects channel 6 to the device PRN, unless it already is.
+void connectPrinter();
+
+// The clear-screen record on the console.
+void clearScreen();
+
+// Writes the bytes to the standard error output; failures are ignored.
+void writeErrorOutput(std::string_view bytes);
+
+// Closes the printer, then the console, each writing the line end it owes, and
+// ends the process with the status.
+[[noreturn]] void closeAllUnits(int status);
+
+}  // namespace roofspan
