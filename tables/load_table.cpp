@@ -1,8 +1,78 @@
 #include "tables/load_table.h"
 
-namespace roofspan {
+#include "tables/load_rows.h"
+#include "tables/report_layouts.h"
+#include "tables/table_dialogue.h"
+#include "textio/shift_jis.h"
 
-// Placeholder until the load-based dialogue lands: returns to the main menu at once.
-void LoadTable(std::int32_t& menuChoice) { menuChoice = 3; }
+namespace roofspan {
+namespace {
+
+constexpr auto kBannerStars = sjis(u8"************************************");
+constexpr auto kBannerEmpty = sjis(u8"*                                  *");
+constexpr auto kBannerTitle = sjis(u8"* 折板の荷重・スパン表（荷重基準） *");
+constexpr auto kBannerCredit = sjis(u8"* roofspan  折板の荷重・スパン計算 *");
+constexpr auto kBannerVersion = sjis(u8"*      Ver. 4.13  (H4.08.10.)      *");
+constexpr std::string_view kBannerRows[] = {kBannerStars,  kBannerEmpty,   kBannerTitle,
+                                            kBannerCredit, kBannerVersion, kBannerEmpty,
+                                            kBannerStars};
+constexpr auto kBanner = framedBlock<ClosingRecord::Empty>(kBannerRows);
+
+constexpr auto kNamePromptText = sjis(u8" 折板の種類 (半角20字): ");
+constexpr auto kThicknessPromptText = sjis(u8" 折板の厚さt(mm): ");
+constexpr auto kNamePrompt = heldPrompt(kNamePromptText);
+constexpr auto kThicknessPrompt = heldPrompt(kThicknessPromptText);
+
+constexpr auto kHeadingKind = sjis(u8"      （荷 重 基準）V 4.13  ");
+constexpr auto kHeading = headingLayout(kHeadingKind, "Unit: m");
+constexpr auto kSectionBlock = sectionBlockLayout(30);  // ten blanks, then the name
+constexpr auto kLoadHead = sjis(u8"荷　重");
+constexpr auto kColumnHeads = columnHeadsLayout({kLoadHead, 7, "(kg/m2)", 5});
+
+constexpr LayoutElement kSpanColumn[] = {layout::gap(4), layout::fixed(8, 3)};
+constexpr LayoutElement kRowRecord[] = {layout::literal(" "), layout::gap(6), layout::integer(7),
+                                        layout::repeat(5, kSpanColumn)};
+
+constexpr auto kClosingStars = sjis(u8"*******************************");
+constexpr auto kClosingAgain = sjis(u8"*  1･･再計算( Ix, Zx )をする  *");
+constexpr auto kClosingNext = sjis(u8"*  2･･つぎの計算をする        *");
+constexpr auto kClosingEnd = sjis(u8"*  3･･終　了                  *");
+constexpr std::string_view kClosingRows[] = {kClosingStars, kClosingAgain, kClosingNext,
+                                             kClosingEnd, kClosingStars};
+constexpr auto kClosingFrame = framedBlock<ClosingRecord::Empty>(kClosingRows);
+constexpr auto kClosingPromptText = sjis(u8" 番号( 1･･･3 )を選んで下さい。: ");
+constexpr auto kClosingPrompt = heldPrompt(kClosingPromptText);
+
+// Hands each row of the table to the report as soon as it is computed.
+class LoadReportRows final : public LoadRowWriter {
+ public:
+  explicit LoadReportRows(ReportPager& pager) : pager_(pager) {}
+  void writeRow(const LoadRow& row) override {
+    const FieldValue values[] = {integerValue(row.load),  realValue(row.spans[0]),
+                                 realValue(row.spans[1]), realValue(row.spans[2]),
+                                 realValue(row.spans[3]), realValue(row.spans[4])};
+    writeLayout(*pager_.channel, kRowRecord, values);
+    rowWritten(pager_);
+  }
+
+ private:
+  ReportPager& pager_;
+};
+
+void writeLoadRows(const PlateSection& section, ReportPager& pager) {
+  LoadReportRows rows(pager);
+  runLoadRows(section.ix, section.zx, rows);
+}
+
+constexpr TableDialogue kLoadDialogue = {
+    kBanner,      kNamePrompt,   kThicknessPrompt, kHeading,       kSectionBlock,
+    kColumnHeads, kClosingFrame, kClosingPrompt,   &writeLoadRows,
+};
+
+DialogueState loadState;
+
+}  // namespace
+
+void LoadTable(std::int32_t& menuChoice) { runTableDialogue(kLoadDialogue, loadState, menuChoice); }
 
 }  // namespace roofspan

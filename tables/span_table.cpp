@@ -1,8 +1,78 @@
 #include "tables/span_table.h"
 
-namespace roofspan {
+#include "tables/report_layouts.h"
+#include "tables/span_rows.h"
+#include "tables/table_dialogue.h"
+#include "textio/shift_jis.h"
 
-// Placeholder until the span-based dialogue lands: returns to the main menu at once.
-void SpanTable(std::int32_t& menuChoice) { menuChoice = 3; }
+namespace roofspan {
+namespace {
+
+constexpr auto kBannerStars = sjis(u8"***************************************");
+constexpr auto kBannerEmpty = sjis(u8"*                                     *");
+constexpr auto kBannerTitle = sjis(u8"*  折板の荷重・スパン表（スパン基準） *");
+constexpr auto kBannerCredit = sjis(u8"*  roofspan  折板の荷重・スパン計算   *");
+constexpr auto kBannerVersion = sjis(u8"*       Ver. 4.13  (H4.08.10.)        *");
+constexpr std::string_view kBannerRows[] = {kBannerStars,  kBannerEmpty,   kBannerTitle,
+                                            kBannerCredit, kBannerVersion, kBannerEmpty,
+                                            kBannerStars};
+constexpr auto kBanner = framedBlock<ClosingRecord::Empty>(kBannerRows);
+
+constexpr auto kNamePromptText = sjis(u8" 折板の種類(半角20字): ");
+constexpr auto kThicknessPromptText = sjis(u8" 折板の厚さ t(mm): ");
+constexpr auto kNamePrompt = heldPrompt(kNamePromptText);
+constexpr auto kThicknessPrompt = heldPrompt(kThicknessPromptText);
+
+constexpr auto kHeadingKind = sjis(u8"      （スパン基準）V 4.13  ");
+constexpr auto kHeading = headingLayout(kHeadingKind, "Unit:Kg/m2");
+constexpr auto kSectionBlock = sectionBlockLayout(20);  // the name fills its field
+constexpr auto kSpanHead = sjis(u8"スパン");
+constexpr auto kColumnHeads = columnHeadsLayout({kSpanHead, 10, "(m)", 6});
+
+constexpr LayoutElement kLoadColumn[] = {layout::gap(4), layout::integer(8)};
+constexpr LayoutElement kRowRecord[] = {layout::literal(" "), layout::gap(6), layout::fixed(7, 2),
+                                        layout::repeat(5, kLoadColumn)};
+
+constexpr auto kClosingStars = sjis(u8"******************************");
+constexpr auto kClosingAgain = sjis(u8"*  1･･再計算( Ix,Zx )をする  *");
+constexpr auto kClosingNext = sjis(u8"*  2･･つぎの計算をする       *");
+constexpr auto kClosingEnd = sjis(u8"*  3･･終　了　　　　　　　   *");
+constexpr std::string_view kClosingRows[] = {kClosingStars, kClosingAgain, kClosingNext,
+                                             kClosingEnd, kClosingStars};
+constexpr auto kClosingFrame = framedBlock<ClosingRecord::Empty>(kClosingRows);
+constexpr auto kClosingPromptText = sjis(u8" 番号( 1･･･3 )を選んで下さい： ");
+constexpr auto kClosingPrompt = heldPrompt(kClosingPromptText);
+
+// Hands each row of the table to the report as soon as it is computed.
+class SpanReportRows final : public SpanRowWriter {
+ public:
+  explicit SpanReportRows(ReportPager& pager) : pager_(pager) {}
+  void writeRow(const SpanRow& row) override {
+    const FieldValue values[] = {realValue(row.span),        integerValue(row.loads[0]),
+                                 integerValue(row.loads[1]), integerValue(row.loads[2]),
+                                 integerValue(row.loads[3]), integerValue(row.loads[4])};
+    writeLayout(*pager_.channel, kRowRecord, values);
+    rowWritten(pager_);
+  }
+
+ private:
+  ReportPager& pager_;
+};
+
+void writeSpanRows(const PlateSection& section, ReportPager& pager) {
+  SpanReportRows rows(pager);
+  runSpanRows(section.ix, section.zx, rows);
+}
+
+constexpr TableDialogue kSpanDialogue = {
+    kBanner,      kNamePrompt,   kThicknessPrompt, kHeading,       kSectionBlock,
+    kColumnHeads, kClosingFrame, kClosingPrompt,   &writeSpanRows,
+};
+
+DialogueState spanState;
+
+}  // namespace
+
+void SpanTable(std::int32_t& menuChoice) { runTableDialogue(kSpanDialogue, spanState, menuChoice); }
 
 }  // namespace roofspan

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+
+#include "tables/plate_section.h"
+#include "textio/layout.h"
+#include "textio/output_unit.h"
+
+namespace roofspan {
+
+struct TableDialogue;
+
+// The paging of one report: an empty record after every fifth row of a page, a new
+// page with heading and column heads after every fortieth.
+struct ReportPager {
+  OutputUnit* channel = nullptr;
+  const TableDialogue* dialogue = nullptr;
+  std::int32_t blockCounter = 0;  // rows since the last empty record or page break
+  std::int32_t pageCounter = 0;   // rows on the current page
+};
+
+// What sets the two table dialogues apart: their texts, their layouts and their rows.
+struct TableDialogue {
+  Layout banner;      // seven framed records and the closing empty record
+  Layout namePrompt;  // held prompts of the plate inputs
+  Layout thicknessPrompt;
+  Layout heading;       // four records
+  Layout sectionBlock;  // name, t, Ix and Zx, then the closing empty record
+  Layout columnHeads;   // two records, then the closing empty record
+  Layout closingFrame;  // five framed records and the closing empty record
+  Layout closingPrompt;
+  // Runs the table's rows for the section, writing each through the pager's channel.
+  void (*writeRows)(const PlateSection& section, ReportPager& pager);
+};
+
+// Values a dialogue keeps between its calls; every path sets them before use.
+struct DialogueState {
+  std::int32_t printChoice = 0;  // 1 printer, 2 screen
+  PlateSection section;
+  ReportPager pager;
+};
+
+// Counts a row the table has just written and writes the empty record or the page
+// break that follows it.
+void rowWritten(ReportPager& pager);
+
+// Runs a table dialogue until its closing menu is answered with 3, which is then
+// left in menuChoice.
+void runTableDialogue(const TableDialogue& dialogue, DialogueState& state,
+                      std::int32_t& menuChoice);
+
+}  // namespace roofspan
