@@ -66,4 +66,6 @@ void runLoadRows(float ix, float zx, LoadRowWriter& writer) {
   loadStep = 0.0f;
 }
 
+void resetLoadRows() { loadStep = 0.0f; }
+
 }  // namespace roofspan

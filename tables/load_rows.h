@@ -26,4 +26,7 @@ LoadRow computeLoadRow(float load, float ix, float zx);
 // Runs the table for the loads 50 to 800 kg/m2 in steps of 10.
 void runLoadRows(float ix, float zx, LoadRowWriter& writer);
 
+// Puts the table's run-long step back to its value at program start.
+void resetLoadRows();
+
 }  // namespace roofspan

@@ -49,4 +49,6 @@ void runSpanRows(float ix, float zx, SpanRowWriter& writer) {
   spanStep = 0.0f;
 }
 
+void resetSpanRows() { spanStep = 0.0f; }
+
 }  // namespace roofspan

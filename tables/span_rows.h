@@ -27,4 +27,7 @@ SpanRow computeSpanRow(float spanCm, float ix, float zx);
 // Runs the table from 1.00 m while the simple-beam load is 50 or more, 111 rows at most.
 void runSpanRows(float ix, float zx, SpanRowWriter& writer);
 
+// Puts the table's run-long step back to its value at program start.
+void resetSpanRows();
+
 }  // namespace roofspan
