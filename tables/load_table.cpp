@@ -73,6 +73,8 @@ DialogueState loadState;
 
 }  // namespace
 
+std::string_view loadBannerCredit() { return kBannerCredit; }
+
 void LoadTable(std::int32_t& menuChoice) { runTableDialogue(kLoadDialogue, loadState, menuChoice); }
 
 }  // namespace roofspan

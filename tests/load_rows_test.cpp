@@ -1,0 +1,146 @@
+#include "tables/load_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "tests/expected_bytes.h"
+#include "tests/fake_host.h"
+
+namespace roofspan {
+namespace {
+
+using namespace testing;
+
+// Keeps every row the table hands over.
+class RecordedRows final : public LoadRowWriter {
+ public:
+  void writeRow(const LoadRow& row) override { rows.push_back(row); }
+  std::vector<LoadRow> rows;
+};
+
+// The spans of the worked example (Ix 100, Zx 20) as stored single-precision values.
+constexpr float kFirstSpans[5] = {4.7551384f, 5.6378403f, 6.6932802f, 2.5611587f, 3.3466401f};
+constexpr float kLastSpans[5] = {1.8870779f, 2.2373784f, 1.6733201f, 1.0163965f, 0.8366600f};
+
+void expectSpans(const LoadRow& row, const float (&expected)[5], const char* what) {
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(row.spans[i], expected[i])
+        << what << ", span " << i + 1 << ": got " << std::hexfloat << row.spans[i];
+  }
+}
+
+TEST(ComputeLoadRow, GivesTheWorkedExampleBitForBit) {
+  // A cube root taken with cbrt, or with the exact third as exponent, misses these by
+  // one or more units in the last place.
+  LoadRow first = computeLoadRow(50.0f, 100.0f, 20.0f);
+  EXPECT_EQ(first.load, 50);
+  expectSpans(first, kFirstSpans, "load 50");
+  LoadRow last = computeLoadRow(800.0f, 100.0f, 20.0f);
+  EXPECT_EQ(last.load, 800);
+  expectSpans(last, kLastSpans, "load 800");
+}
+
+TEST(ComputeLoadRow, AZeroSectionModulusZeroesOnlyTheStressSpans) {
+  for (float zx : {0.0f, -0.0f}) {
+    LoadRow row = computeLoadRow(50.0f, 100.0f, zx);
+    const float expected[5] = {kFirstSpans[0], kFirstSpans[1], 0.0f, kFirstSpans[3], 0.0f};
+    expectSpans(row, expected, zx == 0 && std::signbit(zx) ? "Zx -0" : "Zx 0");
+    EXPECT_FALSE(std::signbit(row.spans[2]));
+    EXPECT_FALSE(std::signbit(row.spans[4]));
+  }
+}
+
+TEST(ComputeLoadRow, TheRowsLoadIsTheLoadTruncatedTowardZero) {
+  EXPECT_EQ(computeLoadRow(809.99f, 100.0f, 20.0f).load, 809);
+  EXPECT_EQ(computeLoadRow(50.5f, 100.0f, 20.0f).load, 50);
+}
+
+TEST(RunLoadRows, WritesLoads50To800ForAnySectionAndEveryTableStartsAt50) {
+  // Run one after another, each table after the first also shows that the step it
+  // leaves behind does not move the next table's first load.
+  const float tiny = std::numeric_limits<float>::denorm_min();
+  const float huge = std::numeric_limits<float>::max();
+  struct Case {
+    float ix, zx;
+  } cases[] = {{100.0f, 20.0f}, {tiny, 0.0f}, {huge, huge}, {0.5f, 1e6f}, {100.0f, 20.0f}};
+  for (const Case& c : cases) {
+    RecordedRows recorded;
+    runLoadRows(c.ix, c.zx, recorded);
+    ASSERT_EQ(recorded.rows.size(), 76u) << "Ix " << c.ix << " Zx " << c.zx;
+    for (std::size_t i = 0; i < recorded.rows.size(); ++i) {
+      const LoadRow& row = recorded.rows[i];
+      ASSERT_EQ(row.load, 50 + 10 * static_cast<int>(i)) << "Ix " << c.ix << " row " << i + 1;
+      const LoadRow alone = computeLoadRow(static_cast<float>(row.load), c.ix, c.zx);
+      for (int s = 0; s < 5; ++s) ASSERT_EQ(row.spans[s], alone.spans[s]) << "row " << i + 1;
+    }
+  }
+}
+
+TEST(RunLoadRows, TheWorkedExampleRunsFromItsFirstRowToItsLast) {
+  RecordedRows recorded;
+  runLoadRows(100.0f, 20.0f, recorded);
+  ASSERT_EQ(recorded.rows.size(), 76u);
+  expectSpans(recorded.rows.front(), kFirstSpans, "row 1");
+  expectSpans(recorded.rows.back(), kLastSpans, "row 76");
+}
+
+TEST(RunLoadRows, EverySpanSolvesItsCriterion) {
+  // The spans in metres from the closed forms of the five criteria, in double precision;
+  // the single-precision stores and the exponent just above a third stay within 1e-6.
+  constexpr double E = 2.1e6, fa = 1400.0;
+  for (auto [ix, zx] : {std::pair{100.0, 20.0}, std::pair{5000.0, 300.0}}) {
+    RecordedRows recorded;
+    runLoadRows(static_cast<float>(ix), static_cast<float>(zx), recorded);
+    for (const LoadRow& row : recorded.rows) {
+      const double W = row.load;
+      const double exact[5] = {std::cbrt(384 * E * ix / (15 * W)) / 100,
+                               std::cbrt(384 * E * ix / (9 * W)) / 100,
+                               std::sqrt(800 * fa * zx / W) / 100, std::cbrt(4 * E * ix / W) / 100,
+                               std::sqrt(200 * fa * zx / W) / 100};
+      for (int s = 0; s < 5; ++s) {
+        EXPECT_NEAR(row.spans[s] / exact[s], 1.0, 1e-6)
+            << "Ix " << ix << " load " << row.load << " span " << s + 1;
+      }
+    }
+  }
+}
+
+TEST(RunLoadRows, MathErrorsEndTheProgramAtTheFirstRowWithTheirOwnReports) {
+  struct Case {
+    const char* name;
+    float ix, zx;
+    std::string report;
+  } cases[] = {
+      {"Ix 0", 0.0f, 20.0f, report("run-time error M6202: MATH", "- log: SING error")},
+      {"Ix -0", -0.0f, 20.0f, report("run-time error M6202: MATH", "- log: SING error")},
+      {"Ix 0, Zx below 0", 0.0f, -1.0f, report("run-time error M6202: MATH", "- log: SING error")},
+      {"Ix below 0", -100.0f, 20.0f, report("run-time error M6201: MATH", "- log: DOMAIN error")},
+      {"Ix and Zx below 0", -1e-30f, -5.0f,
+       report("run-time error M6201: MATH", "- log: DOMAIN error")},
+      {"Zx below 0", 100.0f, -20.0f, report("run-time error M6201: MATH", "- sqrt: DOMAIN error")},
+      {"Zx just below 0", 100.0f, -std::numeric_limits<float>::denorm_min(),
+       report("run-time error M6201: MATH", "- sqrt: DOMAIN error")},
+  };
+  for (const Case& c : cases) {
+    FakeHost fake;
+    fake.start();
+    RecordedRows recorded;
+    int status = -1;
+    try {
+      runLoadRows(c.ix, c.zx, recorded);
+    } catch (const ProgramExit& exit) {
+      status = exit.status;
+    }
+    // Not the floating-point fault report (M61xx, status 129 to 132).
+    EXPECT_EQ(status, 1) << c.name;
+    EXPECT_EQ(fake.errorOutput.bytes, c.report) << c.name;
+    EXPECT_TRUE(recorded.rows.empty()) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace roofspan

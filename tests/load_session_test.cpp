@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tables/load_table.h"
+#include "tables/report_layouts.h"
+#include "tests/expected_bytes.h"
+#include "tests/load_expected.h"
+#include "tests/session.h"
+
+namespace roofspan {
+namespace {
+
+using namespace testing;
+namespace text = testing::load_text;
+
+// The worked example: the name ABC, t 1.2, Ix 100 and Zx 20.
+const ShownSection kExample = {"ABC" + blanks(17), " 1.20", " 100.00", "  20.00"};
+
+// Typed lines, each ended by CR LF.
+std::string typed(std::initializer_list<const char*> lines) {
+  std::string input;
+  for (const char* line : lines) input += sj(line) + CRLF;
+  return input;
+}
+
+// The menu's choice 2 as the first thing the console shows after the menu.
+std::string afterMenu() { return mainMenuScreen(false) + loadDialogueStart(false); }
+
+// Back at the main menu, then its stop.
+std::string menuAndStop() { return mainMenuScreen(false) + stopBytes(); }
+
+TEST(LoadReportTexts, HaveTheWidthsTheirRecordsState) {
+  struct Case {
+    const char* text;
+    std::size_t bytes;
+  } cases[] = {
+      {text::kBannerStars, 36},   {text::kBannerEmpty, 36},
+      {text::kBannerTitle, 36},   {text::kBannerVersion, 36},
+      {text::kPrintQuestion, 27}, {text::kPrintPrompt, 31},
+      {text::kNamePrompt, 24},    {text::kThicknessPrompt, 18},
+      {text::kIxPrompt, 29},      {text::kZxPrompt, 21},
+      {text::kHeadingTitle, 32},  {text::kHeadingKind, 28},
+      {text::kNameLabel, 12},     {text::kThicknessLabel, 10},
+      {text::kIxLabel, 20},       {text::kZxLabel, 20},
+      {text::kClosingStars, 31},  {text::kClosingAgain, 31},
+      {text::kClosingNext, 31},   {text::kClosingEnd, 31},
+      {text::kClosingPrompt, 32}, {"荷　重", 6},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sj(c.text).size(), c.bytes) << c.text;
+  // The credit lines are the program's own; only their frames are fixed.
+  std::string_view banner = loadBannerCredit();
+  EXPECT_EQ(banner.size(), 36u);
+  EXPECT_TRUE(banner.starts_with('*') && banner.ends_with('*')) << banner;
+  EXPECT_EQ(kHeadingCredit.view().size(), 30u);
+}
+
+TEST(LoadReportTexts, RowsAndHeadsSitInTheirColumns) {
+  // Columns counted from 1 with the control character first: text index = column - 2.
+  std::string row = loadRowText(computeLoadRow(800.0f, 100.0f, 20.0f));
+  EXPECT_EQ(row, blanks(10) + "800" + blanks(7) + "1.887" + blanks(7) + "2.237" + blanks(7) +
+                     "1.673" + blanks(7) + "1.016" + blanks(8) + ".837");
+  const int spanColumns[] = {19, 31, 43, 55, 67};
+  for (int first : spanColumns) EXPECT_EQ(row[first - 2 + 4], '.') << "column " << first;
+  EXPECT_EQ(row.substr(8 - 2, 7), "    800");
+  std::string heads = loadColumnHeads();
+  std::string firstHead = heads.substr(2, heads.find(CR, 2) - 2);
+  for (std::size_t end : {15u, 27u, 39u, 51u, 63u, 75u}) {
+    EXPECT_NE(firstHead[end - 2], ' ') << "a head ends in column " << end;
+    EXPECT_TRUE(end - 1 == firstHead.size() || firstHead[end - 1] == ' ') << end;
+  }
+}
+
+TEST(LoadSession, AScreenReportHasTwoPagesAndThePause) {
+  std::vector<LoadRow> rows = loadRowsFor(100.0f, 20.0f);
+  ASSERT_EQ(loadRowText(rows.front()), blanks(11) + "50" + blanks(7) + "4.755" + blanks(7) +
+                                           "5.638" + blanks(7) + "6.693" + blanks(7) + "2.561" +
+                                           blanks(7) + "3.347");
+  ChildResult run = runProgram(typed({"2", "2", "ABC", "1.2", "100", "20", "", "3", "3"}));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errorOutput, "");
+  EXPECT_EQ(run.printer, "");
+  std::string expected = afterMenu() + platePrompts() + clearScreenBytes(false) +
+                         loadReport(kExample, rows) + pauseBytes() + clearScreenBytes(true) +
+                         closingMenu(true) + menuAndStop();
+  EXPECT_EQ(visible(run.output), visible(expected));
+}
+
+TEST(LoadSession, APrintedReportAndItsRecalculationGoThroughOnePrinterUnit) {
+  ChildResult run =
+      runProgram(typed({"2", "1", "ABC", "1.2", "100", "20", "1", "0.8", "250", "35", "3", "3"}));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errorOutput, "");
+  // The dialogue stays on the screen; after each report it is cleared twice.
+  const std::string twoClears = clearScreenBytes(false) + clearScreenBytes(true);
+  EXPECT_EQ(visible(run.output),
+            visible(afterMenu() + platePrompts() + twoClears + closingMenu(true) +
+                    sectionValuePrompts() + twoClears + closingMenu(true) + menuAndStop()));
+  // The second report keeps the name and starts again at load 50; the printer's one
+  // closing line end comes at the end of the program.
+  const ShownSection recalculated = {"ABC" + blanks(17), "  .80", " 250.00", "  35.00"};
+  EXPECT_EQ(visible(run.printer),
+            visible(loadReport(kExample, loadRowsFor(100.0f, 20.0f)) +
+                    loadReport(recalculated, loadRowsFor(250.0f, 35.0f)) + CRLF));
+}
+
+TEST(LoadSession, AnswersOutOfRangeAreAskedAgainAndNextCalculationStartsOver) {
+  ChildResult run = runProgram(typed({"2",  "3", "2",   "ABC", "1.2", "100", "20", "",  "4", "2",
+                                      "-1", "2", "XYZ", "2.3", "1",   "0",   "",   "0", "3", "3"}));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errorOutput, "");
+  const ShownSection second = {"XYZ" + blanks(17), " 2.30", "   1.00", "    .00"};
+  std::string expected =
+      afterMenu() + printQuestion(false) + platePrompts() + clearScreenBytes(false) +
+      loadReport(kExample, loadRowsFor(100, 20)) + pauseBytes() + clearScreenBytes(true) +
+      closingMenu(true) + closingMenu(false) + loadDialogueStart(false) + printQuestion(false) +
+      platePrompts() + clearScreenBytes(false) + loadReport(second, loadRowsFor(1, 0)) +
+      pauseBytes() + clearScreenBytes(true) + closingMenu(true) + closingMenu(false) +
+      menuAndStop();
+  EXPECT_EQ(visible(run.output), visible(expected));
+}
+
+TEST(LoadSession, TheNameStandsInAThirtyColumnFieldAfterTenBlanks) {
+  struct Case {
+    const char* typed;
+    std::string shown;  // the 20 bytes of the name
+  } cases[] = {
+      {"ABC", "ABC" + blanks(17)},
+      // Ten full-width characters, two of them with 0x5C as their second byte.
+      {"ソフト表面折板ハゼ式", sj("ソフト表面折板ハゼ式")},
+      {"", blanks(20)},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(c.shown.size(), 20u);
+    ChildResult run = runProgram(typed({"2", "1", c.typed, "1.2", "100", "20", "3", "3"}));
+    EXPECT_EQ(run.status, 0) << c.typed;
+    std::string record = CRLF + blanks(8) + sj(text::kNameLabel) + blanks(10) + c.shown + CRLF;
+    EXPECT_NE(run.printer.find(record), std::string::npos) << c.typed << "\n"
+                                                           << visible(run.printer.substr(0, 800));
+  }
+}
+
+TEST(LoadSession, MathErrorsEndTheProgramAfterTheColumnHeads) {
+  struct Case {
+    bool printed;
+    const char *ix, *zx;            // as typed
+    const char *shownIx, *shownZx;  // fixed 7.2
+    const char *line1, *line2;      // the report
+  } cases[] = {
+      {false, "0", "20", "    .00", "  20.00", "run-time error M6202: MATH", "- log: SING error"},
+      {false, "-5", "20", "  -5.00", "  20.00", "run-time error M6201: MATH",
+       "- log: DOMAIN error"},
+      {true, "100", "-1", " 100.00", "  -1.00", "run-time error M6201: MATH",
+       "- sqrt: DOMAIN error"},
+  };
+  for (const Case& c : cases) {
+    ChildResult run = runProgram(typed({"2", c.printed ? "1" : "2", "ABC", "1.2", c.ix, c.zx}));
+    EXPECT_EQ(run.status, 1) << c.line2;
+    EXPECT_EQ(run.errorOutput, report(c.line1, c.line2));
+    // The head is complete and no row follows; the end of the program writes the line
+    // end the report's unit still owes.
+    std::string head = loadReportHead({"ABC" + blanks(17), " 1.20", c.shownIx, c.shownZx}) + CRLF;
+    std::string dialogue = afterMenu() + platePrompts();
+    std::string screen = c.printed ? dialogue : dialogue + clearScreenBytes(false) + head;
+    EXPECT_EQ(visible(run.output), visible(screen)) << c.line2;
+    EXPECT_EQ(visible(run.printer), visible(c.printed ? head : std::string())) << c.line2;
+  }
+}
+
+TEST(LoadSession, AFieldThatDoesNotConvertEndsTheProgram) {
+  // The held prompt's line end is owed until the end of the program.
+  ChildResult choice = runProgram(typed({"2", "1x"}));
+  EXPECT_EQ(choice.status, 1);
+  EXPECT_EQ(choice.errorOutput, report("run-time error F6101: READ(CON)", "- invalid INTEGER"));
+  EXPECT_EQ(visible(choice.output), visible(afterMenu() + CRLF));
+  ChildResult zx = runProgram(typed({"2", "2", "ABC", "1.2", "100", "2O"}));
+  EXPECT_EQ(zx.status, 1);
+  EXPECT_EQ(zx.errorOutput, report("run-time error F6103: READ(CON)", "- invalid REAL"));
+  EXPECT_EQ(visible(zx.output), visible(afterMenu() + platePrompts() + CRLF));
+  EXPECT_EQ(zx.printer, "");
+}
+
+}  // namespace
+}  // namespace roofspan
