@@ -75,4 +75,6 @@ DialogueState spanState;
 
 void SpanTable(std::int32_t& menuChoice) { runTableDialogue(kSpanDialogue, spanState, menuChoice); }
 
+std::string_view spanBannerCredit() { return kBannerCredit; }
+
 }  // namespace roofspan

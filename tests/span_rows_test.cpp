@@ -1,0 +1,230 @@
+#include "tables/span_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cfloat>
+#include <cstdint>
+#include <vector>
+
+#include "tests/expected_bytes.h"
+#include "tests/fake_host.h"
+#include "textio/float_faults.h"
+
+namespace roofspan {
+namespace {
+
+using namespace testing;
+using Loads = std::array<std::int32_t, 5>;
+
+Loads loadsOf(const SpanRow& row) {
+  return {row.loads[0], row.loads[1], row.loads[2], row.loads[3], row.loads[4]};
+}
+
+// Keeps the rows a table hands over.
+class RowRecorder final : public SpanRowWriter {
+ public:
+  void writeRow(const SpanRow& row) override { rows.push_back(row); }
+  std::vector<SpanRow> rows;
+};
+
+// The span each row of a table should have: 1.00 m, then 0.10 m more per row.
+float spanOfRow(std::size_t index) { return static_cast<float>((100 + 10 * index) / 100.0L); }
+
+class SpanRows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake.start();
+    resetSpanRows();
+  }
+  std::vector<SpanRow> table(float ix, float zx) {
+    RowRecorder recorder;
+    runSpanRows(ix, zx, recorder);
+    return recorder.rows;
+  }
+  FakeHost fake;
+};
+
+// Every test has a host to end the program on, so a fault that should not be there
+// shows as a failure with its report.
+using ComputeSpanRow = SpanRows;
+using FloatFaults = SpanRows;
+
+TEST_F(ComputeSpanRow, RowsOfTheWorkedExamples) {
+  // Rows marked "worked" were worked out with exact rational arithmetic and the
+  // single-precision stores; the others are the examples as given.
+  struct Case {
+    const char* name;
+    float spanCm, ix, zx;
+    float span;
+    Loads loads;
+  } cases[] = {
+      {"1.00 m of Ix 200", 100, 200, 40, 1.0f, {10752, 17920, 4480, 1680, 1120}},
+      {"1.10 m of Ix 200", 110, 200, 40, 1.1f, {8078, 13463, 3702, 1262, 925}},
+      {"5.90 m of Ix 200", 590, 200, 40, 5.9f, {52, 87, 128, 8, 32}},
+      {"6.00 m of Ix 200 (worked)", 600, 200, 40, 6.0f, {49, 82, 124, 7, 31}},
+      {"12.00 m of Ix 1608", 1200, 1608, 300, 12.0f, {50, 83, 233, 7, 58}},
+      {"1.00 m of Ix 0.931", 100, 0.931f, 1, 1.0f, {50, 83, 112, 7, 28}},
+      {"negative Zx at 1.00 m", 100, 200, -40, 1.0f, {10752, 17920, -4480, 1680, -1120}},
+      {"negative Zx at 5.90 m", 590, 200, -40, 5.9f, {52, 87, -128, 8, -32}},
+      // The two-span quotient 24570.9992 is stored as 24571.0 before it is truncated.
+      {"Ix 365 at 1.10 m (worked)", 110, 365, 1, 1.1f, {14742, 24571, 92, 2303, 23}},
+      // The cube of 530 stored in single precision is 148876992.
+      {"Ix 9461 at 5.30 m (worked)", 530, 9461, 1, 5.3f, {3416, 5694, 3, 533, 0}},
+      {"saturated loads", 100, 5e7f, 1, 1.0f, {INT32_MAX, INT32_MAX, 112, 420000000, 28}},
+      {"saturated negative loads", 100, 1, -1e8f, 1.0f, {53, 89, INT32_MIN, 8, INT32_MIN}},
+      {"denormal loads are quiet", 100, FLT_TRUE_MIN, -FLT_TRUE_MIN, 1.0f, {0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SpanRow row = computeSpanRow(c.spanCm, c.ix, c.zx);
+    EXPECT_EQ(row.span, c.span) << c.name;
+    EXPECT_EQ(loadsOf(row), c.loads) << c.name;
+  }
+}
+
+TEST_F(ComputeSpanRow, SimpleBeamLoadsJustBelowFifty) {
+  EXPECT_EQ(computeSpanRow(1200, 1607, 300).loads[0], 49);
+  EXPECT_EQ(computeSpanRow(100, 0.93f, 1).loads[0], 49);  // 49.99...
+}
+
+TEST_F(SpanRows, TablesEndBelowFiftyOrAfterTwelveMetres) {
+  struct Case {
+    const char* name;
+    float ix, zx;
+    std::size_t rows;
+    Loads last;  // of the last row, when there is one
+  } cases[] = {
+      {"Ix 200: 6.00 m is computed, not written", 200, 40, 50, {52, 87, 128, 8, 32}},
+      {"Ix 1608 reaches the row bound", 1608, 300, 111, {50, 83, 233, 7, 58}},
+      {"Ix 1607 stops at 12.00 m", 1607, 300, 110, {}},
+      {"Ix 110 fills one page", 110, 10, 40, {}},
+      {"Ix 0.931 has one row", 0.931f, 1, 1, {50, 83, 112, 7, 28}},
+      {"Ix 0.93 has none", 0.93f, 1, 0, {}},
+      {"Ix 0", 0, 40, 0, {}},
+      {"negative Ix", -200, 40, 0, {}},
+      {"negative Zx changes no row count", 200, -40, 50, {52, 87, -128, 8, -32}},
+      {"a saturated simple-beam load goes on", 5e7f, 1, 111, {}},
+      {"a negative saturated one ends at once", -5e7f, 1, 0, {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<SpanRow> rows = table(c.ix, c.zx);
+    ASSERT_EQ(rows.size(), c.rows) << c.name;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      ASSERT_EQ(rows[i].span, spanOfRow(i)) << c.name << ", row " << i + 1;
+      ASSERT_GE(rows[i].loads[0], 50) << c.name << ", row " << i + 1;
+    }
+    if (c.last != Loads{}) {
+      EXPECT_EQ(loadsOf(rows.back()), c.last) << c.name;
+    }
+  }
+}
+
+TEST_F(SpanRows, EveryTableStartsAgainAtOneMetreWithStepZero) {
+  const Loads first = {10752, 17920, 4480, 1680, 1120};
+  // After a table of rows, after one with none, after one ended by the row bound.
+  for (float before : {200.0f, 0.5f, 1608.0f}) {
+    table(before, 40);
+    std::vector<SpanRow> rows = table(200, 40);
+    ASSERT_EQ(rows.size(), 50u) << "after Ix " << before;
+    EXPECT_EQ(rows[0].span, 1.0f) << "after Ix " << before;
+    EXPECT_EQ(loadsOf(rows[0]), first) << "after Ix " << before;
+    EXPECT_EQ(rows[1].span, 1.1f) << "after Ix " << before;
+  }
+}
+
+TEST_F(SpanRows, AbsurdSectionsEndTheProgramInTheFirstRow) {
+  struct Case {
+    const char* name;
+    float ix, zx;
+    int status;
+    std::string report;
+  } cases[] = {
+      {"simple-beam load beyond single precision", 1e37f, 1, 132,
+       report("run-time error M6104: MATH", "- floating-point error: overflow")},
+      // Every load is stored before any is converted: the two-span store overflows
+      // although the simple-beam load, stored first, is already beyond 2^63.
+      {"two-span load beyond single precision", 5e36f, 1, 132,
+       report("run-time error M6104: MATH", "- floating-point error: overflow")},
+      {"bending load beyond single precision", 1, 1e37f, 132,
+       report("run-time error M6104: MATH", "- floating-point error: overflow")},
+      {"simple-beam load of 2^63 or more", 2e17f, 1, 129,
+       report("run-time error M6101: MATH", "- floating-point error: invalid")},
+      {"bending load of 2^63 or more", 1, 1e17f, 129,
+       report("run-time error M6101: MATH", "- floating-point error: invalid")},
+      {"negative bending load of 2^63 or more", 1, -1e17f, 129,
+       report("run-time error M6101: MATH", "- floating-point error: invalid")},
+  };
+  for (const Case& c : cases) {
+    fake.start();
+    RowRecorder recorder;
+    try {
+      runSpanRows(c.ix, c.zx, recorder);
+      ADD_FAILURE() << c.name << ": the table ended normally";
+    } catch (const ProgramExit& exit) {
+      EXPECT_EQ(exit.status, c.status) << c.name;
+    }
+    EXPECT_EQ(fake.errorOutput.bytes, c.report) << c.name;
+    EXPECT_TRUE(recorder.rows.empty()) << c.name;
+    resetSpanRows();
+  }
+}
+
+TEST_F(FloatFaults, TruncationSaturatesBelowTwoTo63) {
+  struct Case {
+    float x;
+    std::int32_t value;
+  } cases[] = {
+      {49.97f, 49},
+      {-128.7f, -128},
+      {-0.5f, 0},
+      {2147483520.0f, 2147483520},  // the largest float below 2^31
+      {2147483648.0f, INT32_MAX},
+      {9223371487098961920.0f, INT32_MAX},  // the largest float below 2^63
+      {-2147483648.0f, INT32_MIN},
+      {-2147483904.0f, INT32_MIN},
+      {-9223371487098961920.0f, INT32_MIN},
+  };
+  for (const Case& c : cases) EXPECT_EQ(truncateToInteger(c.x), c.value) << c.x;
+}
+
+TEST_F(FloatFaults, StoresRoundToTheNearestFloatUpToTheOverflow) {
+  EXPECT_EQ(storeSingle(0x1.fffffe8p+127L), FLT_MAX);  // rounds down to the largest float
+  EXPECT_EQ(storeSingle(-0x1.fffffe8p+127L), -FLT_MAX);
+  EXPECT_EQ(storeSingle(1e-50L), 0.0f);  // underflow is quiet
+  EXPECT_EQ(storeSingle(24570.9992L), 24571.0f);
+}
+
+TEST_F(FloatFaults, FaultsEndTheProgramWithTheirReport) {
+  struct Case {
+    const char* name;
+    void (*operation)();
+    int status;
+    std::string report;
+  } cases[] = {
+      {"store halfway to 2^128", [] { storeSingle(0x1.ffffffp+127L); }, 132,
+       report("run-time error M6104: MATH", "- floating-point error: overflow")},
+      {"negative store beyond the range", [] { storeSingle(-1e39L); }, 132,
+       report("run-time error M6104: MATH", "- floating-point error: overflow")},
+      {"conversion of 2^63", [] { truncateToInteger(9223372036854775808.0f); }, 129,
+       report("run-time error M6101: MATH", "- floating-point error: invalid")},
+      {"conversion of -2^63", [] { truncateToInteger(-9223372036854775808.0f); }, 129,
+       report("run-time error M6101: MATH", "- floating-point error: invalid")},
+      {"a non-zero number divided by zero", [] { quotient(1, 0); }, 131,
+       report("run-time error M6103: MATH", "- floating-point error: divide by 0")},
+      {"zero divided by zero", [] { quotient(0, 0); }, 129,
+       report("run-time error M6101: MATH", "- floating-point error: invalid")},
+  };
+  for (const Case& c : cases) {
+    fake.start();
+    try {
+      c.operation();
+      ADD_FAILURE() << c.name << ": no fault";
+    } catch (const ProgramExit& exit) {
+      EXPECT_EQ(exit.status, c.status) << c.name;
+    }
+    EXPECT_EQ(fake.errorOutput.bytes, c.report) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace roofspan
