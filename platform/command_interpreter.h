@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+#include <string>
 #include <string_view>
 
 namespace roofspan {
@@ -8,11 +10,21 @@ namespace roofspan {
 class CommandInterpreter {
  public:
   virtual ~CommandInterpreter() = default;
-  // Starts the interpreter with "/c" and the line; failures and status are ignored.
+  // Starts the interpreter with the line; failures and status are ignored.
   virtual void run(std::string_view commandLine) = 0;
 };
 
-// The interpreter named by COMSPEC, else "command.com" found along PATH.
+// Where the pause looks for its command interpreter.
+struct InterpreterSearch {
+  std::string comspec;  // COMSPEC; empty when not set
+  std::string path;     // PATH, searched for "command.com"; empty when not set
+};
+
+// The interpreter named by comspec, else "command.com" along path, each started with
+// "/c" and the line; on a host with neither, /bin/sh with "-c" and the line.
+std::unique_ptr<CommandInterpreter> searchingInterpreter(InterpreterSearch search);
+
+// The same search with this process's COMSPEC and PATH, read when a line is run.
 CommandInterpreter& systemInterpreter();
 
 }  // namespace roofspan

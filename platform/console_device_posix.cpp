@@ -1,16 +1,40 @@
 #include "platform/console_device.h"
 
+#include <clocale>
+#include <string_view>
+
+#include <langinfo.h>
+
+#include "platform/buffered_device.h"
 #include "platform/fd_device_posix.h"
+#include "platform/terminal_display.h"
 
 namespace roofspan {
+namespace {
+
+// Whether the user's locale makes the terminal show and type UTF-8. The program's own
+// handling of characters goes back to the "C" locale, so its bytes never depend on it.
+bool userLocaleIsUtf8() {
+  bool utf8 = std::setlocale(LC_CTYPE, "") != nullptr &&
+              std::string_view(::nl_langinfo(CODESET)) == "UTF-8";
+  static_cast<void>(std::setlocale(LC_CTYPE, "C"));  // "C" is always there
+  return utf8;
+}
+
+}  // namespace
 
 ConsoleDevice standardConsole() {
-  static FdInputDevice input(0, isTerminal(0));
+  static const bool utf8 = userLocaleIsUtf8();
+  static FdInputDevice input(0, isTerminal(0), utf8);
   static FdOutputDevice output(1);
+  // Only a terminal is shown to; a file or pipe gets the program's bytes as they are.
+  static TerminalDisplay display(output, utf8);
+  // Off a terminal nobody watches the pieces arrive: they go out in large blocks.
+  static BufferedOutputDevice buffered(output);
   static FdOutputDevice errorOutput(2);
   ConsoleDevice console;
   console.input = &input;
-  console.output = &output;
+  console.output = isTerminal(1) ? static_cast<OutputDevice*>(&display) : &buffered;
   console.errorOutput = &errorOutput;
   console.inputIsDevice = isCharacterDevice(0);
   console.outputIsDevice = isCharacterDevice(1);

@@ -30,6 +30,8 @@ class OutputDevice {
   virtual ~OutputDevice() = default;
   // Writes the bytes and says how many went out.
   virtual WriteResult write(const char* bytes, std::size_t size) = 0;
+  // Writes out what the device still holds back; a device that holds nothing succeeds.
+  virtual WriteResult flush() { return {}; }
 };
 
 // A byte source: the console's input.

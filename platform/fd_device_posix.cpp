@@ -2,11 +2,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/terminal_display.h"
 
 namespace roofspan {
 namespace {
@@ -53,6 +56,15 @@ ssize_t readRetrying(int fd, char* buffer, std::size_t size) {
   }
 }
 
+// Reads and drops the rest of an over-long typed line.
+void dropRestOfLine(int fd) {
+  char rest[4096];
+  ssize_t more;
+  do {
+    more = readRetrying(fd, rest, sizeof rest);
+  } while (more > 0 && rest[more - 1] != '\n');
+}
+
 }  // namespace
 
 WriteResult FdOutputDevice::write(const char* bytes, std::size_t size) {
@@ -79,26 +91,19 @@ ReadResult FdInputDevice::read(char* buffer, std::size_t size) {
   return {static_cast<std::size_t>(n), false};
 }
 
-// A terminal in canonical mode hands over one line ending in LF; the console of the
-// original platform ended it in CR LF. What does not fit the request is dropped, as
-// a line input of that size would not have taken it.
+// A terminal in canonical mode hands over one line ending in LF; it becomes the line
+// the original console's line input delivered. What does not fit the request is
+// dropped, as a line input of that size would not have taken it.
 ReadResult FdInputDevice::readTerminalLine(char* buffer, std::size_t size) {
   char line[4096];
-  ssize_t n = readRetrying(fd_, line, sizeof line - 1);
+  ssize_t n = readRetrying(fd_, line, sizeof line);
   if (n < 0) return {0, true};
   std::size_t length = static_cast<std::size_t>(n);
-  if (length == sizeof line - 1 && line[length - 1] != '\n') {
-    char rest[4096];  // an over-long line: drop its remainder
-    ssize_t more;
-    do {
-      more = readRetrying(fd_, rest, sizeof rest);
-    } while (more > 0 && rest[more - 1] != '\n');
-  } else if (length > 0 && line[length - 1] == '\n') {
-    line[length - 1] = '\r';
-    line[length++] = '\n';
-  }
-  std::size_t count = length < size ? length : size;
-  std::memcpy(buffer, line, count);
+  if (length == sizeof line && line[length - 1] != '\n') dropRestOfLine(fd_);
+  std::string converted = consoleLineOf(std::string_view(line, length), utf8_);
+  std::size_t count = converted.size() < size ? converted.size() : size;
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result): bytes of a line, not a C string.
+  std::memcpy(buffer, converted.data(), count);
   return {count, false};
 }
 

@@ -18,4 +18,7 @@ struct Host {
 // The real services of this process; also readies the process for them.
 Host systemHost();
 
+// Makes a write to a pipe nobody reads fail with an error instead of ending the process.
+void ignoreBrokenPipes();
+
 }  // namespace roofspan

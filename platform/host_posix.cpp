@@ -2,19 +2,51 @@
 
 #include <csignal>
 
+#include "platform/buffered_device.h"
+#include "platform/fd_device_posix.h"
+#include "platform/path_search.h"
+#include "platform/print_spooler.h"
 #include "platform/printer_device.h"
 
 namespace roofspan {
+namespace {
+
+// Without descriptor 4 the printer is the print spooler, whose job ends with the program.
+void useSpooler(Host& host) {
+  static PrintSpooler spooler(searchPath(), *host.console.errorOutput);
+  static BufferedOutputDevice buffered(spooler);
+  static SpoolerClosingExit exit(spooler, systemExit());
+  host.printer = &buffered;
+  host.exit = &exit;
+}
+
+// A printer on descriptor 4 takes its report in large blocks, unless it is a terminal.
+OutputDevice* descriptorPrinter() {
+  static BufferedOutputDevice buffered(standardPrinter());
+  return isTerminal(4) ? &standardPrinter() : static_cast<OutputDevice*>(&buffered);
+}
+
+}  // namespace
 
 Host systemHost() {
-  // A reader that went away is a write failure to report, not a reason to die silently.
-  std::signal(SIGPIPE, SIG_IGN);
+  ignoreBrokenPipes();
+  // Asked before anything is opened, so that no descriptor of ours is taken for it.
+  bool printerOpen = standardPrinterOpen();
   Host host;
   host.console = standardConsole();
-  host.printer = &standardPrinter();
   host.interpreter = &systemInterpreter();
-  host.exit = &systemExit();
+  if (printerOpen) {
+    host.printer = descriptorPrinter();
+    host.exit = &systemExit();
+  } else {
+    useSpooler(host);
+  }
   return host;
+}
+
+// A reader that went away is a write failure to report, not a reason to die silently.
+void ignoreBrokenPipes() {
+  static_cast<void>(std::signal(SIGPIPE, SIG_IGN));  // cannot fail for SIGPIPE
 }
 
 }  // namespace roofspan

@@ -1,12 +1,21 @@
 #include "platform/printer_device.h"
 
+#include <fcntl.h>
+
 #include "platform/fd_device_posix.h"
 
 namespace roofspan {
+namespace {
+
+constexpr int kStandardPrinter = 4;
+
+}  // namespace
 
 OutputDevice& standardPrinter() {
-  static FdOutputDevice printer(4);
+  static FdOutputDevice printer(kStandardPrinter);
   return printer;
 }
+
+bool standardPrinterOpen() { return ::fcntl(kStandardPrinter, F_GETFD) != -1; }
 
 }  // namespace roofspan

@@ -1,19 +1,20 @@
 #include "platform/text_codec.h"
 
 #include <cerrno>
+#include <cstdint>
 
 #include <iconv.h>
 
 namespace roofspan {
 namespace {
 
-// How many input bytes one unconvertible character takes.
-using SkipLength = std::size_t (*)(const char* at);
+constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
-std::size_t oneByte(const char*) { return 1; }
+// How many input bytes one unconvertible character takes.
+using SkipLength = std::size_t (*)(const char* at, std::size_t left);
 
 // A whole UTF-8 character, so that it becomes a single replacement.
-std::size_t utf8Character(const char* at) {
+std::size_t utf8Character(const char* at, std::size_t) {
   unsigned char lead = static_cast<unsigned char>(*at);
   if (lead >= 0xF0) return 4;
   if (lead >= 0xE0) return 3;
@@ -21,28 +22,54 @@ std::size_t utf8Character(const char* at) {
   return 1;
 }
 
-// Converts all of input with iconv, replacing what it cannot take.
-std::string convert(const char* to, const char* from, std::string_view input,
-                    std::string_view replacement, SkipLength skipLength) {
-  iconv_t cd = ::iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(input);
-  std::string output;
+bool isCp932Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+bool isCp932Trail(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
+
+// A double-byte code without a character is one unknown character, not two.
+std::size_t cp932Code(const char* at, std::size_t left) {
+  auto lead = static_cast<unsigned char>(at[0]);
+  bool pair = left >= 2 && isCp932Lead(lead) && isCp932Trail(static_cast<unsigned char>(at[1]));
+  return pair ? 2 : 1;
+}
+
+iconv_t openConverter(const char* to, const char* from) { return ::iconv_open(to, from); }
+
+// iconv_open tells a failure by (iconv_t)-1.
+bool isOpen(iconv_t cd) { return reinterpret_cast<std::intptr_t>(cd) != -1; }
+
+// Converts input with cd onto the end of out, replacing what it cannot take. An
+// incomplete character at the end is replaced too, unless keepIncomplete: then it is
+// not converted and is returned.
+std::string_view convertInto(iconv_t cd, std::string_view input, std::string_view replacement,
+                             SkipLength skipLength, bool keepIncomplete, std::string& out) {
   char* in = const_cast<char*>(input.data());
   std::size_t inLeft = input.size();
   char chunk[256];
   while (inLeft > 0) {
-    char* out = chunk;
-    std::size_t outLeft = sizeof chunk;
-    std::size_t result = ::iconv(cd, &in, &inLeft, &out, &outLeft);
-    output.append(chunk, static_cast<std::size_t>(out - chunk));
-    if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-    output.append(replacement);
-    std::size_t skip = errno == EINVAL ? inLeft : skipLength(in);
+    char* to = chunk;
+    std::size_t room = sizeof chunk;
+    std::size_t done = ::iconv(cd, &in, &inLeft, &to, &room);
+    out.append(chunk, static_cast<std::size_t>(to - chunk));
+    if (done != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+    if (errno == EINVAL && keepIncomplete) return {in, inLeft};
+    out.append(replacement);
+    std::size_t skip = errno == EINVAL ? inLeft : skipLength(in, inLeft);
     skip = skip < inLeft ? skip : inLeft;
     in += skip;
     inLeft -= skip;
     ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
   }
+  return {};
+}
+
+// Converts all of input with a converter of its own.
+std::string convert(const char* to, const char* from, std::string_view input,
+                    std::string_view replacement, SkipLength skipLength) {
+  iconv_t cd = openConverter(to, from);
+  if (!isOpen(cd)) return std::string(input);
+  std::string output;
+  convertInto(cd, input, replacement, skipLength, false, output);
   ::iconv_close(cd);
   return output;
 }
@@ -54,7 +81,37 @@ std::string cp932FromUtf8(std::string_view utf8) {
 }
 
 std::string utf8FromCp932(std::string_view cp932) {
-  return convert("UTF-8", "CP932", cp932, "\xEF\xBF\xBD", oneByte);
+  return convert("UTF-8", "CP932", cp932, kReplacementCharacter, cp932Code);
+}
+
+// The buffers keep their room from piece to piece, so a piece costs no allocation.
+struct Cp932Decoder::State {
+  iconv_t cd = openConverter("UTF-8", "CP932");
+  std::string heldBack;  // a first byte whose second byte is still to come
+  std::string input;     // the bytes held back, then the piece
+};
+
+Cp932Decoder::Cp932Decoder() : state_(std::make_unique<State>()) {}
+
+Cp932Decoder::~Cp932Decoder() {
+  if (isOpen(state_->cd)) ::iconv_close(state_->cd);
+}
+
+void Cp932Decoder::decode(std::string_view piece, std::string& out) {
+  State& state = *state_;
+  if (!isOpen(state.cd)) {
+    out.append(piece);  // no converter: show the bytes as they are
+    return;
+  }
+  state.input.assign(state.heldBack).append(piece);
+  std::string_view rest =
+      convertInto(state.cd, state.input, kReplacementCharacter, cp932Code, true, out);
+  state.heldBack.assign(rest);
+}
+
+void Cp932Decoder::finish(std::string& out) {
+  if (!state_->heldBack.empty()) out.append(kReplacementCharacter);
+  state_->heldBack.clear();
 }
 
 }  // namespace roofspan

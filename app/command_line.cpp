@@ -1,0 +1,66 @@
+#include "app/command_line.h"
+
+#include <cstdio>
+
+namespace roofspan {
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: roofspan [--help | --version]\n"
+    "\n"
+    "Writes load/span tables for corrugated steel roof plates. For one plate\n"
+    "section (type name, thickness t in mm, Ix in cm4/m and Zx in cm3/m) it gives\n"
+    "the allowable load by span (1.00 to 12.00 m) or the allowable span by load\n"
+    "(50 to 800 kg/m2) under five criteria. The dialogue is in Japanese; every\n"
+    "answer is one typed line.\n"
+    "\n"
+    "Scripting:\n"
+    "  A file of answers, one per line, runs a whole session:\n"
+    "    roofspan < answers.txt > screen.txt\n"
+    "  Output that is not a terminal gets the program's own bytes: Shift-JIS text\n"
+    "  with CR LF line ends. A terminal is cleared and shown in the locale's\n"
+    "  character set (Shift-JIS becomes UTF-8 in a UTF-8 locale).\n"
+    "\n"
+    "Printing:\n"
+    "  A printed table goes to file descriptor 4 when it is open at the start:\n"
+    "    roofspan 4> report.prn\n"
+    "  Otherwise it goes to the print spooler lp, found along PATH: all tables\n"
+    "  printed in one run are one print job, handed over when the program ends.\n"
+    "\n"
+    "Options:\n"
+    "  --help     show this text and exit\n"
+    "  --version  show the version and exit\n"
+    "\n"
+    "Exit status:\n"
+    "  0              ended from the main menu\n"
+    "  1              a run-time error report (an invalid entry, end of input, a\n"
+    "                 write failure, a math error), or printing through lp failed\n"
+    "  2              an argument the program does not take\n"
+    "  129, 131, 132  a floating-point fault\n"
+    "\n"
+    "See roofspan(1) for more.\n";
+
+// The version comes from the build.
+constexpr std::string_view kVersion = "roofspan " ROOFSPAN_VERSION "\n";
+
+// Writes the text; a text that could not be written makes a status of 0 into 1.
+int put(std::FILE* stream, std::string_view text, int status) {
+  bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+  written = std::fflush(stream) == 0 && written;
+  return written || status != 0 ? status : 1;
+}
+
+}  // namespace
+
+std::string_view usageText() { return kUsage; }
+
+std::string_view versionText() { return kVersion; }
+
+int answerArguments(int argc, const char* const* argv) {
+  std::string_view argument = argc == 2 ? argv[1] : "";
+  if (argument == "--help") return put(stdout, kUsage, 0);
+  if (argument == "--version") return put(stdout, kVersion, 0);
+  return put(stderr, kUsage, 2);
+}
+
+}  // namespace roofspan

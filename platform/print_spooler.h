@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "platform/device.h"
+#include "platform/process_exit.h"
+
+namespace roofspan {
+
+// The system print spooler as the printer: the program "lp", found along PATH and
+// started at the first byte with a pipe as its standard input, so that everything
+// printed in one run is one print job. Its own output goes to the error output.
+class PrintSpooler final : public OutputDevice {
+ public:
+  // path is searched for lp; errorOutput is told why printing failed.
+  PrintSpooler(std::string path, OutputDevice& errorOutput);
+  // Ends the job if finish() has not.
+  ~PrintSpooler() override;
+  PrintSpooler(const PrintSpooler&) = delete;
+  PrintSpooler& operator=(const PrintSpooler&) = delete;
+
+  // Passes the bytes to lp, starting it first. When lp cannot be started or no longer
+  // takes its input, the cause is told once and this and every later write are refused.
+  WriteResult write(const char* bytes, std::size_t size) override;
+
+  // Ends the job: closes lp's input and waits for lp. Returns the status to end the
+  // program with: status, or 1 instead of 0 when the job failed or lp said so.
+  int finish(int status);
+
+ private:
+  bool start();
+  bool fail(std::string_view cause, int error);
+  bool checkEnd(int waitStatus);
+  void tell(std::string_view message);
+
+  std::string path_;
+  OutputDevice& errorOutput_;
+  int input_ = -1;   // the write end of lp's standard input
+  long child_ = -1;  // lp's process id once started
+  bool failed_ = false;
+};
+
+// Ends the process after ending the print job, whose outcome can change the status.
+class SpoolerClosingExit final : public ProcessExit {
+ public:
+  // Finishes spooler's job, then ends through next.
+  SpoolerClosingExit(PrintSpooler& spooler, ProcessExit& next) : spooler_(spooler), next_(next) {}
+  [[noreturn]] void exit(int status) override {
+    next_.exit(spooler_.finish(status));
+    std::abort();  // an exit service that returned
+  }
+
+ private:
+  PrintSpooler& spooler_;
+  ProcessExit& next_;
+};
+
+}  // namespace roofspan

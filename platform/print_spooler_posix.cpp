@@ -1,0 +1,116 @@
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "platform/path_search.h"
+#include "platform/print_spooler.h"
+#include "platform/spawn_posix.h"
+
+namespace roofspan {
+namespace {
+
+constexpr const char* kSpooler = "lp";
+constexpr std::string_view kCannotStart = "PRN: cannot start the print spooler lp: ";
+constexpr std::string_view kStoppedTaking = "PRN: the print spooler lp stopped taking the job: ";
+
+// A descriptor of ours at 3 or above: with standard input closed, a pipe could take
+// descriptor 0 and the console would read the printer's bytes back.
+int aboveStandardHandles(int fd) {
+  if (fd > 2) return fd;
+  int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  ::close(fd);
+  return moved;
+}
+
+// A pipe whose ends no started program inherits; false with errno set on failure.
+bool openPipe(int (&ends)[2]) {
+  if (::pipe2(ends, O_CLOEXEC) != 0) return false;
+  ends[0] = aboveStandardHandles(ends[0]);
+  ends[1] = aboveStandardHandles(ends[1]);
+  return ends[0] >= 0 && ends[1] >= 0;
+}
+
+// The line for the error output that says how lp ended.
+std::string endOf(int waitStatus) {
+  if (waitStatus == -1) return "PRN: cannot learn how the print spooler lp ended";
+  if (WIFSIGNALED(waitStatus)) {
+    return "PRN: the print spooler lp was ended by signal " + std::to_string(WTERMSIG(waitStatus));
+  }
+  return "PRN: the print spooler lp ended with status " + std::to_string(WEXITSTATUS(waitStatus));
+}
+
+}  // namespace
+
+PrintSpooler::PrintSpooler(std::string path, OutputDevice& errorOutput)
+    : path_(std::move(path)), errorOutput_(errorOutput) {}
+
+PrintSpooler::~PrintSpooler() { finish(0); }
+
+WriteResult PrintSpooler::write(const char* bytes, std::size_t size) {
+  if (size == 0) return {0, WriteFailure::None};
+  if (failed_ || (child_ < 0 && !start())) return {0, WriteFailure::AccessDenied};
+  std::size_t done = 0;
+  while (done < size) {
+    ssize_t n = ::write(input_, bytes + done, size - done);
+    if (n > 0) {
+      done += static_cast<std::size_t>(n);
+    } else if (n < 0 && errno != EINTR) {
+      fail(kStoppedTaking, errno);  // EPIPE: lp has closed its input
+      return {done, WriteFailure::AccessDenied};
+    }
+  }
+  return {done, WriteFailure::None};
+}
+
+int PrintSpooler::finish(int status) {
+  if (child_ < 0) return failed_ && status == 0 ? 1 : status;
+  ::close(input_);  // the end of the job
+  input_ = -1;
+  bool ended = checkEnd(waitForChild(static_cast<pid_t>(child_)));
+  child_ = -1;
+  return (failed_ || !ended) && status == 0 ? 1 : status;
+}
+
+// Starts lp on a pipe; its output goes to the error output, not into the screen's bytes.
+bool PrintSpooler::start() {
+  std::string program = findAlongPath(kSpooler, path_, PathMatch::Executable);
+  if (program.empty()) return fail(kCannotStart, ENOENT);
+  int ends[2];
+  if (!openPipe(ends)) return fail(kCannotStart, errno);
+  pid_t child;
+  int error = spawnProgram(program, {kSpooler}, {{ends[0], 0}, {2, 1}}, child);
+  ::close(ends[0]);
+  if (error != 0) {
+    ::close(ends[1]);
+    return fail(kCannotStart, error);
+  }
+  input_ = ends[1];
+  child_ = child;
+  return true;
+}
+
+// Tells the cause once; from now on every write is refused. Always false.
+bool PrintSpooler::fail(std::string_view cause, int error) {
+  if (!failed_) tell(std::string(cause) + std::strerror(error));
+  failed_ = true;
+  return false;
+}
+
+// Whether lp ended well; tells how it ended otherwise.
+bool PrintSpooler::checkEnd(int waitStatus) {
+  if (waitStatus != -1 && WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0) return true;
+  tell(endOf(waitStatus));
+  return false;
+}
+
+// One line on the error output, ended like the program's own reports there.
+void PrintSpooler::tell(std::string_view message) {
+  std::string line = std::string(message) + "\r\n";
+  errorOutput_.write(line.data(), line.size());
+}
+
+}  // namespace roofspan

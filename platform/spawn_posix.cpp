@@ -1,0 +1,58 @@
+#include "platform/spawn_posix.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <csignal>
+
+extern char** environ;
+
+namespace roofspan {
+namespace {
+
+// Holds the spawn attributes and file actions for the length of one start.
+struct SpawnSetup {
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_t actions;
+
+  explicit SpawnSetup(const std::vector<Redirect>& redirects) {
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    // Ignoring SIGPIPE is this program's own choice; a started program gets the default.
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    posix_spawn_file_actions_init(&actions);
+    for (const Redirect& r : redirects) posix_spawn_file_actions_adddup2(&actions, r.from, r.to);
+  }
+  ~SpawnSetup() {
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+  }
+};
+
+}  // namespace
+
+int spawnProgram(const std::string& path, const std::vector<std::string>& argv,
+                 const std::vector<Redirect>& redirects, pid_t& child) {
+  std::vector<std::string> args = argv;  // posix_spawn takes non-const strings
+  std::vector<char*> pointers;
+  pointers.reserve(args.size() + 1);
+  for (std::string& arg : args) pointers.push_back(arg.data());
+  pointers.push_back(nullptr);
+  SpawnSetup setup(redirects);
+  return ::posix_spawn(&child, path.c_str(), &setup.actions, &setup.attributes, pointers.data(),
+                       environ);
+}
+
+int waitForChild(pid_t child) {
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return status;
+}
+
+}  // namespace roofspan

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/path_search.h"
+#include "tests/expected_bytes.h"
+#include "tests/session.h"
+#include "tests/temp_dir.h"
+
+namespace roofspan {
+namespace {
+
+using namespace testing;
+
+const std::string kNewPage = CRLF + FF + BS + " " + CR;
+const std::string kStop = "Stop - Program terminated." + CRLF;
+const std::string kWriteFailure =
+    report("run-time error F6421: WRITE(PRN)", "- file read-only or locked against writing");
+
+// A span-based table printed for a plate, with the answers from the print question on.
+std::string printedReport(const std::string& ix) { return "1\nPLATE\n1.2\n" + ix + "\n40\n"; }
+
+// Two printed reports in one run: Ix 200 gives 50 rows, then a recalculation with Ix 110
+// gives 40; each has two new pages, the second after its 40th row.
+const std::string kTwoPrintedReports = "1\n" + printedReport("200") + "1\n1.2\n110\n40\n3\n3\n";
+
+// The program with descriptor 4 closed, so that it prints through lp along path; the
+// fake lp comes first on it, and where none is wanted the path holds no other.
+ChildResult runSpooling(const std::string& input, const std::string& path) {
+  ChildOptions options;
+  options.input = input;
+  options.printer = false;
+  options.environment = {{"PATH", path}};
+  options.unsetEnvironment = {"COMSPEC"};
+  return runProgram(options);
+}
+
+std::size_t countOf(const std::string& bytes, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = bytes.find(part); at != std::string::npos; at = bytes.find(part, at + 1)) {
+    ++count;
+  }
+  return count;
+}
+
+class PrintingSession : public ::testing::Test {
+ protected:
+  // An lp that records each start and then runs body.
+  void fakeLp(const std::string& body) {
+    bin.script("lp", "echo started >> '" + dir.file("starts") + "'\n" + body);
+  }
+  std::string copyToJob() const { return "/bin/cat > '" + dir.file("job") + "'"; }
+  TempDir dir, bin;
+};
+
+TEST_F(PrintingSession, TwoReportsReachLpAsOneJobWithTheBytesOfDescriptorFour) {
+  ChildResult direct = runProgram(kTwoPrintedReports);
+  ASSERT_EQ(direct.status, 0) << direct.errorOutput;
+  ASSERT_EQ(direct.printer.rfind(kNewPage, 0), 0u);
+  ASSERT_EQ(countOf(direct.printer, kNewPage), 4u);
+  // Like the real lp, it tells the job's id; that must not get into the screen's bytes.
+  fakeLp(copyToJob() + "\necho 'request id is fake-1 (1 file(s))'");
+  ChildResult spooled = runSpooling(kTwoPrintedReports, bin.path() + ":" + searchPath());
+  EXPECT_EQ(spooled.status, 0);
+  EXPECT_EQ(dir.read("starts"), "started\n");
+  EXPECT_EQ(visible(dir.read("job")), visible(direct.printer));
+  EXPECT_EQ(visible(spooled.output), visible(direct.output));
+  EXPECT_EQ(spooled.errorOutput, "request id is fake-1 (1 file(s))\n");
+}
+
+TEST_F(PrintingSession, ARunThatPrintsNothingStartsNoLp) {
+  fakeLp(copyToJob());
+  ChildResult run = runSpooling("1\n2\nPLATE\n1.2\n200\n40\n\n3\n3\n", bin.path());
+  EXPECT_EQ(run.status, 0);
+  EXPECT_FALSE(dir.has("starts"));
+}
+
+TEST_F(PrintingSession, WithoutLpTheCauseAndTheWriteFailureEndTheRun) {
+  ChildResult run = runSpooling("1\n" + printedReport("200") + "3\n3\n", bin.path());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errorOutput, "PRN: cannot start the print spooler lp: No such file or directory" +
+                                 CRLF + kWriteFailure);
+}
+
+TEST_F(PrintingSession, AnLpThatFailsIsToldAndTheStatusIsOne) {
+  fakeLp(copyToJob() + "\nexit 1");
+  ChildResult run =
+      runSpooling("1\n" + printedReport("200") + "3\n3\n", bin.path() + ":" + searchPath());
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errorOutput, "PRN: the print spooler lp ended with status 1" + CRLF);
+  EXPECT_EQ(run.output.substr(run.output.size() - kStop.size()), kStop) << "the stop came first";
+}
+
+TEST_F(PrintingSession, ABrokenPipeIsToldBeforeTheWriteFailureReport) {
+  // lp takes no input: it closes it and says so. The pause of a screen table in between
+  // waits for that, so that the second printed report meets a pipe nobody reads.
+  fakeLp("exec 0<&-\n: > '" + dir.file("closed") + "'");
+  std::string wait = "i=0; while [ ! -e " + dir.file("closed") +
+                     " ] && [ $i -lt 200 ]; do /bin/sleep 0.05; i=$((i+1)); done";
+  ASSERT_LT(wait.size(), 128u) << "the pause reads at most 128 characters";
+  std::string input = "1\n" + printedReport("200") + "2\n" + "2\nPLATE\n1.2\n200\n40\n" + wait +
+                      "\n2\n" + printedReport("200") + "3\n3\n";
+  ChildResult run = runSpooling(input, bin.path());
+  EXPECT_EQ(run.status, 1) << "ended by its report, not by SIGPIPE";
+  EXPECT_EQ(run.errorOutput,
+            "PRN: the print spooler lp stopped taking the job: Broken pipe" + CRLF + kWriteFailure);
+}
+
+// The pause of a screen table, answered with a command line.
+std::string pausedRun(const std::string& reply) {
+  return "1\n2\nPLATE\n1.2\n200\n40\n" + reply + "\n3\n3\n";
+}
+
+TEST(PauseSession, ThePauseRunsItsLineWithComspecElseCommandComElseTheShell) {
+  TempDir dir, bin;
+  std::string comspec =
+      bin.script("comspec", "printf 'comspec|%s|%s' \"$1\" \"$2\" > '" + dir.file("ran") + "'");
+  TempDir withCommandCom, empty;
+  withCommandCom.script("command.com",
+                        "printf 'command.com|%s|%s' \"$1\" \"$2\" > '" + dir.file("ran") + "'");
+  const std::string line = "echo shell > '" + dir.file("ran") + "'";
+  struct Case {
+    const char* name;
+    std::string comspec;  // empty: not set
+    std::string path;
+    std::string ran;
+  } cases[] = {
+      {"COMSPEC set", comspec, withCommandCom.path(), "comspec|/c|" + line},
+      {"command.com along PATH", "", withCommandCom.path(), "command.com|/c|" + line},
+      {"neither", "", empty.path(), "shell\n"},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove(dir.file("ran"));
+    ChildOptions options;
+    options.input = pausedRun(line);
+    options.environment = {{"PATH", c.path}};
+    if (c.comspec.empty()) {
+      options.unsetEnvironment = {"COMSPEC"};
+    } else {
+      options.environment.emplace_back("COMSPEC", c.comspec);
+    }
+    ChildResult run = runProgram(options);
+    EXPECT_EQ(run.status, 0) << c.name;
+    EXPECT_EQ(dir.read("ran"), c.ran) << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace roofspan
