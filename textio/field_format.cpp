@@ -1,9 +1,12 @@
 #include "textio/field_format.h"
 
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 namespace roofspan {
 namespace {
@@ -25,13 +28,14 @@ Digits exactDigits(float x) {
   Digits digits;
   digits.negative = x < 0;
   char text[160];
-  std::snprintf(text, sizeof text, "%.119e", static_cast<double>(std::fabs(x)));
+  (void)std::snprintf(text, sizeof text, "%.119e",
+                      static_cast<double>(std::fabs(x)));  // 126 bytes at most
   digits.d[digits.count++] = text[0];
   for (int i = 2; digits.count < kSignificantDigits && text[i] != 'e'; ++i) {
     digits.d[digits.count++] = text[i];
   }
   while (digits.count > 1 && digits.d[digits.count - 1] == '0') --digits.count;
-  digits.exponent = std::atoi(std::strchr(text, 'e') + 1) + 1;
+  digits.exponent = static_cast<int>(std::strtol(std::strchr(text, 'e') + 1, nullptr, 10)) + 1;
   return digits;
 }
 
@@ -58,26 +62,97 @@ int roundDigits(Digits& digits, int m) {
 
 char digitAt(const Digits& digits, int i) { return i < digits.count ? digits.d[i] : '0'; }
 
-FieldText justify(const char* text, std::size_t length, std::size_t width) {
+constexpr char kAsterisks[] = "****************************************************************";
+static_assert(sizeof kAsterisks - 1 == kMaxFieldWidth);
+
+// A field of w asterisks: a value too wide for it.
+FieldPiece asterisks(std::size_t width) { return {0, {kAsterisks, width}}; }
+
+FieldPiece justify(const char* text, std::size_t length, std::size_t width) {
+  if (length > width) return asterisks(width);
+  return {width - length, {text, length}};
+}
+
+FieldText toFieldText(FieldPiece piece) {
   FieldText field;
-  field.size = width;
-  if (length > width) {
-    std::memset(field.bytes, '*', width);
-    return field;
-  }
-  field.leadingBlanks = width - length;
+  field.size = piece.leadingBlanks + piece.text.size();
+  field.leadingBlanks = piece.leadingBlanks;
   std::memset(field.bytes, ' ', field.leadingBlanks);
-  std::memcpy(field.bytes + field.leadingBlanks, text, length);
+  if (!piece.text.empty()) {
+    std::memcpy(field.bytes + field.leadingBlanks, piece.text.data(), piece.text.size());
+  }
   return field;
 }
 
-std::size_t clampWidth(std::size_t width) { return width < kMaxFieldWidth ? width : kMaxFieldWidth; }
+std::size_t clampWidth(std::size_t width) {
+  return width < kMaxFieldWidth ? width : kMaxFieldWidth;
+}
 
-}  // namespace
+// "00" to "99": two digits of a number at a time halve the divisions.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (int i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
 
-FieldText fixedText(float x, std::size_t width, int decimals) {
-  width = clampWidth(width);
-  char text[96];
+// Writes the decimal digits of v so that they end before end; returns their start.
+char* writeDigits(std::uint32_t v, char* end) {
+  for (; v >= 100; v /= 100) {
+    end -= 2;
+    std::memcpy(end, &kDigitPairs[2 * (v % 100)], 2);
+  }
+  if (v < 10) {
+    *--end = static_cast<char>('0' + v);
+    return end;
+  }
+  end -= 2;
+  std::memcpy(end, &kDigitPairs[2 * v], 2);
+  return end;
+}
+
+constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+constexpr std::uint64_t kScaledLimit = kPowersOfTen[kShownDigits];
+
+// |x| * 10^decimals rounded half away from zero, computed exactly from the float's
+// integer significand M and exponent E (|x| = M * 2^E); false when it is not below
+// 10^7 or x is not finite. Below 10^7 at most seven digits show, so this is the
+// rounding the digit path makes, and a zero result is a text without sign.
+bool scaledMagnitude(float x, int decimals, std::uint64_t& scaled) {
+  const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
+  const std::uint32_t field = (bits >> 23) & 0xffu;
+  if (field == 0xffu) return false;
+  const std::uint64_t m = field == 0 ? bits & 0x7fffffu : (bits & 0x7fffffu) | 0x800000u;
+  const int e = field == 0 ? -149 : static_cast<int>(field) - 150;
+  const std::uint64_t p = m * kPowersOfTen[decimals];  // below 2^48
+  if (e >= 0) {
+    if (p >= kScaledLimit || e >= 24) return false;
+    scaled = p << e;
+  } else {
+    scaled = -e >= 63 ? 0 : (p + (std::uint64_t{1} << (-e - 1))) >> -e;
+  }
+  return scaled < kScaledLimit;
+}
+
+// The text of a rounded magnitude (below 10^7) with its decimals, right-justified:
+// digits before the point only when there are any, and a sign only when a digit other
+// than zero shows.
+FieldPiece scaledPiece(std::uint32_t scaled, bool negative, std::size_t width, int decimals,
+                       FieldScratch& scratch) {
+  char* const end = std::end(scratch.bytes);
+  char* start = end;
+  for (int i = 0; i < decimals; ++i, scaled /= 10) *--start = static_cast<char>('0' + scaled % 10);
+  *--start = '.';
+  if (scaled != 0) start = writeDigits(scaled, start);
+  if (negative) *--start = '-';
+  return justify(start, static_cast<std::size_t>(end - start), width);
+}
+
+// The digit path: any finite value and any decimals, from the exact decimal digits.
+FieldPiece digitPiece(float x, std::size_t width, int decimals, FieldScratch& scratch) {
+  char* const text = scratch.bytes;
   std::size_t length = 0;
   Digits digits;
   if (x == 0.0f) {
@@ -98,7 +173,8 @@ FieldText fixedText(float x, std::size_t width, int decimals) {
   n += grown;
   if (digits.negative) text[length++] = '-';
   int next = 0;
-  for (; next < k && length < sizeof text - 8; ++next) text[length++] = digitAt(digits, next);
+  for (; next < k && length < sizeof scratch.bytes - 8; ++next)
+    text[length++] = digitAt(digits, next);
   if (k > 0) n -= k;
   if (k == 0 && n == 0) text[length++] = '0';
   text[length++] = '.';
@@ -107,25 +183,51 @@ FieldText fixedText(float x, std::size_t width, int decimals) {
   return justify(text, length, width);
 }
 
+}  // namespace
+
+FieldPiece fixedPiece(float x, std::size_t width, int decimals, FieldScratch& scratch) {
+  width = clampWidth(width);
+  // No infinity or not-a-number has digits to show, and a text of '.' and d decimals
+  // cannot fit d or fewer columns: both are asterisks, and the digits below never
+  // see them.
+  if (!std::isfinite(x) || decimals < 0 || static_cast<std::size_t>(decimals) >= width) {
+    return asterisks(width);
+  }
+  std::uint64_t scaled = 0;
+  if (decimals >= 1 && decimals <= kShownDigits && scaledMagnitude(x, decimals, scaled)) {
+    const bool negative = scaled != 0 && std::signbit(x);
+    return scaledPiece(static_cast<std::uint32_t>(scaled), negative, width, decimals, scratch);
+  }
+  return digitPiece(x, width, decimals, scratch);
+}
+
+FieldPiece integerPiece(std::int32_t v, std::size_t width, FieldScratch& scratch) {
+  std::uint32_t magnitude =
+      v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
+  char* const end = std::end(scratch.bytes);
+  char* start = writeDigits(magnitude, end);
+  if (v < 0) *--start = '-';
+  return justify(start, static_cast<std::size_t>(end - start), clampWidth(width));
+}
+
+FieldPiece textPiece(std::string_view value, std::size_t width) {
+  width = clampWidth(width);
+  if (width < value.size()) value = value.substr(0, width);
+  return {width - value.size(), value};
+}
+
+FieldText fixedText(float x, std::size_t width, int decimals) {
+  FieldScratch scratch;
+  return toFieldText(fixedPiece(x, width, decimals, scratch));
+}
+
 FieldText integerText(std::int32_t v, std::size_t width) {
-  char text[16];
-  std::size_t length = 0;
-  std::uint32_t magnitude = v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
-  char reversed[12];
-  std::size_t count = 0;
-  do {
-    reversed[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  if (v < 0) text[length++] = '-';
-  while (count > 0) text[length++] = reversed[--count];
-  return justify(text, length, clampWidth(width));
+  FieldScratch scratch;
+  return toFieldText(integerPiece(v, width, scratch));
 }
 
 FieldText textField(std::string_view value, std::size_t width) {
-  width = clampWidth(width);
-  if (width < value.size()) value = value.substr(0, width);
-  return justify(value.data(), value.size(), width);
+  return toFieldText(textPiece(value, width));
 }
 
 }  // namespace roofspan

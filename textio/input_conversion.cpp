@@ -55,7 +55,7 @@ ErrorCode readExponentDigits(std::string_view text, std::size_t& i, bool negativ
 }
 
 ErrorCode readExponent(std::string_view text, std::size_t& i, long& exponent) {
-  if (i == text.size()) return ErrorCode::None;
+  if (i >= text.size()) return ErrorCode::None;
   char c = text[i];
   bool letter = c == 'E' || c == 'e' || c == 'D' || c == 'd';
   if (!letter && c != '+' && c != '-') return ErrorCode::None;
@@ -88,7 +88,8 @@ ErrorCode splitReal(std::string_view text, RealParts& parts) {
 // The digits times their power of ten, rounded once to extended precision.
 long double extendedValue(const RealParts& parts) {
   char text[40];
-  std::snprintf(text, sizeof text, "%.*se%ld", parts.digitCount, parts.digits,
+  // 18 digits, 'e' and an exponent of at most 7 characters always fit.
+  (void)std::snprintf(text, sizeof text, "%.*se%ld", parts.digitCount, parts.digits,
                 static_cast<long>(parts.scale) + parts.exponent);
   return std::strtold(text, nullptr);
 }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "textio/units.h"
+
 namespace roofspan {
 namespace {
 
@@ -34,6 +36,7 @@ ErrorCode fill(InputUnit& input) {
   input.position = input.end = 0;
   input.endOfInputLine = InputUnit::kNoLine;
   if (total < kRecordBufferSize) {
+    flushAllUnits(true);  // what was written is on its way before anything is read
     ReadResult result = input.device->read(input.buffer + total, kRecordBufferSize - total);
     if (result.failed) {
       input.heldBackCount = total;

@@ -13,14 +13,16 @@ struct Walk {
   bool stopped = false;  // a field found no value left
 };
 
-FieldText fieldText(const LayoutElement& element, const FieldValue& value) {
+// The field for the value, its characters in the scratch or the value.
+FieldPiece fieldPiece(const LayoutElement& element, const FieldValue& value,
+                      FieldScratch& scratch) {
   switch (element.kind) {
     case ElementKind::Fixed:
-      return fixedText(value.real, element.count, element.decimals);
+      return fixedPiece(value.real, element.count, element.decimals, scratch);
     case ElementKind::Integer:
-      return integerText(value.integer, element.count);
+      return integerPiece(value.integer, element.count, scratch);
     default:
-      return textField(value.text, element.count);
+      return textPiece(value.text, element.count);
   }
 }
 
@@ -29,9 +31,10 @@ void writeField(Walk& walk, const LayoutElement& element) {
     walk.stopped = true;
     return;
   }
-  FieldText text = fieldText(element, walk.values[walk.nextValue++]);
-  addGap(walk.unit, text.leadingBlanks);
-  putText(walk.unit, text.view().substr(text.leadingBlanks));
+  FieldScratch scratch;  // no initialisation: only the field's characters are written
+  FieldPiece piece = fieldPiece(element, walk.values[walk.nextValue++], scratch);
+  addGap(walk.unit, piece.leadingBlanks);
+  putText(walk.unit, piece.text);
 }
 
 void walkElements(Walk& walk, Layout elements) {

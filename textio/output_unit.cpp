@@ -1,24 +1,27 @@
 #include "textio/output_unit.h"
 
+#include <cstring>
+
 #include "textio/run_time_error.h"
+#include "textio/units.h"
 
 namespace roofspan {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// Control bytes and everything that bypasses the write check go out here.
-void writeUnchecked(OutputUnit& unit, std::string_view bytes) {
-  if (!bytes.empty()) unit.device->write(bytes.data(), bytes.size());
+// A failed write of the unit ends the program; any other failure loses the rest of
+// the bytes and output goes on.
+void reportWriteFailure(const OutputUnit& unit, WriteFailure failure) {
+  if (failure == WriteFailure::NoSpace) runTimeError(ErrorCode::NoSpaceLeft, unit.name);
+  if (failure == WriteFailure::AccessDenied) runTimeError(ErrorCode::WriteLocked, unit.name);
 }
 
 void writeChecked(OutputUnit& unit, const char* bytes, std::size_t size) {
   if (size == 0) return;
+  unitWrites(unit);
   WriteResult result = unit.device->write(bytes, size);
-  if (result.written >= size) return;
-  if (result.failure == WriteFailure::NoSpace) runTimeError(ErrorCode::NoSpaceLeft, unit.name);
-  if (result.failure == WriteFailure::AccessDenied) runTimeError(ErrorCode::WriteLocked, unit.name);
-  // Any other failure loses the rest of the piece and output goes on.
+  if (result.written < size) reportWriteFailure(unit, result.failure);
 }
 
 // What a record's control character sends before its text.
@@ -56,15 +59,39 @@ void copyByte(OutputUnit& unit, char c) {
   if (unit.count == kRecordBufferSize) writePiece(unit);
 }
 
-}  // namespace
-
-void putText(OutputUnit& unit, std::string_view text) {
-  if (text.empty()) return;
-  for (; unit.pendingBlanks > 0; --unit.pendingBlanks) copyByte(unit, ' ');
-  for (char c : text) copyByte(unit, c);
+// Room left in the record buffer, at most n; the buffer is never full between calls.
+std::size_t roomFor(const OutputUnit& unit, std::size_t n) {
+  std::size_t room = kRecordBufferSize - unit.count;
+  return n < room ? n : room;
 }
 
-void addGap(OutputUnit& unit, std::size_t n) { unit.pendingBlanks += n; }
+// Takes n bytes into the record, a full buffer leaving as a piece at once as with
+// copyByte; fill puts the next part of them at the given place.
+template <typename Fill>
+void copyBytes(OutputUnit& unit, std::size_t n, Fill fill) {
+  while (n > 0) {
+    std::size_t part = roomFor(unit, n);
+    fill(unit.buffer + unit.count, part);
+    unit.count += part;
+    unit.recordLength += part;
+    n -= part;
+    if (unit.count == kRecordBufferSize) writePiece(unit);
+  }
+}
+
+}  // namespace
+
+void putTextInPieces(OutputUnit& unit, std::string_view text) {
+  if (text.empty()) return;
+  std::size_t blanks = unit.pendingBlanks;
+  unit.pendingBlanks = 0;
+  copyBytes(unit, blanks, [](char* to, std::size_t n) { std::memset(to, ' ', n); });
+  const char* from = text.data();
+  copyBytes(unit, text.size(), [&from](char* to, std::size_t n) {
+    std::memcpy(to, from, n);
+    from += n;
+  });
+}
 
 void lineBreak(OutputUnit& unit) {
   unit.pendingBlanks = 0;
@@ -97,6 +124,17 @@ void writeCharItems(OutputUnit& unit, std::initializer_list<std::string_view> it
     room -= item.size();
   }
   endRecord(unit, false);
+}
+
+void writeUnchecked(OutputUnit& unit, std::string_view bytes) {
+  if (bytes.empty()) return;
+  unitWrites(unit);
+  unit.device->write(bytes.data(), bytes.size());
+}
+
+void flushUnit(OutputUnit& unit, bool check) {
+  WriteResult result = unit.device->flush();
+  if (check) reportWriteFailure(unit, result.failure);
 }
 
 void writePendingLineEnd(OutputUnit& unit) {

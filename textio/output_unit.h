@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 
@@ -24,11 +25,27 @@ struct OutputUnit {
   bool pieceWritten = false;      // the current record's control character is used
 };
 
+// putText for text that may fill the record buffer: the full buffer leaves as a
+// piece at once, and the text goes on in a new piece.
+void putTextInPieces(OutputUnit& unit, std::string_view text);
+
 // Appends characters to the current record, after the blanks owed to it.
-void putText(OutputUnit& unit, std::string_view text);
+inline void putText(OutputUnit& unit, std::string_view text) {
+  const std::size_t blanks = unit.pendingBlanks;
+  const std::size_t end = unit.count + blanks + text.size();
+  // Most text leaves room in the buffer: it is copied straight in, and nothing is
+  // written; the rest, and empty text, take the general way.
+  if (text.empty() || end >= kRecordBufferSize) return putTextInPieces(unit, text);
+  char* to = unit.buffer + unit.count;
+  std::memset(to, ' ', blanks);
+  std::memcpy(to + blanks, text.data(), text.size());
+  unit.recordLength += end - unit.count;
+  unit.count = end;
+  unit.pendingBlanks = 0;
+}
 
 // Owes n more blanks, written only if further characters follow in the record.
-void addGap(OutputUnit& unit, std::size_t n);
+inline void addGap(OutputUnit& unit, std::size_t n) { unit.pendingBlanks += n; }
 
 // Ends the current record; the next character starts a record with its own control.
 void lineBreak(OutputUnit& unit);
@@ -38,6 +55,14 @@ void endRecord(OutputUnit& unit, bool hold);
 
 // Writes one record of bare character items, at most 79 characters a record.
 void writeCharItems(OutputUnit& unit, std::initializer_list<std::string_view> items);
+
+// Writes bytes outside any record without the write check: control bytes, the
+// pause's and the stop's texts, the line ends owed at the end.
+void writeUnchecked(OutputUnit& unit, std::string_view bytes);
+
+// Writes out what the unit's device still holds back; with check, a failure ends the
+// program as a failed write of the unit does.
+void flushUnit(OutputUnit& unit, bool check);
 
 // Writes CR LF if a line end is owed; the flags stay as they are.
 void writePendingLineEnd(OutputUnit& unit);

@@ -12,12 +12,11 @@ constexpr std::string_view kPauseText =
 constexpr std::string_view kStopText = "Stop - Program terminated.\r\n";
 constexpr std::size_t kReplySize = 128;
 
-void writeDirect(std::string_view text) {
-  consoleUnit().device->write(text.data(), text.size());
-}
+void writeDirect(std::string_view text) { writeUnchecked(consoleUnit(), text); }
 
 // One read of the device, without its final line end.
 std::size_t readDeviceReply(char* reply) {
+  flushAllUnits(true);
   ReadResult result = consoleInput().device->read(reply, kReplySize);
   std::size_t length = result.failed ? 0 : result.count;
   if (length > 0 && reply[length - 1] == '\n') --length;
@@ -40,7 +39,10 @@ void pausePrompt() {
   std::size_t length = readReply(reply);
   while (length > 0 && (reply[length - 1] == ' ' || reply[length - 1] == '\t')) --length;
   // A single character is not taken for a command.
-  if (length >= 2) host().interpreter->run(std::string_view(reply, length));
+  if (length >= 2) {
+    flushAllUnits(true);  // the command's output comes after ours
+    host().interpreter->run(std::string_view(reply, length));
+  }
 }
 
 void stopProgram() {

@@ -19,6 +19,8 @@ struct Units {
   InputUnit input;
   OutputUnit printer;
   Connection table[kConnectionEntries];
+  OutputUnit* lastWriter = nullptr;  // the unit whose device took bytes last
+  bool closing = false;              // the end of the program has begun
 };
 
 Units units;
@@ -74,15 +76,40 @@ void connectPrinter() {
 
 void clearScreen() { writeCharItems(units.console, {"\x1b", "[2J"}); }
 
+void unitWrites(OutputUnit& unit) {
+  OutputUnit* last = units.lastWriter;
+  units.lastWriter = &unit;
+  if (last != nullptr && last != &unit) flushUnit(*last, true);
+}
+
+void flushAllUnits(bool check) {
+  for (Connection& entry : units.table) {
+    if (entry.unit != nullptr) flushUnit(*entry.unit, check);
+  }
+}
+
 void writeErrorOutput(std::string_view bytes) {
+  flushAllUnits(false);
   units.host.console.errorOutput->write(bytes.data(), bytes.size());
 }
 
+// A unit's last line end, written and sent out without the write check.
+void closeUnit(OutputUnit& unit) {
+  writePendingLineEnd(unit);
+  flushUnit(unit, false);
+}
+
 void closeAllUnits(int status) {
-  for (int i = 1; i < kConnectionEntries; ++i) {
-    if (units.table[i].unit != nullptr) writePendingLineEnd(*units.table[i].unit);
+  // Bytes held back are checked as their writes would have been; a failure here
+  // reports itself and comes back through this function once.
+  if (!units.closing) {
+    units.closing = true;
+    flushAllUnits(true);
   }
-  writePendingLineEnd(units.console);
+  for (int i = 1; i < kConnectionEntries; ++i) {
+    if (units.table[i].unit != nullptr) closeUnit(*units.table[i].unit);
+  }
+  closeUnit(units.console);
   units.host.exit->exit(status);
   std::abort();  // an exit service that returned
 }

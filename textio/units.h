@@ -36,7 +36,16 @@ void connectPrinter();
 // The clear-screen record on the console.
 void clearScreen();
 
-// Writes the bytes to the standard error output; failures are ignored.
+// Called before the unit's device takes bytes: what another unit's device holds back
+// goes out first, so that everything the user sees keeps its order.
+void unitWrites(OutputUnit& unit);
+
+// Writes out what every unit's device holds back, as before a read of standard input
+// or a command; with check, a failure ends the program with its report.
+void flushAllUnits(bool check);
+
+// Writes the bytes to the standard error output, after what the units hold back;
+// failures are ignored.
 void writeErrorOutput(std::string_view bytes);
 
 // Closes the printer, then the console, each writing the line end it owes, and

@@ -1,0 +1,57 @@
+// Whole reports, written by the real dialogues to devices that discard the bytes.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string_view>
+
+#include "tables/load_rows.h"
+#include "tables/load_table.h"
+#include "tables/span_rows.h"
+#include "tables/span_table.h"
+#include "tests/silent_host.h"
+
+namespace roofspan {
+namespace {
+
+// One section on the screen: its report, the pause answered, then the closing answer 3.
+constexpr std::string_view kScreenReport = "2\r\nBENCH\r\n0.6\r\n1608\r\n300\r\n\r\n3\r\n";
+// The same section sent to the printer.
+constexpr std::string_view kPrintedReport = "1\r\nBENCH\r\n0.6\r\n1608\r\n300\r\n3\r\n";
+
+// Runs the table's dialogue once per iteration, with the units started afresh.
+void runReports(benchmark::State& state, void (*table)(std::int32_t&), std::string_view script) {
+  testing::SilentHost host;
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    host.start(script);
+    resetSpanRows();
+    resetLoadRows();
+    std::int32_t menuChoice = 0;
+    table(menuChoice);
+    bytes += host.output.total + host.printer.total;
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(bytes));
+}
+
+void BM_SpanReportOnScreen(benchmark::State& state) {
+  runReports(state, &SpanTable, kScreenReport);
+}
+BENCHMARK(BM_SpanReportOnScreen);
+
+void BM_LoadReportOnScreen(benchmark::State& state) {
+  runReports(state, &LoadTable, kScreenReport);
+}
+BENCHMARK(BM_LoadReportOnScreen);
+
+void BM_SpanReportPrinted(benchmark::State& state) {
+  runReports(state, &SpanTable, kPrintedReport);
+}
+BENCHMARK(BM_SpanReportPrinted);
+
+void BM_LoadReportPrinted(benchmark::State& state) {
+  runReports(state, &LoadTable, kPrintedReport);
+}
+BENCHMARK(BM_LoadReportPrinted);
+
+}  // namespace
+}  // namespace roofspan

@@ -1,0 +1,71 @@
+// The row computations of both tables and the fixed field, one call at a time.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <vector>
+
+#include "tables/load_rows.h"
+#include "tables/span_rows.h"
+#include "textio/field_format.h"
+
+namespace roofspan {
+namespace {
+
+constexpr float kIx = 1608.0f;  // cm4/m: a section whose span table has all 111 rows
+constexpr float kZx = 300.0f;   // cm3/m
+
+void BM_ComputeSpanRow(benchmark::State& state) {
+  float span = 100.0f;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(computeSpanRow(span, kIx, kZx));
+    span = span < 1200.0f ? span + 10.0f : 100.0f;
+  }
+}
+BENCHMARK(BM_ComputeSpanRow);
+
+void BM_ComputeLoadRow(benchmark::State& state) {
+  float load = 50.0f;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(computeLoadRow(load, kIx, kZx));
+    load = load < 800.0f ? load + 10.0f : 50.0f;
+  }
+}
+BENCHMARK(BM_ComputeLoadRow);
+
+// The values the reports show: the spans of both tables' rows.
+std::vector<float> reportValues() {
+  std::vector<float> values;
+  for (float load = 50.0f; load <= 800.0f; load += 10.0f) {
+    LoadRow row = computeLoadRow(load, kIx, kZx);
+    values.insert(values.end(), row.spans, row.spans + 5);
+  }
+  for (float span = 100.0f; span <= 1200.0f; span += 10.0f) {
+    values.push_back(computeSpanRow(span, kIx, kZx).span);
+  }
+  return values;
+}
+
+// fixedText on the reports' values; the arguments are the field's width and decimals.
+void BM_FixedText(benchmark::State& state) {
+  const std::vector<float> values = reportValues();
+  const auto width = static_cast<std::size_t>(state.range(0));
+  const auto decimals = static_cast<int>(state.range(1));
+  std::size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(fixedText(values[i], width, decimals));
+    i = i + 1 < values.size() ? i + 1 : 0;
+  }
+}
+BENCHMARK(BM_FixedText)->Args({7, 2})->Args({8, 3})->Args({5, 2});
+
+void BM_IntegerText(benchmark::State& state) {
+  std::int32_t v = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(integerText(v, 8));
+    v = v < 100000 ? v + 37 : 0;
+  }
+}
+BENCHMARK(BM_IntegerText);
+
+}  // namespace
+}  // namespace roofspan

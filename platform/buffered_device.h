@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+
+#include "platform/device.h"
+
+namespace roofspan {
+
+// Collects the bytes for a file, a pipe or the printer and writes them in large blocks;
+// the byte stream is unchanged. The owner flushes it whenever order matters.
+class BufferedOutputDevice final : public OutputDevice {
+ public:
+  explicit BufferedOutputDevice(OutputDevice& target) : target_(target) {}
+  // Takes the bytes; a full buffer is written out first, a failure of that is returned.
+  WriteResult write(const char* bytes, std::size_t size) override;
+  // Writes out the collected bytes; those a failure left unwritten are dropped.
+  WriteResult flush() override;
+
+ private:
+  static constexpr std::size_t kCapacity = std::size_t{64} * 1024;
+  OutputDevice& target_;
+  char buffer_[kCapacity] = {};
+  std::size_t count_ = 0;
+};
+
+}  // namespace roofspan

@@ -1,0 +1,135 @@
+#include "platform/buffered_device.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/expected_bytes.h"
+#include "tests/fake_host.h"
+#include "textio/field_input.h"
+#include "textio/pause_stop.h"
+#include "textio/units.h"
+
+namespace roofspan {
+namespace {
+
+using namespace testing;
+
+// Keeps what the console device had received at each read of standard input.
+class WatchingInput final : public InputDevice {
+ public:
+  explicit WatchingInput(const RecordingOutput& watched) : watched_(watched) {}
+  ReadResult read(char* buffer, std::size_t size) override {
+    seen.push_back(watched_.bytes);
+    if (lines.empty()) return {0, false};
+    std::string line = lines.front();
+    lines.erase(lines.begin());
+    std::size_t count = line.size() < size ? line.size() : size;
+    // NOLINTNEXTLINE(bugprone-not-null-terminated-result): bytes of input, not a C string.
+    std::memcpy(buffer, line.data(), count);
+    return {count, false};
+  }
+  std::vector<std::string> lines;
+  std::vector<std::string> seen;
+
+ private:
+  const RecordingOutput& watched_;
+};
+
+// A host whose console output and printer are buffered, as off a terminal.
+class BufferedHost : public ::testing::Test {
+ protected:
+  void start(std::vector<std::string> lines) {
+    input.lines = std::move(lines);
+    Host host;
+    host.console = {&input, &console, &fake.errorOutput, false, false, false};
+    host.printer = &printer;
+    host.interpreter = &fake.interpreter;
+    host.exit = &fake.exit;
+    startUnits(host);
+  }
+  void record(OutputUnit& unit, std::string_view text) {
+    putText(unit, " ");
+    putText(unit, text);
+    endRecord(unit, false);
+  }
+  int exitStatus(void (*action)()) {
+    try {
+      action();
+    } catch (const ProgramExit& exit) {
+      return exit.status;
+    }
+    return -1;
+  }
+  FakeHost fake;
+  RecordingOutput consoleBytes, printerBytes;
+  BufferedOutputDevice console{consoleBytes};
+  BufferedOutputDevice printer{printerBytes};
+  WatchingInput input{consoleBytes};
+};
+
+TEST_F(BufferedHost, EverythingWrittenIsOutBeforeAReadAndInFewWrites) {
+  start({"5\r\n"});
+  for (int i = 0; i < 50; ++i) record(consoleUnit(), "row");
+  EXPECT_EQ(consoleBytes.bytes, "");  // still held back
+  std::int32_t value = 0;
+  readIntegerField(value, 2, false);
+  ASSERT_EQ(input.seen.size(), 1u);
+  std::string rows = "row";
+  for (int i = 1; i < 50; ++i) rows += CRLF + "row";
+  EXPECT_EQ(input.seen[0], rows + CRLF);  // with the line end the field input owes first
+  EXPECT_EQ(consoleBytes.writes.size(), 1u);
+}
+
+TEST_F(BufferedHost, TheOtherUnitsBytesGoOutBeforeAUnitWrites) {
+  start({});
+  connectPrinter();
+  record(channelUnit(kPrinterChannel), "report");
+  EXPECT_EQ(printerBytes.bytes, "");
+  clearScreen();
+  EXPECT_EQ(printerBytes.bytes, "report");  // the printer's bytes left when the console wrote
+  EXPECT_EQ(consoleBytes.bytes, "");
+}
+
+TEST_F(BufferedHost, TheEndOfTheProgramSendsEverythingWithTheLastLineEnds) {
+  start({});
+  connectPrinter();
+  record(channelUnit(kPrinterChannel), "p");
+  record(consoleUnit(), "c");
+  EXPECT_EQ(exitStatus([] { stopProgram(); }), 0);
+  EXPECT_EQ(printerBytes.bytes, "p" + CRLF);
+  // The stop's own line end, its text, then the end of the program's: the flags still
+  // owe the record's line end.
+  EXPECT_EQ(consoleBytes.bytes, "c" + CRLF + "Stop - Program terminated." + CRLF + CRLF);
+}
+
+TEST_F(BufferedHost, AFailureFoundAtAFlushIsReportedForItsUnit) {
+  struct Case {
+    RecordingOutput* device;
+    int channel;
+    WriteFailure failure;
+    std::string report;
+  } cases[] = {
+      {&consoleBytes, kConsoleChannel, WriteFailure::NoSpace,
+       report("run-time error F6422: WRITE(CON)", "- no space left on device")},
+      {&printerBytes, kPrinterChannel, WriteFailure::AccessDenied,
+       report("run-time error F6421: WRITE(PRN)", "- file read-only or locked against writing")},
+  };
+  for (const Case& c : cases) {
+    fake.errorOutput = RecordingOutput{};
+    consoleBytes = printerBytes = RecordingOutput{};
+    c.device->room = 0;
+    c.device->failure = c.failure;
+    start({});
+    connectPrinter();
+    record(channelUnit(c.channel), "held back");
+    // Held back until the stop: the failure still ends the program with status 1.
+    EXPECT_EQ(exitStatus([] { stopProgram(); }), 1);
+    EXPECT_EQ(fake.errorOutput.bytes, c.report);
+  }
+}
+
+}  // namespace
+}  // namespace roofspan
