@@ -20,3 +20,18 @@ test: build
 
 clean:
 	rm -rf $(BUILD_DIR)
+
+# --- Static checks ---
+# `make lint`: clang-tidy (checks in .clang-tidy) and cppcheck over every source of the
+# program, its tests and its fuzz targets, from the compile commands CMake writes.
+LINT_DIR ?= build-lint
+LINT_FILES := '/(app|textio|tables|platform|tests|fuzz)/[^/]*\.cpp$$'
+.PHONY: lint
+lint:
+	cmake -S . -B $(LINT_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
+	  -DROOFSPAN_FUZZ=ON >/dev/null
+	run-clang-tidy -p $(LINT_DIR) -j $(JOBS) -quiet $(LINT_FILES)
+	cppcheck --project=$(LINT_DIR)/compile_commands.json --std=c++20 --library=googletest \
+	  --enable=warning,performance,portability --inline-suppr --error-exitcode=1 -q -j $(JOBS) \
+	  --suppress=missingIncludeSystem --suppress='*:/usr/*'
+# --- end of static checks ---

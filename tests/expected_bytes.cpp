@@ -51,7 +51,7 @@ std::string visible(std::string_view bytes) {
       out += "<LF>\n";
     } else if (c < 0x20 || c == 0x7F) {
       char name[8];
-      std::snprintf(name, sizeof name, "<%02X>", c);
+      (void)std::snprintf(name, sizeof name, "<%02X>", c);  // always 4 characters
       out += name;
     } else {
       out += static_cast<char>(c);

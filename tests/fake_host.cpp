@@ -19,6 +19,7 @@ ReadResult ScriptedInput::read(char* buffer, std::size_t size) {
   if (next == chunks.size()) return {0, failAtEnd};
   std::string& chunk = chunks[next];
   std::size_t count = chunk.size() < size ? chunk.size() : size;
+  // NOLINTNEXTLINE(bugprone-not-null-terminated-result): bytes of input, not a C string.
   std::memcpy(buffer, chunk.data(), count);
   if (count == chunk.size()) {
     ++next;

@@ -25,7 +25,7 @@ std::string fixed83(float x) {
   double scaled = static_cast<double>(x) * 1000.0;  // exact: 24 bits times 1000
   auto units = static_cast<long long>(std::floor(scaled + 0.5));
   char decimals[8];
-  std::snprintf(decimals, sizeof decimals, "%03lld", units % 1000);
+  (void)std::snprintf(decimals, sizeof decimals, "%03lld", units % 1000);  // three digits
   std::string text = units >= 1000 ? std::to_string(units / 1000) : "";
   text += '.';
   text += decimals;

@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Writes the seed inputs of one fuzz target into a corpus directory: the typed lines of
+# the session tests, and the edge cases of the field rules, behind each target's
+# leading choice bytes (see the comment at the top of each fuzz_*.cpp).
+set -euo pipefail
+target="$1" corpus="$2"
+n=0
+seed() { n=$((n + 1)); printf "$1" >"$corpus/seed-$n"; }
+
+case "$target" in
+  session)
+    # Byte 0: the host (bit 0 devices, bits 4/5 a failing console/printer),
+    # byte 1: where the failing device's room runs out (in units of 64 bytes).
+    for mode in '\x00' '\x01'; do
+      seed "$mode\x00"'3\r\n'
+      seed "$mode\x00"'\r\n3\r\n'
+      seed "$mode\x00"'0\r\n-1\r\n4\r\n123\r\n#4\r\n3\r\n'
+      seed "$mode\x00"'1x\r\n1#\r\n##\r\n\x1ax\r\n3\r\n'
+      seed "$mode\x00"' 3\r\n3 \r\n03\r\n+3\r\n3,5\r\n#3\r\n'
+      seed "$mode\x00"'9\n'
+      seed "$mode\x00"'1\n2\nABC\n1.2\n200\n40\n\n3\n3\n'
+      seed "$mode\x00"'1\n1\nABC\n1.2\n200\n40\n1\n0.8\n250\n35\n2\n2\nX\n1\n1\n1\n3\n3\n'
+      seed "$mode\x00"'2\n2\nABC\n1.2\n100\n20\n\n3\n3\n'
+      seed "$mode\x00"'2\n1\nABC\n1.2\n100\n20\n1\n0.8\n250\n35\n3\n3\n'
+      seed "$mode\x00"'2\n3\n2\nABC\n1.2\n100\n20\n\n4\n2\n2\nX\n1\n0\n-1\n3\n3\n'
+      seed "$mode\x00"'2\n2\nABC\n1.2\n0\n20\n'
+      seed "$mode\x00"'2\n2\nABC\n1.2\n100\n-1\n'
+      seed "$mode\x00"'1\n2\nABC\n1.2\n1E38\n1E38\n\n3\n3\n'
+      seed "$mode\x00"'1\n2\nABC\n1.2\n1E-38\n0\n\n3\n3\n'
+      seed "$mode\x00"'2\n2\nABC\n1.2\n6E11\n5E7\n  dir  \n3\n3\n'
+    done
+    seed '\x20\x02''1\n1\nABC\n1.2\n200\n40\n3\n3\n'
+    seed '\x60\x00''2\n1\nABC\n1.2\n100\n20\n3\n3\n'
+    seed '\x14\x03''1\n2\nABC\n1.2\n200\n40\n\n3\n3\n'
+    ;;
+  field_input)
+    # Byte 0: the field (0 integer 2, 1 with the error branch, 2 fixed 10.0, 3 text 20,
+    # 4 and 5 the conversions alone; +0x80 a device), byte 1: the first read's length.
+    for line in ' 7' '7 ' '07' '+7' '7,9' '789' '-' '7x' 'x' '7.' '+-' '1-' '#A' '#7' '1#' '##' '2#' '\x1a\r\n'; do
+      seed "\x00\x00$line\r\n"
+      seed "\x81\x00$line\r\n"
+    done
+    for line in '12' '1.25' ' 1 . 5 ' '1,5' '1.5E2' '1.5e2' '1.5D2' '1.5+2' '1.5E 2' '-' '.' 'E5' \
+        '1.5E' '1.5-' '1.2.3' '1a' 'abc' '..' '1E39' '12345678901' '3.4028236E38' '1E-46'; do
+      seed "\x02\x00$line\r\n"
+      seed "\x05\x00$line"
+    done
+    for line in 'ABC' 'a name of twenty-five ch' 'tab\there' '\x88\xea\x88\xea'; do seed "\x03\x00$line\r\n"; done
+    seed '\x04\x00-2147483648'
+    seed '\x04\x0036#ZZZZZZ'
+    seed '\x82\x05'"$(printf '%0131d' 1)"
+    ;;
+  field_format)
+    # Byte 0: the function (bits 0-1), the width (bits 2-7); then 4 bytes of value.
+    seed '\x80\x00\x00\x80\x3f'   # 1.0 in fixed 5.2
+    seed '\x84\x00\x00\x90\x3f'   # 1.125 in fixed 7.2
+    seed '\x88\x00\x00\x1c\x46'   # 10000 in fixed 8.3
+    seed '\x84\xff\xff\x7f\x7f'   # the largest float
+    seed '\x00\x01\x00\x00\x00\x02'
+    seed '\xa1\x85\xff\xff\xff'   # -123 in integer 7
+    seed '\xe1\x15\xcd\x5b\x07'   # 123456789 in integer 8
+    seed '\x7aABC                 '
+    ;;
+  *)
+    echo "no seeds for $target" >&2
+    exit 1
+    ;;
+esac
