@@ -8,6 +8,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "textio/byte_runs.h"
+
 namespace roofspan {
 namespace {
 
@@ -91,7 +93,7 @@ std::size_t clampWidth(std::size_t width) {
 // "00" to "99": two digits of a number at a time halve the divisions.
 constexpr auto kDigitPairs = [] {
   std::array<char, 200> pairs{};
-  for (int i = 0; i < 100; ++i) {
+  for (std::size_t i = 0; i < 100; ++i) {
     pairs[2 * i] = static_cast<char>('0' + i / 10);
     pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
   }
@@ -102,18 +104,51 @@ constexpr auto kDigitPairs = [] {
 char* writeDigits(std::uint32_t v, char* end) {
   for (; v >= 100; v /= 100) {
     end -= 2;
-    std::memcpy(end, &kDigitPairs[2 * (v % 100)], 2);
+    std::memcpy(end, &kDigitPairs[std::size_t{2} * (v % 100)], 2);
   }
   if (v < 10) {
     *--end = static_cast<char>('0' + v);
     return end;
   }
   end -= 2;
-  std::memcpy(end, &kDigitPairs[2 * v], 2);
+  std::memcpy(end, &kDigitPairs[std::size_t{2} * v], 2);
   return end;
 }
 
+// The eight digits of v (below 10^8) as one little-endian word, the first digit in the
+// lowest byte, all eight lanes computed at once: two lanes of four digits, then four
+// of two, then eight of one. n * 10486 >> 20 is n / 100 for n below 10^4 and
+// n * 103 >> 10 is n / 10 for n below 100; no lane carries into the next, and the
+// masks drop what the shifts bring down from the lane above.
+std::uint64_t eightDigitLanes(std::uint32_t v) {
+  std::uint64_t x = (v / 10000) | (std::uint64_t{v % 10000} << 32);
+  std::uint64_t q = ((x * 10486) >> 20) & 0x0000007f0000007fu;
+  x = q | ((x - q * 100) << 16);
+  q = ((x * 103) >> 10) & 0x000f000f000f000fu;
+  return q | ((x - q * 10) << 8);
+}
+
+// The text of v (below 10^8) right-justified in eight columns, as one little-endian
+// word: the leading zero digits, all but the last digit, become blanks ('0' - 0x10).
+std::uint64_t eightColumns(std::uint32_t v) {
+  const std::uint64_t lanes = eightDigitLanes(v);
+  const int zeros = std::countr_zero(lanes | (std::uint64_t{1} << 56)) / 8;  // at most 7
+  const std::uint64_t leading = (std::uint64_t{1} << (8 * zeros)) - 1;
+  return lanes + 0x3030303030303030u - (0x1010101010101010u & leading);
+}
+
 constexpr std::uint64_t kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
+constexpr std::uint32_t kPowersOfTen32[] = {1,      10,      100,      1000,      10000,
+                                            100000, 1000000, 10000000, 100000000, 1000000000};
+
+// The number of decimal digits of v, one for zero. From v's bit length b, t is
+// floor(b * log10 2) (1233 / 4096 is close enough for b up to 32): v has t digits, or
+// t + 1 when it reaches 10^t.
+int digitCount(std::uint32_t v) {
+  v |= 1u;
+  const int t = (static_cast<int>(std::bit_width(v)) * 1233) >> 12;
+  return t + (v >= kPowersOfTen32[t] ? 1 : 0);
+}
 constexpr std::uint64_t kScaledLimit = kPowersOfTen[kShownDigits];
 
 // |x| * 10^decimals rounded half away from zero, computed exactly from the float's
@@ -208,6 +243,25 @@ FieldPiece integerPiece(std::int32_t v, std::size_t width, FieldScratch& scratch
   char* start = writeDigits(magnitude, end);
   if (v < 0) *--start = '-';
   return justify(start, static_cast<std::size_t>(end - start), clampWidth(width));
+}
+
+void writeIntegerField(std::int32_t v, std::size_t blanks, std::size_t width, char* to) {
+  if (width >= 8 && v >= 0 && v < 100000000 && std::endian::native == std::endian::little) {
+    // The last eight columns in one word, all the blanks before them in one run.
+    const std::uint64_t word = eightColumns(static_cast<std::uint32_t>(v));
+    fillRun(to, ' ', blanks + width - 8);
+    std::memcpy(to + blanks + width - 8, &word, 8);
+    return;
+  }
+  fillRun(to, ' ', blanks);
+  to += blanks;
+  const std::uint32_t magnitude =
+      v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);
+  const std::size_t length = static_cast<std::size_t>(digitCount(magnitude)) + (v < 0 ? 1 : 0);
+  if (length > width) return fillRun(to, '*', width);
+  fillRun(to, ' ', width - length);
+  char* start = writeDigits(magnitude, to + width);
+  if (v < 0) start[-1] = '-';
 }
 
 FieldPiece textPiece(std::string_view value, std::size_t width) {

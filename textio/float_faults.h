@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace roofspan {
@@ -10,20 +11,22 @@ enum class FloatFault { Invalid, DivideByZero, Overflow };
 // Reports the fault (M6101, M6103 or M6104) and ends the program (status 129, 131, 132).
 [[noreturn]] void floatingPointFault(FloatFault fault);
 
-// Halfway between the largest float and 2^128: from here on rounding gives infinity.
-inline constexpr long double kSingleOverflow = 0x1.ffffffp+127L;
+// truncateToInteger for a magnitude of 2^31 or more, or not-a-number.
+std::int32_t truncateOutsideRange(float x);
 
-// The checks below run for every value of every row: they are inline so that the
-// values stay in registers, and only the fault itself is a call.
+// The checks below run for every value of every row: they are inline and reduced to a
+// single comparison each, so that the values stay in registers and only a value
+// outside the range takes a call.
 
 // Stores an extended value into single precision, rounding to nearest; a value that
 // rounds beyond the single-precision range is the overflow fault, not-a-number invalid.
 inline float storeSingle(long double x) {
-  if (x != x) [[unlikely]]
-    floatingPointFault(FloatFault::Invalid);
-  if (x >= kSingleOverflow || x <= -kSingleOverflow) [[unlikely]]
-    floatingPointFault(FloatFault::Overflow);
-  return static_cast<float>(x);
+  const float stored = static_cast<float>(x);
+  // A value rounds to infinity exactly when it lies beyond the range, and to
+  // not-a-number only when it is one: the stored value tells both.
+  if (!std::isfinite(stored)) [[unlikely]]
+    floatingPointFault(stored != stored ? FloatFault::Invalid : FloatFault::Overflow);
+  return stored;
 }
 
 // n divided by d in extended precision; a division by zero is a fault (0/0 invalid).
@@ -37,13 +40,10 @@ inline long double quotient(long double n, long double d) {
 // or more is the invalid fault; from 2^31 up it saturates, so that a load too large
 // for its field shows as too large instead of as the low bits of its value.
 inline std::int32_t truncateToInteger(float x) {
-  constexpr float kTwoTo63 = 9223372036854775808.0f;
   constexpr float kTwoTo31 = 2147483648.0f;
-  if (x != x || x >= kTwoTo63 || x <= -kTwoTo63) [[unlikely]]
-    floatingPointFault(FloatFault::Invalid);
-  if (x >= kTwoTo31) return INT32_MAX;
-  if (x < -kTwoTo31) return INT32_MIN;
-  return static_cast<std::int32_t>(x);
+  if (std::fabs(x) < kTwoTo31) [[likely]]
+    return static_cast<std::int32_t>(x);
+  return truncateOutsideRange(x);
 }
 
 }  // namespace roofspan

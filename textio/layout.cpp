@@ -5,12 +5,12 @@
 namespace roofspan {
 namespace {
 
+// The state of one walk: the values not yet taken, and whether hold was seen.
 struct Walk {
   OutputUnit& unit;
-  std::span<const FieldValue> values;
-  std::size_t nextValue = 0;
+  const FieldValue* nextValue;
+  const FieldValue* endOfValues;
   bool hold = false;
-  bool stopped = false;  // a field found no value left
 };
 
 // The field for the value, its characters in the scratch or the value.
@@ -26,20 +26,30 @@ FieldPiece fieldPiece(const LayoutElement& element, const FieldValue& value,
   }
 }
 
-void writeField(Walk& walk, const LayoutElement& element) {
-  if (walk.nextValue == walk.values.size()) {
-    walk.stopped = true;
-    return;
-  }
+// Writes any field with the value: its justifying blanks are owed like a gap, and
+// its characters follow.
+void writeField(OutputUnit& unit, const LayoutElement& element, const FieldValue& value) {
   FieldScratch scratch;  // no initialisation: only the field's characters are written
-  FieldPiece piece = fieldPiece(element, walk.values[walk.nextValue++], scratch);
-  addGap(walk.unit, piece.leadingBlanks);
-  putText(walk.unit, piece.text);
+  FieldPiece piece = fieldPiece(element, value, scratch);
+  addGap(unit, piece.leadingBlanks);
+  putText(unit, piece.text);
 }
 
-void walkElements(Walk& walk, Layout elements) {
+// Writes an integer field with the value. It always fills its whole width, so where
+// the width leaves the buffer not full it goes straight into the record, together
+// with the blanks owed before it.
+void putIntegerField(OutputUnit& unit, const LayoutElement& element, const FieldValue& value) {
+  const std::size_t width = element.count;
+  const std::size_t blanks = unit.pendingBlanks;
+  char* to = width - 1 < kMaxFieldWidth ? takeRecordSpace(unit, width, false) : nullptr;
+  if (to == nullptr) return writeField(unit, element, value);  // width 0 or above 64 too
+  writeIntegerField(value.integer, blanks, width, to - blanks);
+}
+
+// Walks the elements in order; false when a field found no value left, which ends
+// the walk of the whole layout there.
+bool walkElements(Walk& walk, Layout elements) {
   for (const LayoutElement& element : elements) {
-    if (walk.stopped) return;
     switch (element.kind) {
       case ElementKind::Literal:
         putText(walk.unit, element.literal);
@@ -54,19 +64,27 @@ void walkElements(Walk& walk, Layout elements) {
         walk.hold = true;
         break;
       case ElementKind::Repeat:
-        for (std::size_t i = 0; i < element.count; ++i) walkElements(walk, element.group);
+        for (std::size_t i = 0; i < element.count; ++i) {
+          if (!walkElements(walk, element.group)) return false;
+        }
+        break;
+      case ElementKind::Integer:
+        if (walk.nextValue == walk.endOfValues) return false;
+        putIntegerField(walk.unit, element, *walk.nextValue++);
         break;
       default:
-        writeField(walk, element);
+        if (walk.nextValue == walk.endOfValues) return false;
+        writeField(walk.unit, element, *walk.nextValue++);
     }
   }
+  return true;
 }
 
 }  // namespace
 
 void writeLayout(OutputUnit& unit, Layout elements, std::span<const FieldValue> values) {
-  Walk walk{unit, values};
-  walkElements(walk, elements);
+  Walk walk{unit, values.data(), values.data() + values.size()};
+  static_cast<void>(walkElements(walk, elements));  // a walk cut short still ends its record
   endRecord(unit, walk.hold);
 }
 

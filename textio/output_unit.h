@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstddef>
-#include <cstring>
 #include <initializer_list>
 #include <string_view>
 
 #include "platform/device.h"
+#include "textio/byte_runs.h"
 
 namespace roofspan {
 
@@ -29,19 +29,32 @@ struct OutputUnit {
 // piece at once, and the text goes on in a new piece.
 void putTextInPieces(OutputUnit& unit, std::string_view text);
 
-// Appends characters to the current record, after the blanks owed to it.
-inline void putText(OutputUnit& unit, std::string_view text) {
+// The place of the next n characters of the record (n at least 1), after the blanks
+// owed to it, which are written now unless the caller writes them itself; nullptr,
+// with nothing taken, when the blanks and the n characters would fill the buffer.
+// The caller writes all n characters.
+inline char* takeRecordSpace(OutputUnit& unit, std::size_t n, bool writeBlanks = true) {
+  const std::size_t start = unit.count;
   const std::size_t blanks = unit.pendingBlanks;
-  const std::size_t end = unit.count + blanks + text.size();
-  // Most text leaves room in the buffer: it is copied straight in, and nothing is
-  // written; the rest, and empty text, take the general way.
-  if (text.empty() || end >= kRecordBufferSize) return putTextInPieces(unit, text);
-  char* to = unit.buffer + unit.count;
-  std::memset(to, ' ', blanks);
-  std::memcpy(to + blanks, text.data(), text.size());
-  unit.recordLength += end - unit.count;
+  const std::size_t end = start + blanks + n;
+  if (end >= kRecordBufferSize) return nullptr;
+  // The counts are set before the bytes: a byte store may alias them, a load after it
+  // would have to read them again.
+  unit.recordLength += end - start;
   unit.count = end;
   unit.pendingBlanks = 0;
+  char* to = unit.buffer + start;
+  if (writeBlanks) fillRun(to, ' ', blanks);
+  return to + blanks;
+}
+
+// Appends characters to the current record, after the blanks owed to it.
+inline void putText(OutputUnit& unit, std::string_view text) {
+  if (text.empty()) return;
+  // Most text leaves room in the buffer and is copied straight in without a write.
+  char* to = takeRecordSpace(unit, text.size());
+  if (to == nullptr) return putTextInPieces(unit, text);
+  copyRun(to, text.data(), text.size());
 }
 
 // Owes n more blanks, written only if further characters follow in the record.

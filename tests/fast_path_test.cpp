@@ -1,0 +1,148 @@
+// The record writer's fast paths against plain references: the word-wise byte runs,
+// the integer field written in place, and the float checks made on the stored value.
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string>
+
+#include "tests/expected_bytes.h"
+#include "tests/fake_host.h"
+#include "textio/byte_runs.h"
+#include "textio/field_format.h"
+#include "textio/float_faults.h"
+
+namespace roofspan {
+namespace {
+
+using testing::FakeHost;
+using testing::ProgramExit;
+using testing::report;
+
+constexpr char kGuard = '#';
+
+// A run of n bytes at offset 3 of a guarded buffer, with the bytes around it checked.
+void expectRunOnly(const char (&buffer)[96], std::size_t n, const std::string& run) {
+  EXPECT_EQ(std::string(buffer + 3, n), run) << "n " << n;
+  for (std::size_t i = 0; i < sizeof buffer; ++i) {
+    if (i < 3 || i >= 3 + n) {
+      ASSERT_EQ(buffer[i], kGuard) << "byte " << i << " of n " << n;
+    }
+  }
+}
+
+TEST(ByteRuns, FillTouchesExactlyItsRun) {
+  for (std::size_t n = 0; n <= 80; ++n) {
+    char buffer[96];
+    std::memset(buffer, kGuard, sizeof buffer);
+    fillRun(buffer + 3, ' ', n);
+    expectRunOnly(buffer, n, std::string(n, ' '));
+  }
+}
+
+TEST(ByteRuns, CopyTouchesExactlyItsRun) {
+  const std::string source = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ!?";
+  for (std::size_t n = 0; n <= source.size(); ++n) {
+    char buffer[96];
+    std::memset(buffer, kGuard, sizeof buffer);
+    copyRun(buffer + 3, source.data(), n);
+    expectRunOnly(buffer, n, source.substr(0, n));
+  }
+}
+
+// Integer w as printf right-justifies it, or w asterisks when it is wider.
+std::string integerReference(std::int32_t v, std::size_t width) {
+  char text[16];
+  const int length = std::snprintf(text, sizeof text, "%d", v);
+  const auto size = static_cast<std::size_t>(length);
+  if (size > width) return std::string(width, '*');
+  return std::string(width - size, ' ') + std::string(text, size);
+}
+
+// Values at every change of digit count, signs, and the ends of the range.
+std::vector<std::int32_t> integerCases() {
+  std::vector<std::int32_t> values = {0, 1, -1, 50, 17920, INT32_MAX, INT32_MIN, INT32_MIN + 1};
+  for (std::int64_t p = 10; p <= 1000000000; p *= 10) {
+    for (std::int64_t v : {p - 1, p, p + 1}) {
+      values.push_back(static_cast<std::int32_t>(v));
+      values.push_back(static_cast<std::int32_t>(-v));
+    }
+  }
+  return values;
+}
+
+TEST(IntegerFieldInPlace, WritesItsBlanksAndExactlyItsWidth) {
+  for (std::int32_t v : integerCases()) {
+    for (std::size_t width = 1; width <= kMaxFieldWidth; width += width < 12 ? 1 : 13) {
+      for (std::size_t blanks : {0, 4, 9}) {
+        char buffer[96];
+        std::memset(buffer, kGuard, sizeof buffer);
+        writeIntegerField(v, blanks, width, buffer + 3);
+        expectRunOnly(buffer, blanks + width,
+                      std::string(blanks, ' ') + integerReference(v, width));
+      }
+      EXPECT_EQ(integerText(v, width), integerReference(v, width)) << v << " in " << width;
+    }
+  }
+}
+
+TEST(FieldPieces, AddUpToTheFieldText) {
+  FieldScratch scratch;
+  for (float x : {0.0f, -0.0f, 1.1f, -12.345f, 0.004f, 99.995f, 1e-45f, 3.4e38f, NAN, INFINITY}) {
+    for (std::size_t width : {0, 3, 5, 7, 8, 12, 70}) {
+      for (int decimals : {-1, 0, 2, 3, 9}) {
+        FieldPiece piece = fixedPiece(x, width, decimals, scratch);
+        FieldText text = fixedText(x, width, decimals);
+        EXPECT_EQ(piece.leadingBlanks, text.leadingBlanks) << x << " " << width << "." << decimals;
+        EXPECT_EQ(std::string(piece.leadingBlanks, ' ') + std::string(piece.text), text.view());
+      }
+    }
+  }
+}
+
+class StoredValueChecks : public ::testing::Test {
+ protected:
+  void SetUp() override { fake.start(); }
+  // The status the operation ends the program with, or -1 when it does not end it.
+  template <typename Operation>
+  int faultStatus(Operation operation) {
+    fake.start();
+    try {
+      operation();
+    } catch (const ProgramExit& exit) {
+      return exit.status;
+    }
+    return -1;
+  }
+  FakeHost fake;
+};
+
+TEST_F(StoredValueChecks, NotANumberAndInfinityFaultAsBeforeTheStore) {
+  const long double nan = std::numeric_limits<long double>::quiet_NaN();
+  const long double inf = std::numeric_limits<long double>::infinity();
+  EXPECT_EQ(faultStatus([&] { storeSingle(nan); }), 129);  // invalid
+  EXPECT_EQ(fake.errorOutput.bytes,
+            report("run-time error M6101: MATH", "- floating-point error: invalid"));
+  EXPECT_EQ(faultStatus([&] { storeSingle(inf); }), 132);  // overflow
+  EXPECT_EQ(faultStatus([&] { storeSingle(-inf); }), 132);
+  EXPECT_EQ(faultStatus([&] { storeSingle(0x1.fffffefffffffffep+127L); }), -1);  // below halfway
+  EXPECT_EQ(faultStatus([] { truncateToInteger(NAN); }), 129);
+  EXPECT_EQ(faultStatus([] { truncateToInteger(INFINITY); }), 129);
+  EXPECT_EQ(faultStatus([] { truncateToInteger(-INFINITY); }), 129);
+}
+
+TEST_F(StoredValueChecks, StoresKeepTheirRoundingAndSign) {
+  EXPECT_EQ(storeSingle(0x1.fffffefffffffffep+127L), FLT_MAX);
+  EXPECT_TRUE(std::signbit(storeSingle(-0.0L)));
+  EXPECT_EQ(storeSingle(0x1.000001p0L), 1.0f);  // a tie rounds to even
+  EXPECT_EQ(storeSingle(0x1.000003p0L), 0x1.000004p0f);
+  EXPECT_EQ(truncateToInteger(2147483520.0f), 2147483520);
+  EXPECT_EQ(truncateToInteger(-2147483648.0f), INT32_MIN);
+}
+
+}  // namespace
+}  // namespace roofspan
