@@ -38,7 +38,8 @@ void writeField(OutputUnit& unit, const LayoutElement& element, const FieldValue
 // Writes an integer field with the value. It always fills its whole width, so where
 // the width leaves the buffer not full it goes straight into the record, together
 // with the blanks owed before it.
-void putIntegerField(OutputUnit& unit, const LayoutElement& element, const FieldValue& value) {
+[[gnu::always_inline]] inline void putIntegerField(OutputUnit& unit, const LayoutElement& element,
+                                                   const FieldValue& value) {
   const std::size_t width = element.count;
   const std::size_t blanks = unit.pendingBlanks;
   char* to = width - 1 < kMaxFieldWidth ? takeRecordSpace(unit, width, false) : nullptr;
@@ -46,35 +47,56 @@ void putIntegerField(OutputUnit& unit, const LayoutElement& element, const Field
   writeIntegerField(value.integer, blanks, width, to - blanks);
 }
 
-// Walks the elements in order; false when a field found no value left, which ends
-// the walk of the whole layout there.
+bool walkElements(Walk& walk, Layout elements);
+
+// Most elements take a few instructions; a call for each would cost as much again,
+// so the walk of one element is always inlined into the loops below.
+
+// Walks one element; false when a field found no value left, which ends the walk of
+// the whole layout there.
+[[gnu::always_inline]] inline bool walkElement(Walk& walk, const LayoutElement& element) {
+  switch (element.kind) {
+    case ElementKind::Literal:
+      putText(walk.unit, element.literal);
+      return true;
+    case ElementKind::Gap:
+      addGap(walk.unit, element.count);
+      return true;
+    case ElementKind::LineBreak:
+      lineBreak(walk.unit);
+      return true;
+    case ElementKind::Hold:
+      walk.hold = true;
+      return true;
+    case ElementKind::Repeat:  // a group within a group
+      for (std::size_t i = 0; i < element.count; ++i) {
+        if (!walkElements(walk, element.group)) return false;
+      }
+      return true;
+    case ElementKind::Integer:
+      if (walk.nextValue == walk.endOfValues) return false;
+      putIntegerField(walk.unit, element, *walk.nextValue++);
+      return true;
+    default:
+      if (walk.nextValue == walk.endOfValues) return false;
+      writeField(walk.unit, element, *walk.nextValue++);
+      return true;
+  }
+}
+
+// Walks the elements in order, a repeat group standing for its elements k times in
+// a row. The groups of a layout's own elements are walked here in a loop: a row
+// record repeats its columns, and a call per column would cost more than the column.
 bool walkElements(Walk& walk, Layout elements) {
   for (const LayoutElement& element : elements) {
-    switch (element.kind) {
-      case ElementKind::Literal:
-        putText(walk.unit, element.literal);
-        break;
-      case ElementKind::Gap:
-        addGap(walk.unit, element.count);
-        break;
-      case ElementKind::LineBreak:
-        lineBreak(walk.unit);
-        break;
-      case ElementKind::Hold:
-        walk.hold = true;
-        break;
-      case ElementKind::Repeat:
-        for (std::size_t i = 0; i < element.count; ++i) {
-          if (!walkElements(walk, element.group)) return false;
-        }
-        break;
-      case ElementKind::Integer:
-        if (walk.nextValue == walk.endOfValues) return false;
-        putIntegerField(walk.unit, element, *walk.nextValue++);
-        break;
-      default:
-        if (walk.nextValue == walk.endOfValues) return false;
-        writeField(walk.unit, element, *walk.nextValue++);
+    if (element.kind != ElementKind::Repeat) {
+      if (!walkElement(walk, element)) return false;
+      continue;
+    }
+    for (std::size_t i = 0; i < element.count; ++i) {
+      for (const LayoutElement& inner : element.group) {
+        if (!walkElement(walk, inner)) return false;
+      }
     }
   }
   return true;

@@ -40,17 +40,28 @@ std::string_view controlBytes(char control, bool linePending) {
   }
 }
 
+// The longest run of control bytes, that of a new page.
+constexpr std::size_t kMaxControlBytes = 6;
+
+// The first piece of a record: the control character's bytes take its place, and
+// both go to the device in one write. Control bytes with no text after them are
+// written without the check, as control bytes always are.
+void writeFirstPiece(OutputUnit& unit, const char* bytes, std::size_t size) {
+  std::string_view control = controlBytes(bytes[0], unit.linePending);
+  if (size == 1) return writeUnchecked(unit, control);
+  char piece[kMaxControlBytes + kRecordBufferSize];
+  copyRun(piece, control.data(), control.size());
+  std::memcpy(piece + control.size(), bytes + 1, size - 1);
+  writeChecked(unit, piece, control.size() + size - 1);
+}
+
 void writePiece(OutputUnit& unit) {
-  const char* bytes = unit.buffer;
   std::size_t size = unit.count;
   unit.count = 0;
-  if (!unit.held && !unit.pieceWritten && size > 0) {
-    writeUnchecked(unit, controlBytes(bytes[0], unit.linePending));
-    ++bytes;
-    --size;
-  }
+  bool first = !unit.held && !unit.pieceWritten && size > 0;
   unit.pieceWritten = true;
-  writeChecked(unit, bytes, size);
+  if (first) return writeFirstPiece(unit, unit.buffer, size);
+  writeChecked(unit, unit.buffer, size);
 }
 
 void copyByte(OutputUnit& unit, char c) {
