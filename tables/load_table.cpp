@@ -43,24 +43,14 @@ constexpr auto kClosingFrame = framedBlock<ClosingRecord::Empty>(kClosingRows);
 constexpr auto kClosingPromptText = sjis(u8" 番号( 1･･･3 )を選んで下さい。: ");
 constexpr auto kClosingPrompt = heldPrompt(kClosingPromptText);
 
-// Hands each row of the table to the report as soon as it is computed.
-class LoadReportRows final : public LoadRowWriter {
- public:
-  explicit LoadReportRows(ReportPager& pager) : pager_(pager) {}
-  void writeRow(const LoadRow& row) override {
-    const FieldValue values[] = {integerValue(row.load),  realValue(row.spans[0]),
-                                 realValue(row.spans[1]), realValue(row.spans[2]),
-                                 realValue(row.spans[3]), realValue(row.spans[4])};
-    writeLayout(*pager_.channel, kRowRecord, values);
-    rowWritten(pager_);
-  }
-
- private:
-  ReportPager& pager_;
-};
+// The fields of a row record: the row's load and five spans.
+RowValues rowValues(const LoadRow& row) {
+  return {integerValue(row.load),  realValue(row.spans[0]), realValue(row.spans[1]),
+          realValue(row.spans[2]), realValue(row.spans[3]), realValue(row.spans[4])};
+}
 
 void writeLoadRows(const PlateSection& section, ReportPager& pager) {
-  LoadReportRows rows(pager);
+  ReportRows<LoadRow, LoadRowWriter> rows(pager, kRowRecord, rowValues);
   runLoadRows(section.ix, section.zx, rows);
 }
 

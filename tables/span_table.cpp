@@ -43,24 +43,14 @@ constexpr auto kClosingFrame = framedBlock<ClosingRecord::Empty>(kClosingRows);
 constexpr auto kClosingPromptText = sjis(u8" 番号( 1･･･3 )を選んで下さい： ");
 constexpr auto kClosingPrompt = heldPrompt(kClosingPromptText);
 
-// Hands each row of the table to the report as soon as it is computed.
-class SpanReportRows final : public SpanRowWriter {
- public:
-  explicit SpanReportRows(ReportPager& pager) : pager_(pager) {}
-  void writeRow(const SpanRow& row) override {
-    const FieldValue values[] = {realValue(row.span),        integerValue(row.loads[0]),
-                                 integerValue(row.loads[1]), integerValue(row.loads[2]),
-                                 integerValue(row.loads[3]), integerValue(row.loads[4])};
-    writeLayout(*pager_.channel, kRowRecord, values);
-    rowWritten(pager_);
-  }
-
- private:
-  ReportPager& pager_;
-};
+// The fields of a row record: the row's span and five loads.
+RowValues rowValues(const SpanRow& row) {
+  return {realValue(row.span),        integerValue(row.loads[0]), integerValue(row.loads[1]),
+          integerValue(row.loads[2]), integerValue(row.loads[3]), integerValue(row.loads[4])};
+}
 
 void writeSpanRows(const PlateSection& section, ReportPager& pager) {
-  SpanReportRows rows(pager);
+  ReportRows<SpanRow, SpanRowWriter> rows(pager, kRowRecord, rowValues);
   runSpanRows(section.ix, section.zx, rows);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "tables/plate_section.h"
@@ -43,6 +44,28 @@ struct DialogueState {
 // Counts a row the table has just written and writes the empty record or the page
 // break that follows it.
 void rowWritten(ReportPager& pager);
+
+// Values of the six fields of a table's row record.
+using RowValues = std::array<FieldValue, 6>;
+
+// The row writer of a report: each row a table hands over becomes a row record on
+// the pager's channel, followed by the paging after it.
+template <typename Row, typename Writer>
+class ReportRows final : public Writer {
+ public:
+  ReportRows(ReportPager& pager, Layout rowRecord, RowValues (*values)(const Row&))
+      : pager_(pager), rowRecord_(rowRecord), values_(values) {}
+  void writeRow(const Row& row) override {
+    const RowValues values = values_(row);
+    writeLayout(*pager_.channel, rowRecord_, values);
+    rowWritten(pager_);
+  }
+
+ private:
+  ReportPager& pager_;
+  Layout rowRecord_;
+  RowValues (*values_)(const Row&);
+};
 
 // Runs a table dialogue until its closing menu is answered with 3, which is then
 // left in menuChoice.
