@@ -1,5 +1,9 @@
 #include "tables/span_rows.h"
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
 #include "tables/design_constants.h"
 #include "textio/float_faults.h"
 
@@ -19,7 +23,7 @@ float spanStep = 0.0f;
 
 }  // namespace
 
-SpanRow computeSpanRow(float spanCm, float ix, float zx) {
+SpanRow spanRowInExtended(float spanCm, float ix, float zx) {
   const Extended l = spanCm;
   const float l2 = storeSingle(l * l);
   const float l3 = storeSingle((l * l) * l);
@@ -35,6 +39,115 @@ SpanRow computeSpanRow(float spanCm, float ix, float zx) {
   row.span = storeSingle(l / 100.0f);
   for (int i = 0; i < 5; ++i) row.loads[i] = truncateToInteger(loads[i]);
   return row;
+}
+
+namespace {
+
+// The double precision bits of x.
+std::uint64_t bitsOf(double x) { return std::bit_cast<std::uint64_t>(x); }
+
+// Whether x is zero, or within the normal single-precision range and below 2^127, so
+// that storing it can neither overflow nor lose bits to a denormal.
+bool inSingleRange(double x) {
+  const std::uint64_t magnitude = bitsOf(x) & 0x7fffffffffffffffu;
+  constexpr std::uint64_t kLowest = 1023 - 126;   // biased exponent of 2^-126
+  constexpr std::uint64_t kHighest = 1023 + 126;  // of 2^126
+  return magnitude == 0 || (magnitude >> 52) - kLowest <= kHighest - kLowest;
+}
+
+// Whether x lies more than 1024 of its last-place units from any point halfway between
+// two single-precision values, where the 29 bits the store drops are 1 and then zeros:
+// then any value within 2^-50 of x stores as x does.
+bool clearOfHalfway(double x) {
+  constexpr std::uint64_t kHalfway = std::uint64_t{1} << 28;
+  constexpr std::uint64_t kMargin = 1024;
+  return (bitsOf(x) & 0x1fffffffu) - (kHalfway - kMargin) > 2 * kMargin;
+}
+
+// Whether x is exactly such a halfway point: it has at most 25 significant bits.
+bool onHalfway(double x) { return (bitsOf(x) & 0x1fffffffu) == std::uint64_t{1} << 28; }
+
+// Whether the double quotient q = n / d stores as the extended one: clear of a halfway
+// point, or exactly on one and exact, which its product with a divisor of at most 28
+// significant bits, then exact itself, tells. An exact value rounds alike everywhere.
+bool quotientStoresAlike(double q, double n, double d) {
+  return inSingleRange(q) && (clearOfHalfway(q) || (onHalfway(q) && q * d == n));
+}
+
+// x rounded to single precision, to nearest with ties to even, kept in a double: for
+// x in the normal single-precision range this is exactly x stored as a float and read
+// back. It drops the 29 low bits with integer operations because the round trip
+// through float can be lost to the optimiser: GCC 12 at -O2 vectorises the divisions
+// below in pairs and divides by x itself.
+double roundedToSingle(double x) {
+  std::uint64_t bits = bitsOf(x);
+  bits += 0x0fffffffu + ((bits >> 29) & 1u);
+  bits &= ~std::uint64_t{0x1fffffffu};
+  return std::bit_cast<double>(bits);
+}
+
+// The significant bits of a nonzero double.
+int significantBits(double x) {
+  const std::uint64_t significand = (bitsOf(x) & 0xfffffffffffffu) | (std::uint64_t{1} << 52);
+  return 53 - std::countr_zero(significand);
+}
+
+}  // namespace
+
+bool spanRowInDouble(float spanCm, float ix, float zx, SpanRow& row) {
+  // Every operand below is exact in double: l * l has at most 48 significant bits, the
+  // modulus 17 and the stress 8, so a and b have at most 43, f * 800 at most 37
+  // (800 = 25 * 32), and l3 * 15 and l3 * 9 at most 28. Each stored value is then at
+  // most two roundings from the exact one in double and in extended precision alike,
+  // far within 2^-50 of it: away from a halfway point both store the same, and on one
+  // an exact value does.
+  const double l = spanCm;
+  const double square = l * l;  // exact, so stored as in extended precision
+  const double cube = square * l;
+  const bool cubeExact = significantBits(l) + significantBits(square) <= 53;
+  if (square == 0 || !inSingleRange(square) || !inSingleRange(cube) ||
+      !(cubeExact || clearOfHalfway(cube))) {
+    return false;  // a zero divisor, or a store that could fault or round otherwise
+  }
+  const double l2 = roundedToSingle(square);
+  const double l3 = roundedToSingle(cube);
+  const double a = double{kElasticModulus} * ix;
+  const double b = a * 384.0;
+  const double f = double{kAllowableStress} * zx;
+  const double simple = b / (l3 * 15.0);
+  const double twoSpan = b / (l3 * 9.0);
+  const double bending = (f * 800.0) / l2;
+  const double cantilever = a / l3;  // times 4, exact
+  const double perSquare = (f * 2.0) / l2;
+  const double stress = perSquare * 100.0;
+  const double metres = l / 100.0;
+  // The stress is two roundings away: on a halfway point it is exact when its quotient
+  // has at most 29 significant bits and is exact, as its product with l2 then tells.
+  const bool stressAlike =
+      inSingleRange(stress) &&
+      (clearOfHalfway(stress) ||
+       (onHalfway(stress) && (bitsOf(perSquare) & 0xffffffu) == 0 && perSquare * l2 == f * 2.0));
+  // A value that could overflow, not be a number or round otherwise takes the
+  // computation in extended precision, which also makes its faults; so does a load so
+  // large that its truncation could fault. This row never ends the program, so that
+  // it can be computed ahead of the row before it.
+  const double loads[5] = {simple, twoSpan, bending, cantilever * 4.0, stress};
+  constexpr double kQuietTruncation = 0x1p62;
+  bool same =
+      quotientStoresAlike(simple, b, l3 * 15.0) && quotientStoresAlike(twoSpan, b, l3 * 9.0) &&
+      quotientStoresAlike(bending, f * 800.0, l2) && quotientStoresAlike(cantilever, a, l3) &&
+      inSingleRange(loads[3]) && stressAlike && inSingleRange(metres) && clearOfHalfway(metres);
+  for (double load : loads) same = same && std::fabs(load) < kQuietTruncation;
+  if (!same) return false;
+  for (int i = 0; i < 5; ++i) row.loads[i] = truncateToInteger(static_cast<float>(loads[i]));
+  row.span = static_cast<float>(metres);
+  return true;
+}
+
+SpanRow computeSpanRow(float spanCm, float ix, float zx) {
+  SpanRow row;
+  if (spanRowInDouble(spanCm, ix, zx, row)) return row;
+  return spanRowInExtended(spanCm, ix, zx);
 }
 
 void runSpanRows(float ix, float zx, SpanRowWriter& writer) {

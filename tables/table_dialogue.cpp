@@ -111,7 +111,7 @@ void askClosingChoice(const TableDialogue& dialogue, std::int32_t& menuChoice) {
 void rowWritten(ReportPager& pager) {
   OutputUnit& channel = *pager.channel;
   if (++pager.blockCounter == kRowsPerBlock) {
-    writeLayout(channel, kEmptyRecord);
+    writeLayout<kEmptyRecord>(channel, {});
     pager.blockCounter = 0;
   }
   if (++pager.pageCounter == kRowsPerPage) {

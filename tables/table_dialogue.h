@@ -5,6 +5,7 @@
 
 #include "tables/plate_section.h"
 #include "textio/layout.h"
+#include "textio/layout_walk.h"
 #include "textio/output_unit.h"
 
 namespace roofspan {
@@ -48,22 +49,21 @@ void rowWritten(ReportPager& pager);
 // Values of the six fields of a table's row record.
 using RowValues = std::array<FieldValue, 6>;
 
-// The row writer of a report: each row a table hands over becomes a row record on
-// the pager's channel, followed by the paging after it.
-template <typename Row, typename Writer>
+// The row writer of a report: each row a table hands over becomes a row record of
+// the constant layout kRowRecord on the pager's channel, followed by the paging.
+template <typename Row, typename Writer, const auto& kRowRecord>
 class ReportRows final : public Writer {
  public:
-  ReportRows(ReportPager& pager, Layout rowRecord, RowValues (*values)(const Row&))
-      : pager_(pager), rowRecord_(rowRecord), values_(values) {}
+  ReportRows(ReportPager& pager, RowValues (*values)(const Row&))
+      : pager_(pager), values_(values) {}
   void writeRow(const Row& row) override {
     const RowValues values = values_(row);
-    writeLayout(*pager_.channel, rowRecord_, values);
+    writeLayout<kRowRecord>(*pager_.channel, values);
     rowWritten(pager_);
   }
 
  private:
   ReportPager& pager_;
-  Layout rowRecord_;
   RowValues (*values_)(const Row&);
 };
 

@@ -2,18 +2,22 @@
 // the integer field written in place, and the float checks made on the stored value.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "tests/expected_bytes.h"
 #include "tests/fake_host.h"
 #include "textio/byte_runs.h"
 #include "textio/field_format.h"
+#include "textio/field_in_place.h"
 #include "textio/float_faults.h"
 
 namespace roofspan {
@@ -86,6 +90,32 @@ TEST(IntegerFieldInPlace, WritesItsBlanksAndExactlyItsWidth) {
                       std::string(blanks, ' ') + integerReference(v, width));
       }
       EXPECT_EQ(integerText(v, width), integerReference(v, width)) << v << " in " << width;
+    }
+  }
+}
+
+TEST(FixedFieldInPlace, WritesItsBlanksAndExactlyTheFieldText) {
+  std::mt19937 random(413);
+  std::vector<float> values = {0.0f,          -0.0f,    0.005f,     -0.005f,  0.994999f,   1.0f,
+                               9.995f,        -99.995f, 9999999.0f, 1e7f,     123456.789f, FLT_MAX,
+                               -FLT_TRUE_MIN, NAN,      INFINITY,   -INFINITY};
+  for (int i = 0; i < 3000; ++i)
+    values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(random())));
+  std::uniform_real_distribution<float> small(-2000.0f, 2000.0f);
+  for (int i = 0; i < 3000; ++i) values.push_back(small(random));
+  for (float x : values) {
+    for (std::size_t width : {1, 2, 5, 7, 8, 9, 12, 40, 64}) {
+      for (int decimals : {-1, 0, 1, 2, 3, 7, 8, 12}) {
+        for (std::size_t blanks : {0, 6}) {
+          char buffer[96];
+          std::memset(buffer, kGuard, sizeof buffer);
+          writeFixedField(x, blanks, width, decimals, buffer + 3);
+          expectRunOnly(
+              buffer, blanks + width,
+              std::string(blanks, ' ') + std::string(fixedText(x, width, decimals).view()));
+          if (::testing::Test::HasFailure()) FAIL() << x << " in " << width << "." << decimals;
+        }
+      }
     }
   }
 }

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
+#include <random>
 #include <vector>
 
 #include "tests/expected_bytes.h"
@@ -80,6 +83,78 @@ TEST_F(ComputeSpanRow, RowsOfTheWorkedExamples) {
     EXPECT_EQ(row.span, c.span) << c.name;
     EXPECT_EQ(loadsOf(row), c.loads) << c.name;
   }
+}
+
+// The row in double precision is only a faster way to the row in extended precision:
+// wherever it is taken, every stored value must be the same.
+bool sameRow(const SpanRow& a, const SpanRow& b) {
+  return std::bit_cast<std::uint32_t>(a.span) == std::bit_cast<std::uint32_t>(b.span) &&
+         loadsOf(a) == loadsOf(b);
+}
+
+TEST_F(ComputeSpanRow, DoublePrecisionStoresWhatExtendedPrecisionStores) {
+  std::mt19937 random(1992);
+  auto anyFloat = [&random] {
+    float x;
+    do {
+      x = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+    } while (!std::isfinite(x));
+    return x;
+  };
+  std::uniform_real_distribution<float> section(0.01f, 1e5f);
+  std::uniform_real_distribution<float> span(1.0f, 5000.0f);
+  std::size_t taken = 0;
+  std::size_t typical = 0;
+  for (int i = 0; i < 2000000; ++i) {
+    // Table spans with typical sections, any spans with fractions, and values of
+    // every magnitude and sign, down to the denormals and up to the overflow.
+    const bool isTypical = i % 4 == 0;
+    const float l = isTypical    ? static_cast<float>(100 + 10 * (i % 111))
+                    : i % 4 == 1 ? span(random)
+                                 : anyFloat();
+    const float ix = i % 4 == 3 ? anyFloat() : section(random);
+    const float zx = i % 4 == 3 ? anyFloat() : (i % 8 < 4 ? section(random) : -section(random));
+    SpanRow fast;
+    if (!spanRowInDouble(l, ix, zx, fast)) continue;
+    ++taken;
+    typical += isTypical ? 1 : 0;
+    ASSERT_TRUE(sameRow(fast, spanRowInExtended(l, ix, zx)))
+        << std::hexfloat << "span " << l << " Ix " << ix << " Zx " << zx;
+  }
+  EXPECT_GT(typical, 495000u);  // nearly every table row takes the faster way
+  EXPECT_GT(taken, 1000000u);
+}
+
+TEST_F(ComputeSpanRow, DoublePrecisionDeclinesWhatItCannotProve) {
+  SpanRow fast;
+  // Bending loads 1400 Zx 800 / 110^2 exactly on a point halfway between two floats
+  // store with ties to even in both precisions alike, so such rows are taken.
+  std::size_t onHalfway = 0;
+  std::size_t taken = 0;
+  for (float zx = 300.0f; zx < 400.0f && onHalfway < 200; zx = std::nextafter(zx, 1000.0f)) {
+    const double bending = 1400.0 * zx * 800.0 / (110.0 * 110.0);
+    if ((std::bit_cast<std::uint64_t>(bending) & 0x1fffffffu) != std::uint64_t{1} << 28) continue;
+    ++onHalfway;
+    if (!spanRowInDouble(110, 200, zx, fast)) continue;
+    ++taken;
+    ASSERT_TRUE(sameRow(fast, spanRowInExtended(110, 200, zx))) << std::hexfloat << zx;
+  }
+  EXPECT_EQ(onHalfway, 200u);
+  EXPECT_GT(taken, 100u);
+  // Out of the normal single-precision range, zero divisors, and loads whose
+  // truncation could fault: declined, and computeSpanRow gives the extended row.
+  struct Case {
+    float l, ix, zx;
+  } declined[] = {{100, FLT_TRUE_MIN, 1}, {100, 3e38f, 1},     {100, 1e17f, 1},
+                  {0, 200, 40},           {INFINITY, 200, 40}, {100, NAN, 40}};
+  for (const Case& c : declined) {
+    EXPECT_FALSE(spanRowInDouble(c.l, c.ix, c.zx, fast)) << c.l << " " << c.ix << " " << c.zx;
+  }
+  EXPECT_TRUE(
+      sameRow(computeSpanRow(100, FLT_TRUE_MIN, 1), spanRowInExtended(100, FLT_TRUE_MIN, 1)));
+  EXPECT_TRUE(sameRow(computeSpanRow(100, 1e17f, 1), spanRowInExtended(100, 1e17f, 1)));
+  EXPECT_TRUE(spanRowInDouble(100, 0, 0, fast));  // exact zeros are the same everywhere
+  EXPECT_TRUE(sameRow(fast, spanRowInExtended(100, 0, 0)));
 }
 
 TEST_F(ComputeSpanRow, SimpleBeamLoadsJustBelowFifty) {

@@ -11,7 +11,7 @@ namespace roofspan {
 // falls inside [to, to + n), so no byte outside the run is touched.
 
 // Sets the n bytes at to to c.
-inline void fillRun(char* to, char c, std::size_t n) {
+[[gnu::always_inline]] inline void fillRun(char* to, char c, std::size_t n) {
   const std::uint64_t word = 0x0101010101010101u * static_cast<unsigned char>(c);
   if (n >= 8) {
     for (std::size_t i = 0; i + 8 < n; i += 8) std::memcpy(to + i, &word, 8);
@@ -29,7 +29,7 @@ inline void fillRun(char* to, char c, std::size_t n) {
 // Copies n bytes, n from one to two words: the first word and the last, both loaded
 // before either is stored.
 template <typename Word>
-inline void copyTwoWords(char* to, const char* from, std::size_t n) {
+[[gnu::always_inline]] inline void copyTwoWords(char* to, const char* from, std::size_t n) {
   Word first;
   Word last;
   std::memcpy(&first, from, sizeof(Word));
@@ -39,7 +39,7 @@ inline void copyTwoWords(char* to, const char* from, std::size_t n) {
 }
 
 // Copies the n bytes at from to to; the two runs do not overlap.
-inline void copyRun(char* to, const char* from, std::size_t n) {
+[[gnu::always_inline]] inline void copyRun(char* to, const char* from, std::size_t n) {
   if (n > 16) {
     std::memcpy(to, from, n);
   } else if (n >= 8) {

@@ -53,8 +53,4 @@ FieldPiece integerPiece(std::int32_t v, std::size_t width, FieldScratch& scratch
 // The field textField makes: a part of the value itself.
 FieldPiece textPiece(std::string_view value, std::size_t width);
 
-// Writes the given number of blanks, then the width bytes of integerText(v, width),
-// at to; width from 1 to kMaxFieldWidth.
-void writeIntegerField(std::int32_t v, std::size_t blanks, std::size_t width, char* to);
-
 }  // namespace roofspan

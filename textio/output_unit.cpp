@@ -1,6 +1,7 @@
 #include "textio/output_unit.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "textio/run_time_error.h"
 #include "textio/units.h"
@@ -17,7 +18,8 @@ void reportWriteFailure(const OutputUnit& unit, WriteFailure failure) {
   if (failure == WriteFailure::AccessDenied) runTimeError(ErrorCode::WriteLocked, unit.name);
 }
 
-void writeChecked(OutputUnit& unit, const char* bytes, std::size_t size) {
+[[gnu::always_inline]] inline void writeChecked(OutputUnit& unit, const char* bytes,
+                                                std::size_t size) {
   if (size == 0) return;
   unitWrites(unit);
   WriteResult result = unit.device->write(bytes, size);
@@ -25,7 +27,7 @@ void writeChecked(OutputUnit& unit, const char* bytes, std::size_t size) {
 }
 
 // What a record's control character sends before its text.
-std::string_view controlBytes(char control, bool linePending) {
+[[gnu::always_inline]] inline std::string_view controlBytes(char control, bool linePending) {
   switch (control) {
     case ' ':
       return linePending ? "\r\n" : "";
@@ -40,32 +42,34 @@ std::string_view controlBytes(char control, bool linePending) {
   }
 }
 
-// The longest run of control bytes, that of a new page.
-constexpr std::size_t kMaxControlBytes = 6;
+static_assert(kControlRoom >= 6, "the longest run of control bytes, that of a new page");
 
-// The first piece of a record: the control character's bytes take its place, and
-// both go to the device in one write. Control bytes with no text after them are
-// written without the check, as control bytes always are.
-void writeFirstPiece(OutputUnit& unit, const char* bytes, std::size_t size) {
-  std::string_view control = controlBytes(bytes[0], unit.linePending);
-  if (size == 1) return writeUnchecked(unit, control);
-  char piece[kMaxControlBytes + kRecordBufferSize];
-  copyRun(piece, control.data(), control.size());
-  std::memcpy(piece + control.size(), bytes + 1, size - 1);
-  writeChecked(unit, piece, control.size() + size - 1);
+// The first piece of a record, of size bytes: the control character's bytes take its
+// place, put in front of the text in the control room, and both go to the device in
+// one write. Control bytes with no text after them are written without the check, as
+// control bytes always are.
+[[gnu::always_inline]] inline void writeFirstPiece(OutputUnit& unit, std::size_t size) {
+  char* const buffer = recordBuffer(unit);
+  const char control = buffer[0];
+  std::string_view bytes = controlBytes(control, unit.linePending);
+  if (size == 1) return writeUnchecked(unit, bytes);
+  char* const start = buffer + 1 - bytes.size();
+  copyRun(start, bytes.data(), bytes.size());
+  writeChecked(unit, start, bytes.size() + size - 1);
+  buffer[0] = control;  // the buffer keeps the record's bytes, as input may share it
 }
 
-void writePiece(OutputUnit& unit) {
+[[gnu::always_inline]] inline void writePiece(OutputUnit& unit) {
   std::size_t size = unit.count;
   unit.count = 0;
   bool first = !unit.held && !unit.pieceWritten && size > 0;
   unit.pieceWritten = true;
-  if (first) return writeFirstPiece(unit, unit.buffer, size);
-  writeChecked(unit, unit.buffer, size);
+  if (first) return writeFirstPiece(unit, size);
+  writeChecked(unit, recordBuffer(unit), size);
 }
 
 void copyByte(OutputUnit& unit, char c) {
-  unit.buffer[unit.count++] = c;
+  recordBuffer(unit)[unit.count++] = c;
   ++unit.recordLength;
   if (unit.count == kRecordBufferSize) writePiece(unit);
 }
@@ -82,7 +86,7 @@ template <typename Fill>
 void copyBytes(OutputUnit& unit, std::size_t n, Fill fill) {
   while (n > 0) {
     std::size_t part = roomFor(unit, n);
-    fill(unit.buffer + unit.count, part);
+    fill(recordBuffer(unit) + unit.count, part);
     unit.count += part;
     unit.recordLength += part;
     n -= part;

@@ -12,18 +12,25 @@ namespace roofspan {
 // Bytes of one record buffer, and of the largest piece written to a device at once.
 inline constexpr std::size_t kRecordBufferSize = 132;
 
+// Room before the record buffer for the bytes a record's control character sends,
+// which then leave in one write with the record's first piece, without a copy.
+inline constexpr std::size_t kControlRoom = 8;
+
 // The output side of one device: the record being built and the line end it owes.
 struct OutputUnit {
   std::string_view name = "CON";  // shown in error reports
   OutputDevice* device = nullptr;
-  char buffer[kRecordBufferSize] = {};
-  std::size_t count = 0;          // bytes in the buffer
+  char storage[kControlRoom + kRecordBufferSize] = {};  // the control room, then the buffer
+  std::size_t count = 0;                                // bytes in the buffer
   std::size_t recordLength = 0;   // characters of the current record, control included
   std::size_t pendingBlanks = 0;  // blanks owed by gaps
   bool linePending = false;       // a record's line end is still owed
   bool held = false;              // that record ended with hold
   bool pieceWritten = false;      // the current record's control character is used
 };
+
+// The record buffer of the unit, after its control room.
+inline char* recordBuffer(OutputUnit& unit) { return unit.storage + kControlRoom; }
 
 // putText for text that may fill the record buffer: the full buffer leaves as a
 // piece at once, and the text goes on in a new piece.
@@ -43,7 +50,7 @@ inline char* takeRecordSpace(OutputUnit& unit, std::size_t n, bool writeBlanks =
   unit.recordLength += end - start;
   unit.count = end;
   unit.pendingBlanks = 0;
-  char* to = unit.buffer + start;
+  char* to = recordBuffer(unit) + start;
   if (writeBlanks) fillRun(to, ' ', blanks);
   return to + blanks;
 }

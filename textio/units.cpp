@@ -45,7 +45,7 @@ void startUnits(const Host& host) {
   input.terminalInput = host.console.inputIsTerminal;
   // With both standard handles on devices one console unit serves both directions.
   input.shared = host.console.inputIsDevice && host.console.outputIsDevice;
-  input.buffer = input.shared ? units.console.buffer : input.ownBuffer;
+  input.buffer = input.shared ? recordBuffer(units.console) : input.ownBuffer;
   units.table[0] = {kConsoleChannel, &units.console};
 }
 

@@ -1,0 +1,157 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <utility>
+
+#include "textio/byte_runs.h"
+#include "textio/field_in_place.h"
+#include "textio/layout.h"
+#include "textio/output_unit.h"
+
+namespace roofspan {
+
+// writeLayout for a layout that is constant data known when the program is compiled,
+// such as a table's row record. A record of literals, gaps and fixed and integer fields
+// has the same number of bytes whatever its values, so where they fit in the record
+// buffer the elements go straight into place, each one's kind, width and text known
+// in advance; any other case is the walk of writeLayout.
+namespace layout_walk {
+
+// The number of elements of a layout with its repeat groups written out.
+consteval std::size_t flatSize(Layout elements) {
+  std::size_t size = 0;
+  for (const LayoutElement& element : elements) {
+    size += element.kind == ElementKind::Repeat ? element.count * flatSize(element.group) : 1;
+  }
+  return size;
+}
+
+// Puts the elements, repeat groups written out, at to; returns the end.
+consteval LayoutElement* appendFlat(LayoutElement* to, Layout elements) {
+  for (const LayoutElement& element : elements) {
+    if (element.kind != ElementKind::Repeat) {
+      *to++ = element;
+      continue;
+    }
+    for (std::size_t i = 0; i < element.count; ++i) to = appendFlat(to, element.group);
+  }
+  return to;
+}
+
+// A layout with its repeat groups written out: the same elements in the same order.
+template <std::size_t N>
+consteval std::array<LayoutElement, N> flattened(Layout elements) {
+  std::array<LayoutElement, N> flat{};
+  appendFlat(flat.data(), elements);
+  return flat;
+}
+
+template <const auto& kLayout>
+inline constexpr auto kFlatLayout = flattened<flatSize(kLayout)>(kLayout);
+
+// What a flat layout writes when every element goes into place.
+struct PlacedRecord {
+  bool placeable = true;        // only literals, gaps, hold, fixed and integer fields 1 to 64 wide
+  std::size_t fields = 0;       // the values it takes
+  std::size_t bytes = 0;        // up to its last character, after the blanks owed before it
+  std::size_t trailingGap = 0;  // blanks of gaps after the last character, owed on
+};
+
+consteval PlacedRecord placedRecord(Layout elements) {
+  PlacedRecord record;
+  for (const LayoutElement& element : elements) {
+    std::size_t size = 0;
+    switch (element.kind) {
+      case ElementKind::Literal:
+        size = element.literal.size();
+        break;
+      case ElementKind::Gap:
+        record.trailingGap += element.count;
+        continue;
+      case ElementKind::Hold:
+        continue;
+      case ElementKind::Fixed:
+      case ElementKind::Integer:
+        record.placeable =
+            record.placeable && element.count >= 1 && element.count <= kMaxFieldWidth;
+        ++record.fields;
+        size = element.count;
+        break;
+      default:
+        record.placeable = false;
+        continue;
+    }
+    if (size == 0) continue;  // an empty literal writes nothing, the blanks stay owed
+    record.bytes += record.trailingGap + size;
+    record.trailingGap = 0;
+  }
+  record.placeable = record.placeable && record.bytes > 0;
+  return record;
+}
+
+// The state of a walk into place: the next byte, the blanks owed, the next value.
+struct Placing {
+  char* at;
+  std::size_t blanks;
+  const FieldValue* value;
+  bool hold = false;
+};
+
+// Puts one element of a placeable layout into place.
+[[gnu::always_inline]] inline void placeElement(Placing& placing, const LayoutElement& element) {
+  std::size_t size = element.count;
+  switch (element.kind) {
+    case ElementKind::Literal:
+      size = element.literal.size();
+      if (size == 0) return;
+      fillRun(placing.at, ' ', placing.blanks);
+      copyRun(placing.at + placing.blanks, element.literal.data(), size);
+      break;
+    case ElementKind::Gap:
+      placing.blanks += element.count;
+      return;
+    case ElementKind::Hold:
+      placing.hold = true;
+      return;
+    case ElementKind::Integer:
+      writeIntegerField(placing.value++->integer, placing.blanks, size, placing.at);
+      break;
+    default:  // Fixed
+      writeFixedField(placing.value++->real, placing.blanks, size, element.decimals, placing.at);
+      break;
+  }
+  placing.at += placing.blanks + size;
+  placing.blanks = 0;
+}
+
+}  // namespace layout_walk
+
+// writeLayout for the constant layout kLayout (see above).
+template <const auto& kLayout>
+void writeLayout(OutputUnit& unit, std::span<const FieldValue> values) {
+  using namespace layout_walk;
+  static constexpr const auto& kElements = kFlatLayout<kLayout>;
+  static constexpr PlacedRecord kRecord = placedRecord(kElements);
+  if constexpr (kRecord.placeable) {
+    const std::size_t start = unit.count;
+    const std::size_t end = start + unit.pendingBlanks + kRecord.bytes;
+    // The bytes leave the buffer not full, and every field has its value.
+    if (end < kRecordBufferSize && values.size() >= kRecord.fields) {
+      Placing placing{recordBuffer(unit) + start, unit.pendingBlanks, values.data()};
+      [&placing]<std::size_t... I>(std::index_sequence<I...>) {
+        (placeElement(placing, kElements[I]), ...);
+      }
+      (std::make_index_sequence<kElements.size()>{});
+      unit.count = end;
+      unit.recordLength += end - start;
+      unit.pendingBlanks = kRecord.trailingGap;
+      endRecord(unit, placing.hold);
+      return;
+    }
+  }
+  writeLayout(unit, kLayout, values);
+}
+
+}  // namespace roofspan
