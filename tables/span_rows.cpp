@@ -67,11 +67,30 @@ bool clearOfHalfway(double x) {
 // Whether x is exactly such a halfway point: it has at most 25 significant bits.
 bool onHalfway(double x) { return (bitsOf(x) & 0x1fffffffu) == std::uint64_t{1} << 28; }
 
-// Whether the double quotient q = n / d stores as the extended one: clear of a halfway
-// point, or exactly on one and exact, which its product with a divisor of at most 28
-// significant bits, then exact itself, tells. An exact value rounds alike everywhere.
-bool quotientStoresAlike(double q, double n, double d) {
-  return inSingleRange(q) && (clearOfHalfway(q) || (onHalfway(q) && q * d == n));
+// The value to store for the quotient n / d, given q within a few units of its last
+// place from it; false where it cannot be had in double precision. Clear of a halfway
+// point q stores as the extended quotient does. On one, the exact quotient does, with
+// ties to even alike: the quotient rounded once is exact when its product with a
+// divisor of at most 28 significant bits, then exact itself, gives n back.
+bool storedQuotient(double& q, double n, double d) {
+  if (!inSingleRange(q)) return false;
+  if (clearOfHalfway(q)) return true;
+  const double exact = n / d;
+  if (!onHalfway(exact) || exact * d != n) return false;
+  q = exact;
+  return true;
+}
+
+// The stress to store, (n / d) * 100, given stress a few units from it: the extended
+// value is two roundings away, so on a halfway point it is exact only when the
+// quotient is: rounded once, at most 29 significant bits, and giving n back with d.
+bool storedStress(double& stress, double n, double d) {
+  if (!inSingleRange(stress)) return false;
+  if (clearOfHalfway(stress)) return true;
+  const double quotient = n / d;
+  if ((bitsOf(quotient) & 0xffffffu) != 0 || quotient * d != n) return false;
+  stress = quotient * 100.0;  // exact: at most 34 significant bits
+  return onHalfway(stress);
 }
 
 // x rounded to single precision, to nearest with ties to even, kept in a double: for
@@ -96,11 +115,11 @@ int significantBits(double x) {
 
 bool spanRowInDouble(float spanCm, float ix, float zx, SpanRow& row) {
   // Every operand below is exact in double: l * l has at most 48 significant bits, the
-  // modulus 17 and the stress 8, so a and b have at most 43, f * 800 at most 37
-  // (800 = 25 * 32), and l3 * 15 and l3 * 9 at most 28. Each stored value is then at
-  // most two roundings from the exact one in double and in extended precision alike,
-  // far within 2^-50 of it: away from a halfway point both store the same, and on one
-  // an exact value does.
+  // modulus 17 and the stress 8, so a and b have at most 43, f * 800 and f * 200 at
+  // most 37 (800 = 25 * 32), l3 * 15 and l3 * 9 at most 28. The quotients are taken as
+  // products with the reciprocals of l2 and l3, a few units of the last place from
+  // the exact values, as the extended ones are; so far within 2^-50 of them that away
+  // from a halfway point both store the same, and on one an exact value does.
   const double l = spanCm;
   const double square = l * l;  // exact, so stored as in extended precision
   const double cube = square * l;
@@ -111,32 +130,25 @@ bool spanRowInDouble(float spanCm, float ix, float zx, SpanRow& row) {
   }
   const double l2 = roundedToSingle(square);
   const double l3 = roundedToSingle(cube);
+  const double perSquare = 1.0 / l2;
+  const double perCube = 1.0 / l3;
   const double a = double{kElasticModulus} * ix;
   const double b = a * 384.0;
   const double f = double{kAllowableStress} * zx;
-  const double simple = b / (l3 * 15.0);
-  const double twoSpan = b / (l3 * 9.0);
-  const double bending = (f * 800.0) / l2;
-  const double cantilever = a / l3;  // times 4, exact
-  const double perSquare = (f * 2.0) / l2;
-  const double stress = perSquare * 100.0;
-  const double metres = l / 100.0;
-  // The stress is two roundings away: on a halfway point it is exact when its quotient
-  // has at most 29 significant bits and is exact, as its product with l2 then tells.
-  const bool stressAlike =
-      inSingleRange(stress) &&
-      (clearOfHalfway(stress) ||
-       (onHalfway(stress) && (bitsOf(perSquare) & 0xffffffu) == 0 && perSquare * l2 == f * 2.0));
+  double simple = b * perCube * (1.0 / 15.0);
+  double twoSpan = b * perCube * (1.0 / 9.0);
+  double bending = f * 800.0 * perSquare;
+  double cantilever = a * perCube;  // times 4 when stored, exactly
+  double stress = f * 200.0 * perSquare;
+  const double metres = l * 0.01;
   // A value that could overflow, not be a number or round otherwise takes the
   // computation in extended precision, which also makes its faults; so does a load so
-  // large that its truncation could fault. This row never ends the program, so that
-  // it can be computed ahead of the row before it.
+  // large that its truncation could fault. This row never ends the program.
+  bool same = storedQuotient(simple, b, l3 * 15.0) && storedQuotient(twoSpan, b, l3 * 9.0) &&
+              storedQuotient(bending, f * 800.0, l2) && storedQuotient(cantilever, a, l3) &&
+              storedStress(stress, f * 2.0, l2) && inSingleRange(metres) && clearOfHalfway(metres);
   const double loads[5] = {simple, twoSpan, bending, cantilever * 4.0, stress};
   constexpr double kQuietTruncation = 0x1p62;
-  bool same =
-      quotientStoresAlike(simple, b, l3 * 15.0) && quotientStoresAlike(twoSpan, b, l3 * 9.0) &&
-      quotientStoresAlike(bending, f * 800.0, l2) && quotientStoresAlike(cantilever, a, l3) &&
-      inSingleRange(loads[3]) && stressAlike && inSingleRange(metres) && clearOfHalfway(metres);
   for (double load : loads) same = same && std::fabs(load) < kQuietTruncation;
   if (!same) return false;
   for (int i = 0; i < 5; ++i) row.loads[i] = truncateToInteger(static_cast<float>(loads[i]));

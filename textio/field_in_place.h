@@ -64,26 +64,28 @@ inline constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000
   return t + (v >= kPowersOfTen[t] ? 1 : 0);
 }
 
-// The eight digits of v (below 10^8) as one little-endian word, the first digit in the
-// lowest byte, all eight lanes computed at once: two lanes of four digits, then four
-// of two, then eight of one. n * 10486 >> 20 is n / 100 for n below 10^4 and
-// n * 103 >> 10 is n / 10 for n below 100; no lane carries into the next, and the
-// masks drop what the shifts bring down from the lane above.
-[[gnu::always_inline]] inline std::uint64_t eightDigitLanes(std::uint32_t v) {
-  std::uint64_t x = (v / 10000) | (std::uint64_t{v % 10000} << 32);
-  std::uint64_t q = ((x * 10486) >> 20) & 0x0000007f0000007fu;
-  x = q | ((x - q * 100) << 16);
-  q = ((x * 103) >> 10) & 0x000f000f000f000fu;
-  return q | ((x - q * 10) << 8);
-}
+// "0000" to "9999" as little-endian words, the first digit in the lowest byte: the
+// eight columns of an integer field are two lookups.
+inline constexpr auto kFourDigits = [] {
+  std::array<std::uint32_t, 10000> words{};
+  for (std::uint32_t i = 0; i < 10000; ++i) {
+    words[i] = ('0' + i / 1000) | ('0' + i / 100 % 10) << 8 | ('0' + i / 10 % 10) << 16 |
+               static_cast<std::uint32_t>('0' + i % 10) << 24;
+  }
+  return words;
+}();
 
 // The text of v (below 10^8) right-justified in eight columns, as one little-endian
-// word: the leading zero digits, all but the last digit, become blanks ('0' - 0x10).
+// word: its eight digits, the leading zero digits but the last becoming blanks
+// ('0' - 0x10).
 [[gnu::always_inline]] inline std::uint64_t eightColumns(std::uint32_t v) {
-  const std::uint64_t lanes = eightDigitLanes(v);
-  const int zeros = std::countr_zero(lanes | (std::uint64_t{1} << 56)) / 8;  // at most 7
+  const std::uint32_t high = v / 10000;
+  const std::uint64_t digits = kFourDigits[high] | std::uint64_t{kFourDigits[v - high * 10000]}
+                                                       << 32;
+  const std::uint64_t zeroBytes = digits ^ 0x3030303030303030u;  // nonzero where not '0'
+  const int zeros = std::countr_zero(zeroBytes | (std::uint64_t{1} << 56)) / 8;  // at most 7
   const std::uint64_t leading = (std::uint64_t{1} << (8 * zeros)) - 1;
-  return lanes + 0x3030303030303030u - (0x1010101010101010u & leading);
+  return digits - (0x1010101010101010u & leading);
 }
 
 // Digits a single-precision value ever shows, and the bound of a scaled magnitude

@@ -126,11 +126,19 @@ struct Placing {
   placing.blanks = 0;
 }
 
+// Puts every element of the layout into place, in order.
+template <const auto& kElements, std::size_t... I>
+[[gnu::always_inline]] inline void placeElements(Placing& placing, std::index_sequence<I...>) {
+  (placeElement(placing, kElements[I]), ...);
+}
+
 }  // namespace layout_walk
 
-// writeLayout for the constant layout kLayout (see above).
+// writeLayout for the constant layout kLayout (see above). A row record is a handful
+// of stores once inlined into its row writer, which it always is.
 template <const auto& kLayout>
-void writeLayout(OutputUnit& unit, std::span<const FieldValue> values) {
+[[gnu::always_inline]] inline void writeLayout(OutputUnit& unit,
+                                               std::span<const FieldValue> values) {
   using namespace layout_walk;
   static constexpr const auto& kElements = kFlatLayout<kLayout>;
   static constexpr PlacedRecord kRecord = placedRecord(kElements);
@@ -140,10 +148,7 @@ void writeLayout(OutputUnit& unit, std::span<const FieldValue> values) {
     // The bytes leave the buffer not full, and every field has its value.
     if (end < kRecordBufferSize && values.size() >= kRecord.fields) {
       Placing placing{recordBuffer(unit) + start, unit.pendingBlanks, values.data()};
-      [&placing]<std::size_t... I>(std::index_sequence<I...>) {
-        (placeElement(placing, kElements[I]), ...);
-      }
-      (std::make_index_sequence<kElements.size()>{});
+      placeElements<kElements>(placing, std::make_index_sequence<kElements.size()>{});
       unit.count = end;
       unit.recordLength += end - start;
       unit.pendingBlanks = kRecord.trailingGap;
