@@ -1,14 +1,14 @@
-#include "platform/buffered_device.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/buffered_device.h"
 #include "tests/expected_bytes.h"
 #include "tests/fake_host.h"
 #include "textio/field_input.h"
+#include "textio/layout_walk.h"
 #include "textio/pause_stop.h"
 #include "textio/units.h"
 
@@ -16,6 +16,12 @@ namespace roofspan {
 namespace {
 
 using namespace testing;
+
+constexpr LayoutElement kColumn[] = {layout::gap(2), layout::integer(5)};
+constexpr LayoutElement kRow[] = {layout::literal(" "), layout::fixed(6, 2),
+                                  layout::repeat(3, kColumn)};
+constexpr LayoutElement kHeldRow[] = {layout::literal("0"), layout::literal("ask"), layout::hold()};
+constexpr LayoutElement kPageRow[] = {layout::literal("1"), layout::integer(3)};
 
 // Keeps what the console device had received at each read of standard input.
 class WatchingInput final : public InputDevice {
@@ -129,6 +135,34 @@ TEST_F(BufferedHost, AFailureFoundAtAFlushIsReportedForItsUnit) {
     EXPECT_EQ(exitStatus([] { stopProgram(); }), 1);
     EXPECT_EQ(fake.errorOutput.bytes, c.report);
   }
+}
+
+// Records of constant layouts go straight into the buffer of a buffered device when
+// the unit is between records and was the last to write; in every other case through
+// the record buffer. Either way the bytes are the record writer's.
+TEST_F(BufferedHost, RecordsPutStraightIntoTheBufferKeepTheirBytes) {
+  start({});
+  const FieldValue values[] = {realValue(1.5f), integerValue(12), integerValue(-3),
+                               integerValue(123456)};
+  const std::string text = "  1.50     12     -3  *****";
+  OutputUnit& console = consoleUnit();
+  writeLayout<kRow>(console, values);  // the first record: no line end owed yet
+  writeLayout<kRow>(console, values);
+  writeLayout<kHeldRow>(console, {});
+  writeLayout<kRow>(console, values);  // after hold its control character is text
+  writeLayout<kRow>(console, values);
+  connectPrinter();
+  OutputUnit& printer = channelUnit(kPrinterChannel);
+  writeLayout<kRow>(printer, values);
+  writeLayout<kPageRow>(printer, std::span<const FieldValue>(values + 1, 1));
+  writeLayout<kRow>(console, values);  // after the printer wrote
+  const FieldValue tooFew[] = {realValue(2.0f)};
+  writeLayout<kRow>(console, tooFew);  // a walk cut short at the first integer
+  EXPECT_EQ(exitStatus([] { stopProgram(); }), 0);
+  EXPECT_EQ(printerBytes.bytes, text + CRLF + FF + BS + " " + CR + " 12" + CRLF);
+  const std::string shown = text + CRLF + text + CRLF + CRLF + "ask" + " " + text + CRLF + text +
+                            CRLF + text + CRLF + "  2.00";
+  EXPECT_EQ(consoleBytes.bytes.substr(0, shown.size()), shown);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <array>
 #include <cstddef>
 #include <span>
+#include <string_view>
 #include <utility>
 
+#include "platform/device.h"
 #include "textio/byte_runs.h"
 #include "textio/field_in_place.h"
 #include "textio/layout.h"
@@ -57,10 +59,15 @@ struct PlacedRecord {
   std::size_t fields = 0;       // the values it takes
   std::size_t bytes = 0;        // up to its last character, after the blanks owed before it
   std::size_t trailingGap = 0;  // blanks of gaps after the last character, owed on
+  char control = 0;             // the first character, when the layout starts with a literal
 };
 
 consteval PlacedRecord placedRecord(Layout elements) {
   PlacedRecord record;
+  if (!elements.empty() && elements[0].kind == ElementKind::Literal &&
+      !elements[0].literal.empty()) {
+    record.control = elements[0].literal[0];
+  }
   for (const LayoutElement& element : elements) {
     std::size_t size = 0;
     switch (element.kind) {
@@ -132,6 +139,32 @@ template <const auto& kElements, std::size_t... I>
   (placeElement(placing, kElements[I]), ...);
 }
 
+// Writes a whole record of a placeable layout straight into the device's room, as its
+// first and only piece: the control character's bytes, then its text. The unit must
+// be in no record and owe nothing, and be the last to have written, so that nothing
+// else has to go out first; its buffer must not be the input's, which would otherwise
+// see the record. False, with nothing written, where any of that does not hold.
+template <const auto& kElements, const PlacedRecord& kRecord>
+[[gnu::always_inline]] inline bool placeInDevice(OutputUnit& unit,
+                                                 std::span<const FieldValue> values) {
+  if (!unit.lastWriter || unit.bufferShared || unit.held || unit.count != 0 ||
+      unit.recordLength != 0 || unit.pendingBlanks != 0 || values.size() < kRecord.fields) {
+    return false;
+  }
+  const std::string_view control = controlBytes(kRecord.control, unit.linePending);
+  const std::size_t size = control.size() + kRecord.bytes - 1;
+  OutputDevice& device = *unit.device;
+  if (control.empty() || device.roomSize() < size) return false;
+  // The record goes in with its control character where the last control byte goes.
+  Placing placing{device.roomStart() + control.size() - 1, 0, values.data()};
+  placeElements<kElements>(placing, std::make_index_sequence<kElements.size()>{});
+  copyRun(device.roomStart(), control.data(), control.size());
+  device.takeRoom(size);
+  unit.linePending = true;
+  unit.held = placing.hold;
+  return true;
+}
+
 }  // namespace layout_walk
 
 // writeLayout for the constant layout kLayout (see above). A row record is a handful
@@ -143,6 +176,9 @@ template <const auto& kLayout>
   static constexpr const auto& kElements = kFlatLayout<kLayout>;
   static constexpr PlacedRecord kRecord = placedRecord(kElements);
   if constexpr (kRecord.placeable) {
+    if constexpr (kRecord.control != 0) {
+      if (placeInDevice<kElements, kRecord>(unit, values)) return;
+    }
     const std::size_t start = unit.count;
     const std::size_t end = start + unit.pendingBlanks + kRecord.bytes;
     // The bytes leave the buffer not full, and every field has its value.

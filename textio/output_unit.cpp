@@ -26,22 +26,6 @@ void reportWriteFailure(const OutputUnit& unit, WriteFailure failure) {
   if (result.written < size) reportWriteFailure(unit, result.failure);
 }
 
-// What a record's control character sends before its text.
-[[gnu::always_inline]] inline std::string_view controlBytes(char control, bool linePending) {
-  switch (control) {
-    case ' ':
-      return linePending ? "\r\n" : "";
-    case '0':
-      return linePending ? "\r\n\r\n" : "\r\n";
-    case '1':
-      return "\r\n\f\b \r";
-    case '+':
-      return "\r";
-    default:
-      return linePending ? "\r\n" : "";
-  }
-}
-
 static_assert(kControlRoom >= 6, "the longest run of control bytes, that of a new page");
 
 // The first piece of a record, of size bytes: the control character's bytes take its

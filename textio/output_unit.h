@@ -27,7 +27,25 @@ struct OutputUnit {
   bool linePending = false;       // a record's line end is still owed
   bool held = false;              // that record ended with hold
   bool pieceWritten = false;      // the current record's control character is used
+  bool lastWriter = false;        // its device took bytes last, of all units
+  bool bufferShared = false;      // the console's input reads into this buffer too
 };
+
+// What a record's control character sends before its text.
+[[gnu::always_inline]] constexpr std::string_view controlBytes(char control, bool linePending) {
+  switch (control) {
+    case ' ':
+      return linePending ? "\r\n" : "";
+    case '0':
+      return linePending ? "\r\n\r\n" : "\r\n";
+    case '1':
+      return "\r\n\f\b \r";
+    case '+':
+      return "\r";
+    default:
+      return linePending ? "\r\n" : "";
+  }
+}
 
 // The record buffer of the unit, after its control room.
 inline char* recordBuffer(OutputUnit& unit) { return unit.storage + kControlRoom; }

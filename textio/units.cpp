@@ -46,6 +46,7 @@ void startUnits(const Host& host) {
   // With both standard handles on devices one console unit serves both directions.
   input.shared = host.console.inputIsDevice && host.console.outputIsDevice;
   input.buffer = input.shared ? recordBuffer(units.console) : input.ownBuffer;
+  units.console.bufferShared = input.shared;
   units.table[0] = {kConsoleChannel, &units.console};
 }
 
@@ -79,7 +80,10 @@ void clearScreen() { writeCharItems(units.console, {"\x1b", "[2J"}); }
 void unitWrites(OutputUnit& unit) {
   OutputUnit* last = units.lastWriter;
   units.lastWriter = &unit;
-  if (last != nullptr && last != &unit) flushUnit(*last, true);
+  unit.lastWriter = true;
+  if (last == nullptr || last == &unit) return;
+  last->lastWriter = false;
+  flushUnit(*last, true);
 }
 
 void flushAllUnits(bool check) {
