@@ -55,8 +55,15 @@ void writeLoadRows(const PlateSection& section, ReportPager& pager) {
 }
 
 constexpr TableDialogue kLoadDialogue = {
-    kBanner,      kNamePrompt,   kThicknessPrompt, kHeading,       kSectionBlock,
-    kColumnHeads, kClosingFrame, kClosingPrompt,   &writeLoadRows,
+    kBanner,
+    kNamePrompt,
+    &writeConstantLayout<kThicknessPrompt>,
+    &writeConstantLayout<kHeading>,
+    kSectionBlock,
+    &writeConstantLayout<kColumnHeads>,
+    &writeConstantLayout<kClosingFrame>,
+    &writeConstantLayout<kClosingPrompt>,
+    &writeLoadRows,
 };
 
 DialogueState loadState;

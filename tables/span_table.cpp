@@ -55,8 +55,15 @@ void writeSpanRows(const PlateSection& section, ReportPager& pager) {
 }
 
 constexpr TableDialogue kSpanDialogue = {
-    kBanner,      kNamePrompt,   kThicknessPrompt, kHeading,       kSectionBlock,
-    kColumnHeads, kClosingFrame, kClosingPrompt,   &writeSpanRows,
+    kBanner,
+    kNamePrompt,
+    &writeConstantLayout<kThicknessPrompt>,
+    &writeConstantLayout<kHeading>,
+    kSectionBlock,
+    &writeConstantLayout<kColumnHeads>,
+    &writeConstantLayout<kClosingFrame>,
+    &writeConstantLayout<kClosingPrompt>,
+    &writeSpanRows,
 };
 
 DialogueState spanState;

@@ -29,14 +29,14 @@ constexpr std::int32_t kRowsPerBlock = 5;
 constexpr std::int32_t kRowsPerPage = 40;
 
 // An empty record, then a held prompt on the console.
-void prompt(Layout promptRecord) {
-  writeLayout(consoleUnit(), kEmptyRecord);
-  writeLayout(consoleUnit(), promptRecord);
+void prompt(LayoutWriter promptRecord) {
+  writeLayout<kEmptyRecord>(consoleUnit(), {});
+  promptRecord(consoleUnit());
 }
 
 void askPrintChoice(DialogueState& state) {
   do {
-    writeLayout(consoleUnit(), kEmptyRecord);
+    writeLayout<kEmptyRecord>(consoleUnit(), {});
     writeCharItems(consoleUnit(), {kPrintQuestion});
     writeLayout(consoleUnit(), kPrintPrompt);
     readIntegerField(state.printChoice, kChoiceWidth, false);
@@ -47,9 +47,9 @@ void askPrintChoice(DialogueState& state) {
 void askSectionValues(const TableDialogue& dialogue, PlateSection& section) {
   prompt(dialogue.thicknessPrompt);
   readFixedField(section.thickness, kRealWidth, kRealDecimals);
-  prompt(kIxPromptRecord);
+  prompt(&writeConstantLayout<kIxPromptRecord>);
   readFixedField(section.ix, kRealWidth, kRealDecimals);
-  prompt(kZxPromptRecord);
+  prompt(&writeConstantLayout<kZxPromptRecord>);
   readFixedField(section.zx, kRealWidth, kRealDecimals);
 }
 
@@ -57,7 +57,8 @@ void askSection(const TableDialogue& dialogue, DialogueState& state) {
   clearScreen();
   writeLayout(consoleUnit(), dialogue.banner);
   askPrintChoice(state);
-  prompt(dialogue.namePrompt);
+  writeLayout<kEmptyRecord>(consoleUnit(), {});
+  writeLayout(consoleUnit(), dialogue.namePrompt);
   readTextField(state.section.name, kPlateNameSize, static_cast<int>(kPlateNameSize));
   askSectionValues(dialogue, state.section);
 }
@@ -84,11 +85,11 @@ void writeSectionBlock(OutputUnit& channel, const TableDialogue& dialogue,
 
 void writeReport(const TableDialogue& dialogue, DialogueState& state) {
   OutputUnit& channel = reportChannel(state);
-  writeLayout(channel, kNewPage);
-  writeLayout(channel, dialogue.heading);
+  writeLayout<kNewPage>(channel, {});
+  dialogue.heading(channel);
   writeSectionBlock(channel, dialogue, state.section);
   state.pager = ReportPager{&channel, &dialogue, 0, 0};
-  writeLayout(channel, dialogue.columnHeads);
+  dialogue.columnHeads(channel);
   dialogue.writeRows(state.section, state.pager);
   if (state.printChoice == 1) {
     clearScreen();
@@ -100,8 +101,8 @@ void writeReport(const TableDialogue& dialogue, DialogueState& state) {
 
 void askClosingChoice(const TableDialogue& dialogue, std::int32_t& menuChoice) {
   do {
-    writeLayout(consoleUnit(), dialogue.closingFrame);
-    writeLayout(consoleUnit(), dialogue.closingPrompt);
+    dialogue.closingFrame(consoleUnit());
+    dialogue.closingPrompt(consoleUnit());
     readIntegerField(menuChoice, kChoiceWidth, false);
   } while (menuChoice < 1 || menuChoice > 3);
 }
@@ -115,9 +116,9 @@ void rowWritten(ReportPager& pager) {
     pager.blockCounter = 0;
   }
   if (++pager.pageCounter == kRowsPerPage) {
-    writeLayout(channel, kNewPage);
-    writeLayout(channel, pager.dialogue->heading);
-    writeLayout(channel, pager.dialogue->columnHeads);
+    writeLayout<kNewPage>(channel, {});
+    pager.dialogue->heading(channel);
+    pager.dialogue->columnHeads(channel);
     pager.pageCounter = 0;
     pager.blockCounter = 0;
   }

@@ -22,15 +22,16 @@ struct ReportPager {
 };
 
 // What sets the two table dialogues apart: their texts, their layouts and their rows.
+// The layouts written for every report and recalculation are kept as their writers.
 struct TableDialogue {
   Layout banner;      // seven framed records and the closing empty record
   Layout namePrompt;  // held prompts of the plate inputs
-  Layout thicknessPrompt;
-  Layout heading;       // four records
-  Layout sectionBlock;  // name, t, Ix and Zx, then the closing empty record
-  Layout columnHeads;   // two records, then the closing empty record
-  Layout closingFrame;  // five framed records and the closing empty record
-  Layout closingPrompt;
+  LayoutWriter thicknessPrompt;
+  LayoutWriter heading;       // four records
+  Layout sectionBlock;        // name, t, Ix and Zx, then the closing empty record
+  LayoutWriter columnHeads;   // two records, then the closing empty record
+  LayoutWriter closingFrame;  // five framed records and the closing empty record
+  LayoutWriter closingPrompt;
   // Runs the table's rows for the section, writing each through the pager's channel.
   void (*writeRows)(const PlateSection& section, ReportPager& pager);
 };

@@ -55,20 +55,29 @@ inline constexpr auto kFlatLayout = flattened<flatSize(kLayout)>(kLayout);
 
 // What a flat layout writes when every element goes into place.
 struct PlacedRecord {
-  bool placeable = true;        // only literals, gaps, hold, fixed and integer fields 1 to 64 wide
+  bool placeable = true;        // one record of literals, gaps, hold, fixed and integer
+                                // fields 1 to 64 wide
+  bool direct = true;           // records of those, each begun by a literal, its control
   std::size_t fields = 0;       // the values it takes
   std::size_t bytes = 0;        // up to its last character, after the blanks owed before it
   std::size_t trailingGap = 0;  // blanks of gaps after the last character, owed on
-  char control = 0;             // the first character, when the layout starts with a literal
+  char control = 0;             // the first record's control character
+  std::size_t directBytes = 0;  // written straight into a device, but the first control
+                                // character's bytes and place
 };
 
 consteval PlacedRecord placedRecord(Layout elements) {
   PlacedRecord record;
-  if (!elements.empty() && elements[0].kind == ElementKind::Literal &&
-      !elements[0].literal.empty()) {
-    record.control = elements[0].literal[0];
-  }
+  bool recordStart = true;  // the next element begins a record
+  bool first = true;        // in the first record
   for (const LayoutElement& element : elements) {
+    if (recordStart && (element.kind != ElementKind::Literal || element.literal.empty())) {
+      record.placeable = record.direct = false;
+    } else if (recordStart && first) {
+      record.control = element.literal[0];
+    } else if (recordStart) {
+      record.directBytes += controlBytes(element.literal[0], true).size() - 1;
+    }
     std::size_t size = 0;
     switch (element.kind) {
       case ElementKind::Literal:
@@ -79,22 +88,34 @@ consteval PlacedRecord placedRecord(Layout elements) {
         continue;
       case ElementKind::Hold:
         continue;
+      case ElementKind::LineBreak:
+        record.placeable = false;  // the record buffer takes one record at a time
+        record.trailingGap = 0;    // a record's last gaps are dropped
+        recordStart = true;
+        first = false;
+        continue;
       case ElementKind::Fixed:
       case ElementKind::Integer:
         record.placeable =
             record.placeable && element.count >= 1 && element.count <= kMaxFieldWidth;
+        record.direct = record.direct && element.count >= 1 && element.count <= kMaxFieldWidth;
         ++record.fields;
         size = element.count;
         break;
       default:
-        record.placeable = false;
+        record.placeable = record.direct = false;
         continue;
     }
     if (size == 0) continue;  // an empty literal writes nothing, the blanks stay owed
     record.bytes += record.trailingGap + size;
+    record.directBytes += record.trailingGap + size;
     record.trailingGap = 0;
+    recordStart = false;
   }
+  // A closing line break leaves an empty record, which ends with a line end owed.
+  if (recordStart && !first) record.directBytes += controlBytes(' ', true).size();
   record.placeable = record.placeable && record.bytes > 0;
+  record.direct = record.direct && record.control != 0;
   return record;
 }
 
@@ -139,11 +160,41 @@ template <const auto& kElements, std::size_t... I>
   (placeElement(placing, kElements[I]), ...);
 }
 
-// Writes a whole record of a placeable layout straight into the device's room, as its
-// first and only piece: the control character's bytes, then its text. The unit must
-// be in no record and owe nothing, and be the last to have written, so that nothing
-// else has to go out first; its buffer must not be the input's, which would otherwise
-// see the record. False, with nothing written, where any of that does not hold.
+// Puts element I of a layout of records straight into a device: a line break ends a
+// record, dropping the gaps it owes, and the control character that begins the next
+// record has its bytes in its place; after a closing line break comes the line end
+// of the empty record it leaves.
+template <const auto& kElements, std::size_t I>
+[[gnu::always_inline]] inline void placeInRecords(Placing& placing) {
+  static constexpr const LayoutElement& kElement = kElements[I];
+  if constexpr (kElement.kind == ElementKind::LineBreak) {
+    placing.blanks = 0;
+    if constexpr (I + 1 == kElements.size()) {
+      static constexpr std::string_view kLineEnd = controlBytes(' ', true);
+      copyRun(placing.at, kLineEnd.data(), kLineEnd.size());
+      placing.at += kLineEnd.size();
+    }
+  } else if constexpr (I > 0 && kElements[I - 1].kind == ElementKind::LineBreak) {
+    static constexpr std::string_view kControl = controlBytes(kElement.literal[0], true);
+    char* const start = placing.at;
+    placing.at += kControl.size() - 1;
+    placeElement(placing, kElement);
+    copyRun(start, kControl.data(), kControl.size());
+  } else {
+    placeElement(placing, kElement);
+  }
+}
+
+template <const auto& kElements, std::size_t... I>
+[[gnu::always_inline]] inline void placeRecords(Placing& placing, std::index_sequence<I...>) {
+  (placeInRecords<kElements, I>(placing), ...);
+}
+
+// Writes the records of a direct layout straight into the device's room, the first
+// with the bytes its control character sends now, then the text. The unit must be in
+// no record and owe nothing, and be the last to have written, so that nothing else has
+// to go out first; its buffer must not be the input's, which would otherwise see the
+// records. False, with nothing written, where any of that does not hold.
 template <const auto& kElements, const PlacedRecord& kRecord>
 [[gnu::always_inline]] inline bool placeInDevice(OutputUnit& unit,
                                                  std::span<const FieldValue> values) {
@@ -152,12 +203,12 @@ template <const auto& kElements, const PlacedRecord& kRecord>
     return false;
   }
   const std::string_view control = controlBytes(kRecord.control, unit.linePending);
-  const std::size_t size = control.size() + kRecord.bytes - 1;
+  const std::size_t size = control.size() - 1 + kRecord.directBytes;
   OutputDevice& device = *unit.device;
   if (control.empty() || device.roomSize() < size) return false;
-  // The record goes in with its control character where the last control byte goes.
+  // The first record goes in with its control character where its last control byte goes.
   Placing placing{device.roomStart() + control.size() - 1, 0, values.data()};
-  placeElements<kElements>(placing, std::make_index_sequence<kElements.size()>{});
+  placeRecords<kElements>(placing, std::make_index_sequence<kElements.size()>{});
   copyRun(device.roomStart(), control.data(), control.size());
   device.takeRoom(size);
   unit.linePending = true;
@@ -175,10 +226,10 @@ template <const auto& kLayout>
   using namespace layout_walk;
   static constexpr const auto& kElements = kFlatLayout<kLayout>;
   static constexpr PlacedRecord kRecord = placedRecord(kElements);
+  if constexpr (kRecord.direct) {
+    if (placeInDevice<kElements, kRecord>(unit, values)) return;
+  }
   if constexpr (kRecord.placeable) {
-    if constexpr (kRecord.control != 0) {
-      if (placeInDevice<kElements, kRecord>(unit, values)) return;
-    }
     const std::size_t start = unit.count;
     const std::size_t end = start + unit.pendingBlanks + kRecord.bytes;
     // The bytes leave the buffer not full, and every field has its value.
@@ -194,5 +245,14 @@ template <const auto& kLayout>
   }
   writeLayout(unit, kLayout, values);
 }
+
+// Writes one output statement of the constant layout kLayout, which takes no values.
+template <const auto& kLayout>
+void writeConstantLayout(OutputUnit& unit) {
+  writeLayout<kLayout>(unit, {});
+}
+
+// A writer of one constant layout without values, as a table keeps its headings.
+using LayoutWriter = void (*)(OutputUnit& unit);
 
 }  // namespace roofspan
