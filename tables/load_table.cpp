@@ -50,7 +50,7 @@ RowValues rowValues(const LoadRow& row) {
 }
 
 void writeLoadRows(const PlateSection& section, ReportPager& pager) {
-  ReportRows<LoadRow, LoadRowWriter, kRowRecord> rows(pager, rowValues);
+  ReportRows<LoadRow, LoadRowWriter, kRowRecord, &rowValues> rows(pager);
   runLoadRows(section.ix, section.zx, rows);
 }
 

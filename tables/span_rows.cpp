@@ -46,14 +46,19 @@ namespace {
 // The double precision bits of x.
 std::uint64_t bitsOf(double x) { return std::bit_cast<std::uint64_t>(x); }
 
-// Whether x is zero, or within the normal single-precision range and below 2^127, so
-// that storing it can neither overflow nor lose bits to a denormal.
+// Whether x is zero, or at least 2^-126, the least normal single-precision value, and
+// below 2^kHigh: below 2^127 storing it can neither overflow nor lose bits to a
+// denormal, and a load below 2^62 truncates to an integer without a fault.
+template <int kHigh = 127>
 bool inSingleRange(double x) {
   const std::uint64_t magnitude = bitsOf(x) & 0x7fffffffffffffffu;
-  constexpr std::uint64_t kLowest = 1023 - 126;   // biased exponent of 2^-126
-  constexpr std::uint64_t kHighest = 1023 + 126;  // of 2^126
+  constexpr std::uint64_t kLowest = 1023 - 126;  // biased exponent of 2^-126
+  constexpr std::uint64_t kHighest = 1023 + kHigh - 1;
   return magnitude == 0 || (magnitude >> 52) - kLowest <= kHighest - kLowest;
 }
+
+// Loads below 2 to this power truncate to an integer without a fault.
+constexpr int kQuietLoad = 62;
 
 // Whether x lies more than 1024 of its last-place units from any point halfway between
 // two single-precision values, where the 29 bits the store drops are 1 and then zeros:
@@ -72,8 +77,9 @@ bool onHalfway(double x) { return (bitsOf(x) & 0x1fffffffu) == std::uint64_t{1} 
 // point q stores as the extended quotient does. On one, the exact quotient does, with
 // ties to even alike: the quotient rounded once is exact when its product with a
 // divisor of at most 28 significant bits, then exact itself, gives n back.
+template <int kHigh>
 bool storedQuotient(double& q, double n, double d) {
-  if (!inSingleRange(q)) return false;
+  if (!inSingleRange<kHigh>(q)) return false;
   if (clearOfHalfway(q)) return true;
   const double exact = n / d;
   if (!onHalfway(exact) || exact * d != n) return false;
@@ -85,7 +91,7 @@ bool storedQuotient(double& q, double n, double d) {
 // value is two roundings away, so on a halfway point it is exact only when the
 // quotient is: rounded once, at most 29 significant bits, and giving n back with d.
 bool storedStress(double& stress, double n, double d) {
-  if (!inSingleRange(stress)) return false;
+  if (!inSingleRange<kQuietLoad>(stress)) return false;
   if (clearOfHalfway(stress)) return true;
   const double quotient = n / d;
   if ((bitsOf(quotient) & 0xffffffu) != 0 || quotient * d != n) return false;
@@ -123,9 +129,8 @@ bool spanRowInDouble(float spanCm, float ix, float zx, SpanRow& row) {
   const double l = spanCm;
   const double square = l * l;  // exact, so stored as in extended precision
   const double cube = square * l;
-  const bool cubeExact = significantBits(l) + significantBits(square) <= 53;
   if (square == 0 || !inSingleRange(square) || !inSingleRange(cube) ||
-      !(cubeExact || clearOfHalfway(cube))) {
+      !(clearOfHalfway(cube) || significantBits(l) + significantBits(square) <= 53)) {
     return false;  // a zero divisor, or a store that could fault or round otherwise
   }
   const double l2 = roundedToSingle(square);
@@ -144,13 +149,14 @@ bool spanRowInDouble(float spanCm, float ix, float zx, SpanRow& row) {
   // A value that could overflow, not be a number or round otherwise takes the
   // computation in extended precision, which also makes its faults; so does a load so
   // large that its truncation could fault. This row never ends the program.
-  bool same = storedQuotient(simple, b, l3 * 15.0) && storedQuotient(twoSpan, b, l3 * 9.0) &&
-              storedQuotient(bending, f * 800.0, l2) && storedQuotient(cantilever, a, l3) &&
-              storedStress(stress, f * 2.0, l2) && inSingleRange(metres) && clearOfHalfway(metres);
+  if (!(storedQuotient<kQuietLoad>(simple, b, l3 * 15.0) &&
+        storedQuotient<kQuietLoad>(twoSpan, b, l3 * 9.0) &&
+        storedQuotient<kQuietLoad>(bending, f * 800.0, l2) &&
+        storedQuotient<kQuietLoad - 2>(cantilever, a, l3) && storedStress(stress, f * 2.0, l2) &&
+        inSingleRange(metres) && clearOfHalfway(metres))) {
+    return false;
+  }
   const double loads[5] = {simple, twoSpan, bending, cantilever * 4.0, stress};
-  constexpr double kQuietTruncation = 0x1p62;
-  for (double load : loads) same = same && std::fabs(load) < kQuietTruncation;
-  if (!same) return false;
   for (int i = 0; i < 5; ++i) row.loads[i] = truncateToInteger(static_cast<float>(loads[i]));
   row.span = static_cast<float>(metres);
   return true;

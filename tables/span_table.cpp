@@ -50,7 +50,7 @@ RowValues rowValues(const SpanRow& row) {
 }
 
 void writeSpanRows(const PlateSection& section, ReportPager& pager) {
-  ReportRows<SpanRow, SpanRowWriter, kRowRecord> rows(pager, rowValues);
+  ReportRows<SpanRow, SpanRowWriter, kRowRecord, &rowValues> rows(pager);
   runSpanRows(section.ix, section.zx, rows);
 }
 

@@ -51,21 +51,20 @@ void rowWritten(ReportPager& pager);
 using RowValues = std::array<FieldValue, 6>;
 
 // The row writer of a report: each row a table hands over becomes a row record of
-// the constant layout kRowRecord on the pager's channel, followed by the paging.
-template <typename Row, typename Writer, const auto& kRowRecord>
+// the constant layout kRowRecord, its fields the values kValues gives for the row, on
+// the pager's channel, followed by the paging.
+template <typename Row, typename Writer, const auto& kRowRecord, RowValues (*kValues)(const Row&)>
 class ReportRows final : public Writer {
  public:
-  ReportRows(ReportPager& pager, RowValues (*values)(const Row&))
-      : pager_(pager), values_(values) {}
+  explicit ReportRows(ReportPager& pager) : pager_(pager) {}
   void writeRow(const Row& row) override {
-    const RowValues values = values_(row);
+    const RowValues values = kValues(row);
     writeLayout<kRowRecord>(*pager_.channel, values);
     rowWritten(pager_);
   }
 
  private:
   ReportPager& pager_;
-  RowValues (*values_)(const Row&);
 };
 
 // Runs a table dialogue until its closing menu is answered with 3, which is then

@@ -247,7 +247,9 @@ TEST_F(FileInput, EndOfInputAtATerminalMenuIsAnInvalidChoice) {
 }
 
 TEST_F(FileInput, ALastLineEndingExactlyAtAFullReadIsComplete) {
-  fake.start({blanks(129) + "\n42"});
+  std::string input = blanks(129);
+  input += "\n42";
+  fake.start({input});
   bool ok;
   EXPECT_EQ(menu(ok), 0);
   EXPECT_EQ(menu(ok), 42);
