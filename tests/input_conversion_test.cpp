@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cfloat>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <string>
+
 namespace roofspan {
 namespace {
 
@@ -38,7 +45,7 @@ TEST(ConvertInteger, SignsDigitsAndRadixForms) {
       {"2147483648", ErrorCode::IntegerOverflow, 0},
       {"-2147483648", ErrorCode::IntegerOverflow, 0},
       {"99999999999999999999", ErrorCode::IntegerOverflow, 0},
-      {"#FFFFFFFF", ErrorCode::None, -1},         // radix forms use all 32 bits
+      {"#FFFFFFFF", ErrorCode::None, -1},  // radix forms use all 32 bits
       {"#80000000", ErrorCode::None, -2147483647 - 1},
       {"#100000000", ErrorCode::IntegerOverflow, 0},
       {"10#2147483648", ErrorCode::IntegerOverflow, 0},  // radix 10 keeps the decimal limit
@@ -86,7 +93,7 @@ TEST(ConvertFixed, DecimalNumbersAndExponents) {
       {"-1E39", ErrorCode::RealOverflow, 0.0f},
       {"3.4028234E38", ErrorCode::None, 3.4028234e38f},  // rounds to the largest float
       {"3.4028235E38", ErrorCode::RealOverflow, 0.0f},   // just above it
-      {"1E-50", ErrorCode::None, 0.0f},  // too small: zero without an error
+      {"1E-50", ErrorCode::None, 0.0f},                  // too small: zero without an error
       {"1E-40", ErrorCode::None, 1e-40f},
       {"1234567890", ErrorCode::None, 1234567936.0f},
       {"0.1", ErrorCode::None, 0.1f},
@@ -99,6 +106,30 @@ TEST(ConvertFixed, DecimalNumbersAndExponents) {
     if (c.error == ErrorCode::None) {
       EXPECT_EQ(result.value, c.value) << c.text;
     }
+  }
+}
+
+// Decimal texts of every length and exponent against the C library reading them in
+// extended precision, then the stores to double and to float.
+TEST(ConvertFixed, ValuesAreTheTextRoundedOnceThenStored) {
+  std::mt19937_64 random(6174);
+  for (int i = 0; i < 200000; ++i) {
+    const int digitCount = 1 + static_cast<int>(random() % 18);
+    std::string text;
+    for (int d = 0; d < digitCount; ++d) text += static_cast<char>('0' + random() % 10);
+    if (random() % 2 != 0) text.insert(random() % text.size(), ".");
+    const long exponent = static_cast<long>(random() % 81) - 40;
+    text += "e" + std::to_string(exponent);
+    const FixedConversion result = convertFixed(text, 0);
+    const auto expected = static_cast<double>(std::strtold(text.c_str(), nullptr));
+    if (expected > FLT_MAX) {
+      ASSERT_EQ(result.error, ErrorCode::RealOverflow) << text;
+      continue;
+    }
+    ASSERT_EQ(result.error, ErrorCode::None) << text;
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(result.value),
+              std::bit_cast<std::uint32_t>(static_cast<float>(expected)))
+        << text;
   }
 }
 

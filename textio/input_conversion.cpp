@@ -1,6 +1,8 @@
 #include "textio/input_conversion.h"
 
+#include <array>
 #include <cfloat>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,11 +24,11 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // A fixed field's text split into its parts.
 struct RealParts {
-  char digits[19] = {};      // up to 18 significant digits
+  char digits[19] = {};  // up to 18 significant digits
   int digitCount = 0;
-  int scale = 0;             // power of ten that the digits are multiplied by
+  int scale = 0;  // power of ten that the digits are multiplied by
   bool negative = false;
-  bool anyDigit = false;     // the mantissa has a digit at all
+  bool anyDigit = false;  // the mantissa has a digit at all
   bool point = false;
   long exponent = 0;
 };
@@ -85,12 +87,33 @@ ErrorCode splitReal(std::string_view text, RealParts& parts) {
   return i == text.size() ? ErrorCode::None : ErrorCode::InvalidReal;
 }
 
-// The digits times their power of ten, rounded once to extended precision.
+// 10^0 to 10^27: every one is exact in extended precision (5^27 < 2^64).
+constexpr int kExactPowers = 27;
+constexpr auto kPowersOfTen = [] {
+  std::array<long double, kExactPowers + 1> powers{};
+  long double power = 1;
+  for (long double& entry : powers) {
+    entry = power;
+    power *= 10;
+  }
+  return powers;
+}();
+
+// The digits times their power of ten, rounded once to extended precision. With a
+// power of ten up to 10^27 either way both operands are exact, and one correctly
+// rounded product or quotient is that value; beyond, the C library reads it.
 long double extendedValue(const RealParts& parts) {
+  const long power = static_cast<long>(parts.scale) + parts.exponent;
+  if (power >= -kExactPowers && power <= kExactPowers) {
+    std::uint64_t digits = 0;  // at most 18 digits: below 2^63, exact
+    for (int i = 0; i < parts.digitCount; ++i) digits = digits * 10 + (parts.digits[i] - '0');
+    const long double mantissa = static_cast<long double>(digits);
+    const long double scale = kPowersOfTen[static_cast<std::size_t>(power < 0 ? -power : power)];
+    return power < 0 ? mantissa / scale : mantissa * scale;
+  }
   char text[40];
   // 18 digits, 'e' and an exponent of at most 7 characters always fit.
-  (void)std::snprintf(text, sizeof text, "%.*se%ld", parts.digitCount, parts.digits,
-                static_cast<long>(parts.scale) + parts.exponent);
+  (void)std::snprintf(text, sizeof text, "%.*se%ld", parts.digitCount, parts.digits, power);
   return std::strtold(text, nullptr);
 }
 
@@ -115,7 +138,8 @@ IntegerConversion convertInteger(std::string_view text) {
       continue;
     }
     int digit = digitValue(text[i]);
-    if (digit < 0 || static_cast<std::uint64_t>(digit) >= radix) return {ErrorCode::InvalidInteger, 0};
+    if (digit < 0 || static_cast<std::uint64_t>(digit) >= radix)
+      return {ErrorCode::InvalidInteger, 0};
     value = value * radix + static_cast<std::uint64_t>(digit);
     if (value > kRadixLimit) value = kRadixLimit + 1;  // stays above every limit
   }
