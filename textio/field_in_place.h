@@ -64,8 +64,8 @@ inline constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000
   return t + (v >= kPowersOfTen[t] ? 1 : 0);
 }
 
-// "0000" to "9999" as little-endian words, the first digit in the lowest byte: the
-// eight columns of an integer field are two lookups.
+// 0 to 9999 as four characters in little-endian words, the first character in the
+// lowest byte: with all four digits, and right-justified with blanks in front.
 inline constexpr auto kFourDigits = [] {
   std::array<std::uint32_t, 10000> words{};
   for (std::uint32_t i = 0; i < 10000; ++i) {
@@ -74,18 +74,26 @@ inline constexpr auto kFourDigits = [] {
   }
   return words;
 }();
+inline constexpr auto kFourColumns = [] {
+  std::array<std::uint32_t, 10000> words{};
+  for (std::uint32_t i = 0; i < 10000; ++i) {
+    const std::uint32_t shown = i < 10 ? 1 : i < 100 ? 2 : i < 1000 ? 3 : 4;
+    // Blanks are '0' - 0x10: the digits less 0x10 in each leading place.
+    words[i] = kFourDigits[i] - (0x10101010u & ((1u << (8 * (4 - shown))) - 1));
+  }
+  return words;
+}();
 
 // The text of v (below 10^8) right-justified in eight columns, as one little-endian
-// word: its eight digits, the leading zero digits but the last becoming blanks
-// ('0' - 0x10).
+// word: the high four columns blanks or v / 10^4 right-justified, the low four all
+// digits or, with no high digits, v right-justified.
 [[gnu::always_inline]] inline std::uint64_t eightColumns(std::uint32_t v) {
   const std::uint32_t high = v / 10000;
-  const std::uint64_t digits = kFourDigits[high] | std::uint64_t{kFourDigits[v - high * 10000]}
-                                                       << 32;
-  const std::uint64_t zeroBytes = digits ^ 0x3030303030303030u;  // nonzero where not '0'
-  const int zeros = std::countr_zero(zeroBytes | (std::uint64_t{1} << 56)) / 8;  // at most 7
-  const std::uint64_t leading = (std::uint64_t{1} << (8 * zeros)) - 1;
-  return digits - (0x1010101010101010u & leading);
+  const std::uint32_t low = v - high * 10000;
+  constexpr std::uint32_t kBlanks = 0x20202020u;
+  const std::uint64_t left = high != 0 ? kFourColumns[high] : kBlanks;
+  const std::uint64_t right = high != 0 ? kFourDigits[low] : kFourColumns[low];
+  return left | right << 32;
 }
 
 // Digits a single-precision value ever shows, and the bound of a scaled magnitude
