@@ -33,35 +33,31 @@ program=$BUILD_DIR/roofspan
 "$program" <"$work/input" >"$work/expected" 4>/dev/null
 echo "one run: $(wc -c <"$work/expected") bytes for $REPORTS reports"
 
-# Nanoseconds of each run of the command, one per line, in the file named first.
-time_runs() {
+# Adds the nanoseconds of one run of the command to the file named first.
+time_once() {
   local times=$1
   shift
-  : >"$times"
-  for ((run = 0; run < RUNS; run++)); do
-    local start end
-    start=$(date +%s%N)
-    "$@"
-    end=$(date +%s%N)
-    echo $((end - start)) >>"$times"
-  done
+  local start end
+  start=$(date +%s%N)
+  "$@"
+  end=$(date +%s%N)
+  echo $((end - start)) >>"$times"
 }
-run_program() { "$program" <"$work/input" >"$OUTPUT" 4>/dev/null; }
-run_cat() { cat "$work/expected" >"$OUTPUT"; }
+run_program() { "$program" <"$work/input" >"$OUTPUT.program" 4>/dev/null; }
+run_cat() { cat "$work/expected" >"$OUTPUT.cat"; }
 
 median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-if command -v hyperfine >/dev/null 2>&1; then
-  hyperfine --runs "$RUNS" --warmup 1 --export-csv "$work/times.csv" \
-    "$program <$work/input >$OUTPUT 4>/dev/null" "cat $work/expected >$OUTPUT" >/dev/null
-  # The median column, in seconds, of the program's row and then cat's.
-  awk -F, 'NR == 2 { printf "%d\n", $4 * 1e9 > "'"$work/program.ns"'" }
-           NR == 3 { printf "%d\n", $4 * 1e9 > "'"$work/cat.ns"'" }' "$work/times.csv"
-else
-  run_program  # warm-up
-  time_runs "$work/program.ns" run_program
-  time_runs "$work/cat.ns" run_cat
-fi
+# The runs alternate, program then cat, so that both see the same load of a shared
+# machine over the whole measurement.
+: >"$work/program.ns"
+: >"$work/cat.ns"
+run_program  # warm-up
+run_cat
+for ((run = 0; run < RUNS; run++)); do
+  time_once "$work/program.ns" run_program
+  time_once "$work/cat.ns" run_cat
+done
 
 # Every run writes the same bytes.
 "$program" <"$work/input" >"$work/again" 4>/dev/null

@@ -25,8 +25,6 @@ constexpr LayoutElement kZxPromptRecord[] = {layout::literal(" "), layout::liter
 constexpr int kChoiceWidth = 2;
 constexpr int kRealWidth = 10;
 constexpr int kRealDecimals = 0;
-constexpr std::int32_t kRowsPerBlock = 5;
-constexpr std::int32_t kRowsPerPage = 40;
 
 // An empty record, then a held prompt on the console.
 void prompt(LayoutWriter promptRecord) {

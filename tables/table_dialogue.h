@@ -43,9 +43,23 @@ struct DialogueState {
   ReportPager pager;
 };
 
+// Rows of a block, after which comes an empty record, and of a page.
+inline constexpr std::int32_t kRowsPerBlock = 5;
+inline constexpr std::int32_t kRowsPerPage = 40;
+
 // Counts a row the table has just written and writes the empty record or the page
 // break that follows it.
 void rowWritten(ReportPager& pager);
+
+// rowWritten, with only the rows that end a block or a page taking the call.
+inline void countRow(ReportPager& pager) {
+  if (pager.blockCounter + 1 < kRowsPerBlock && pager.pageCounter + 1 < kRowsPerPage) {
+    ++pager.blockCounter;
+    ++pager.pageCounter;
+    return;
+  }
+  rowWritten(pager);
+}
 
 // Values of the six fields of a table's row record.
 using RowValues = std::array<FieldValue, 6>;
@@ -60,7 +74,7 @@ class ReportRows final : public Writer {
   void writeRow(const Row& row) override {
     const RowValues values = kValues(row);
     writeLayout<kRowRecord>(*pager_.channel, values);
-    rowWritten(pager_);
+    countRow(pager_);
   }
 
  private:
