@@ -25,9 +25,8 @@ struct LayoutElement {
 // A record layout: its elements, walked left to right.
 using Layout = std::span<const LayoutElement>;
 
-// The value one field of a layout takes.
+// The value one field of a layout takes; the layout's element says which member.
 struct FieldValue {
-  ElementKind kind = ElementKind::Fixed;
   float real = 0.0f;
   std::int32_t integer = 0;
   std::string_view text = {};
@@ -48,9 +47,9 @@ constexpr LayoutElement repeat(std::size_t k, std::span<const LayoutElement> gro
 }  // namespace layout
 
 // The value of a fixed, integer or text field.
-constexpr FieldValue realValue(float x) { return {ElementKind::Fixed, x}; }
-constexpr FieldValue integerValue(std::int32_t v) { return {ElementKind::Integer, 0.0f, v}; }
-constexpr FieldValue textValue(std::string_view s) { return {ElementKind::Text, 0.0f, 0, s}; }
+constexpr FieldValue realValue(float x) { return {x}; }
+constexpr FieldValue integerValue(std::int32_t v) { return {0.0f, v}; }
+constexpr FieldValue textValue(std::string_view s) { return {0.0f, 0, s}; }
 
 // Whether a block of records ends with a line break that leaves an empty record open.
 enum class ClosingRecord { None, Empty };
