@@ -72,8 +72,12 @@ class ReportRows final : public Writer {
  public:
   explicit ReportRows(ReportPager& pager) : pager_(pager) {}
   void writeRow(const Row& row) override {
-    const RowValues values = kValues(row);
-    writeLayout<kRowRecord>(*pager_.channel, values);
+    // The values go into place as they are made; only the walk of writeLayout, where
+    // the record cannot go into place, needs them kept.
+    if (!placeLayout<kRowRecord>(*pager_.channel, kValues(row))) {
+      const RowValues values = kValues(row);
+      writeLayout(*pager_.channel, kRowRecord, values);
+    }
     countRow(pager_);
   }
 

@@ -218,16 +218,16 @@ template <const auto& kElements, const PlacedRecord& kRecord>
 
 }  // namespace layout_walk
 
-// writeLayout for the constant layout kLayout (see above). A row record is a handful
-// of stores once inlined into its row writer, which it always is.
+// Writes one output statement of the constant layout kLayout straight into place,
+// where it can; false, with nothing written, where only writeLayout's walk can.
 template <const auto& kLayout>
-[[gnu::always_inline]] inline void writeLayout(OutputUnit& unit,
+[[gnu::always_inline]] inline bool placeLayout(OutputUnit& unit,
                                                std::span<const FieldValue> values) {
   using namespace layout_walk;
   static constexpr const auto& kElements = kFlatLayout<kLayout>;
   static constexpr PlacedRecord kRecord = placedRecord(kElements);
   if constexpr (kRecord.direct) {
-    if (placeInDevice<kElements, kRecord>(unit, values)) return;
+    if (placeInDevice<kElements, kRecord>(unit, values)) return true;
   }
   if constexpr (kRecord.placeable) {
     const std::size_t start = unit.count;
@@ -240,10 +240,18 @@ template <const auto& kLayout>
       unit.recordLength += end - start;
       unit.pendingBlanks = kRecord.trailingGap;
       endRecord(unit, placing.hold);
-      return;
+      return true;
     }
   }
-  writeLayout(unit, kLayout, values);
+  return false;
+}
+
+// writeLayout for the constant layout kLayout (see above). A row record is a handful
+// of stores once inlined into its row writer, which it always is.
+template <const auto& kLayout>
+[[gnu::always_inline]] inline void writeLayout(OutputUnit& unit,
+                                               std::span<const FieldValue> values) {
+  if (!placeLayout<kLayout>(unit, values)) writeLayout(unit, kLayout, values);
 }
 
 // Writes one output statement of the constant layout kLayout, which takes no values.
