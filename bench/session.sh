@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times one scripted run of 1,000 span-based reports on the screen (closing-menu
 # answer 1 again and again, each pause answered) against cat of exactly the bytes the
-# program writes, and prints the median ratio program / cat.
+# program writes, the runs alternating, and prints the median ratio program / cat.
 #
 #   bench/session.sh            BUILD_DIR=build, 11 runs each, output to a file
 #   RUNS=21 BUILD_DIR=/tmp/b OUTPUT=/dev/null bench/session.sh
@@ -43,8 +43,15 @@ time_once() {
   end=$(date +%s%N)
   echo $((end - start)) >>"$times"
 }
-run_program() { "$program" <"$work/input" >"$OUTPUT.program" 4>/dev/null; }
-run_cat() { cat "$work/expected" >"$OUTPUT.cat"; }
+# Each command writes a file of its own, so that neither truncates the other's; a
+# device such as /dev/null serves both.
+if [ -c "$OUTPUT" ]; then
+  program_output=$OUTPUT cat_output=$OUTPUT
+else
+  program_output=$OUTPUT.program cat_output=$OUTPUT.cat
+fi
+run_program() { "$program" <"$work/input" >"$program_output" 4>/dev/null; }
+run_cat() { cat "$work/expected" >"$cat_output"; }
 
 median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 

@@ -131,7 +131,9 @@ TEST_F(ComputeSpanRow, DoublePrecisionDeclinesWhatItCannotProve) {
   // store with ties to even in both precisions alike, so such rows are taken.
   std::size_t onHalfway = 0;
   std::size_t taken = 0;
-  for (float zx = 300.0f; zx < 400.0f && onHalfway < 200; zx = std::nextafter(zx, 1000.0f)) {
+  // Every float from 300 on, in order: positive floats order as their bits do.
+  for (std::uint32_t bits = std::bit_cast<std::uint32_t>(300.0f); onHalfway < 200; ++bits) {
+    const float zx = std::bit_cast<float>(bits);
     const double bending = 1400.0 * zx * 800.0 / (110.0 * 110.0);
     if ((std::bit_cast<std::uint64_t>(bending) & 0x1fffffffu) != std::uint64_t{1} << 28) continue;
     ++onHalfway;
