@@ -30,18 +30,21 @@ ReadResult ScriptedInput::read(char* buffer, std::size_t size) {
 }
 
 void FakeHost::start(std::vector<std::string> chunks) {
+  // Whatever a run left in the buffers goes to the recordings it belongs to first.
+  bufferedOutput.flush();
+  bufferedPrinter.flush();
   input = ScriptedInput{};
   output = errorOutput = printer = RecordingOutput{};
   interpreter.lines.clear();
   input.chunks = std::move(chunks);
   Host host;
   host.console.input = &input;
-  host.console.output = &output;
+  host.console.output = buffered ? static_cast<OutputDevice*>(&bufferedOutput) : &output;
   host.console.errorOutput = &errorOutput;
   host.console.inputIsDevice = inputIsDevice;
   host.console.outputIsDevice = outputIsDevice;
   host.console.inputIsTerminal = inputIsTerminal;
-  host.printer = &printer;
+  host.printer = buffered ? static_cast<OutputDevice*>(&bufferedPrinter) : &printer;
   host.interpreter = &interpreter;
   host.exit = &exit;
   startUnits(host);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/buffered_device.h"
 #include "platform/host.h"
 
 namespace roofspan::testing {
@@ -17,8 +18,8 @@ struct ProgramExit {
 class RecordingOutput final : public OutputDevice {
  public:
   WriteResult write(const char* bytes, std::size_t size) override;
-  std::string bytes;                 // everything written
-  std::vector<std::string> writes;   // each call's bytes
+  std::string bytes;                                // everything written
+  std::vector<std::string> writes;                  // each call's bytes
   std::size_t room = static_cast<std::size_t>(-1);  // bytes accepted before failing
   WriteFailure failure = WriteFailure::NoSpace;     // how writes fail once room is used up
 };
@@ -53,6 +54,10 @@ struct FakeHost {
   RecordingInterpreter interpreter;
   ThrowingExit exit;
   bool inputIsDevice = false, outputIsDevice = false, inputIsTerminal = false;
+  // The console and the printer written through buffers in front of the recordings,
+  // as off a terminal.
+  bool buffered = false;
+  BufferedOutputDevice bufferedOutput{output}, bufferedPrinter{printer};
 
   // Installs the host with the input scripted as chunks, one per read.
   void start(std::vector<std::string> chunks = {});
