@@ -80,7 +80,8 @@ bool onHalfway(double x) { return (bitsOf(x) & 0x1fffffffu) == std::uint64_t{1} 
 template <int kHigh>
 bool storedQuotient(double& q, double n, double d) {
   if (!inSingleRange<kHigh>(q)) return false;
-  if (clearOfHalfway(q)) return true;
+  if (clearOfHalfway(q)) [[likely]]
+    return true;
   const double exact = n / d;
   if (!onHalfway(exact) || exact * d != n) return false;
   q = exact;
@@ -92,7 +93,8 @@ bool storedQuotient(double& q, double n, double d) {
 // quotient is: rounded once, at most 29 significant bits, and giving n back with d.
 bool storedStress(double& stress, double n, double d) {
   if (!inSingleRange<kQuietLoad>(stress)) return false;
-  if (clearOfHalfway(stress)) return true;
+  if (clearOfHalfway(stress)) [[likely]]
+    return true;
   const double quotient = n / d;
   if ((bitsOf(quotient) & 0xffffffu) != 0 || quotient * d != n) return false;
   stress = quotient * 100.0;  // exact: at most 34 significant bits
@@ -164,7 +166,8 @@ bool spanRowInDouble(float spanCm, float ix, float zx, SpanRow& row) {
 
 SpanRow computeSpanRow(float spanCm, float ix, float zx) {
   SpanRow row;
-  if (spanRowInDouble(spanCm, ix, zx, row)) return row;
+  if (spanRowInDouble(spanCm, ix, zx, row)) [[likely]]
+    return row;
   return spanRowInExtended(spanCm, ix, zx);
 }
 

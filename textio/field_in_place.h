@@ -125,7 +125,8 @@ inline constexpr std::uint64_t kScaledLimit = kPowersOfTen[kShownDigits];
 // at to; width from 1 to kMaxFieldWidth.
 [[gnu::always_inline]] inline void writeIntegerField(std::int32_t v, std::size_t blanks,
                                                      std::size_t width, char* to) {
-  if (width >= 8 && v >= 0 && v < 100000000 && std::endian::native == std::endian::little) {
+  if (width >= 8 && v >= 0 && v < 100000000 && std::endian::native == std::endian::little)
+      [[likely]] {
     // The last eight columns in one word, all the blanks before them in one run.
     const std::uint64_t word = eightColumns(static_cast<std::uint32_t>(v));
     fillRun(to, ' ', blanks + width - 8);

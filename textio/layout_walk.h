@@ -199,13 +199,15 @@ template <const auto& kElements, const PlacedRecord& kRecord>
 [[gnu::always_inline]] inline bool placeInDevice(OutputUnit& unit,
                                                  std::span<const FieldValue> values) {
   if (!unit.lastWriter || unit.bufferShared || unit.held || unit.count != 0 ||
-      unit.recordLength != 0 || unit.pendingBlanks != 0 || values.size() < kRecord.fields) {
+      unit.recordLength != 0 || unit.pendingBlanks != 0 || values.size() < kRecord.fields)
+      [[unlikely]] {
     return false;
   }
   const std::string_view control = controlBytes(kRecord.control, unit.linePending);
   const std::size_t size = control.size() - 1 + kRecord.directBytes;
   OutputDevice& device = *unit.device;
-  if (control.empty() || device.roomSize() < size) return false;
+  if (control.empty() || device.roomSize() < size) [[unlikely]]
+    return false;
   // The first record goes in with its control character where its last control byte goes.
   Placing placing{device.roomStart() + control.size() - 1, 0, values.data()};
   placeRecords<kElements>(placing, std::make_index_sequence<kElements.size()>{});
