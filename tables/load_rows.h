@@ -23,6 +23,15 @@ class LoadRowWriter {
 // The row for a load W in kg/m2 and the section's Ix (cm4/m) and Zx (cm3/m).
 LoadRow computeLoadRow(float load, float ix, float zx);
 
+// The row computed with every value in extended precision between its stores, which
+// raises the math errors and floating-point faults; computeLoadRow's result is always
+// this one's.
+LoadRow loadRowInExtended(float load, float ix, float zx);
+
+// The row computed in double precision, where that is proven to store the same spans
+// as loadRowInExtended and to raise nothing; false, with row unchanged, where it is not.
+bool loadRowInDouble(float load, float ix, float zx, LoadRow& row);
+
 // Runs the table for the loads 50 to 800 kg/m2 in steps of 10.
 void runLoadRows(float ix, float zx, LoadRowWriter& writer);
 

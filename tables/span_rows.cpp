@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "tables/design_constants.h"
+#include "tables/single_rounding.h"
 #include "textio/float_faults.h"
 
 namespace roofspan {
@@ -43,34 +44,8 @@ SpanRow spanRowInExtended(float spanCm, float ix, float zx) {
 
 namespace {
 
-// The double precision bits of x.
-std::uint64_t bitsOf(double x) { return std::bit_cast<std::uint64_t>(x); }
-
-// Whether x is zero, or at least 2^-126, the least normal single-precision value, and
-// below 2^kHigh: below 2^127 storing it can neither overflow nor lose bits to a
-// denormal, and a load below 2^62 truncates to an integer without a fault.
-template <int kHigh = 127>
-bool inSingleRange(double x) {
-  const std::uint64_t magnitude = bitsOf(x) & 0x7fffffffffffffffu;
-  constexpr std::uint64_t kLowest = 1023 - 126;  // biased exponent of 2^-126
-  constexpr std::uint64_t kHighest = 1023 + kHigh - 1;
-  return magnitude == 0 || (magnitude >> 52) - kLowest <= kHighest - kLowest;
-}
-
 // Loads below 2 to this power truncate to an integer without a fault.
 constexpr int kQuietLoad = 62;
-
-// Whether x lies more than 1024 of its last-place units from any point halfway between
-// two single-precision values, where the 29 bits the store drops are 1 and then zeros:
-// then any value within 2^-50 of x stores as x does.
-bool clearOfHalfway(double x) {
-  constexpr std::uint64_t kHalfway = std::uint64_t{1} << 28;
-  constexpr std::uint64_t kMargin = 1024;
-  return (bitsOf(x) & 0x1fffffffu) - (kHalfway - kMargin) > 2 * kMargin;
-}
-
-// Whether x is exactly such a halfway point: it has at most 25 significant bits.
-bool onHalfway(double x) { return (bitsOf(x) & 0x1fffffffu) == std::uint64_t{1} << 28; }
 
 // The value to store for the quotient n / d, given q within a few units of its last
 // place from it; false where it cannot be had in double precision. Clear of a halfway

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -42,6 +45,53 @@ TEST(ComputeLoadRow, GivesTheWorkedExampleBitForBit) {
   LoadRow last = computeLoadRow(800.0f, 100.0f, 20.0f);
   EXPECT_EQ(last.load, 800);
   expectSpans(last, kLastSpans, "load 800");
+}
+
+// The row in double precision is only a faster way to the row in extended precision:
+// wherever it is taken, every stored span must be the same.
+TEST(ComputeLoadRow, DoublePrecisionStoresWhatExtendedPrecisionStores) {
+  FakeHost fake;
+  fake.start();  // a fault where none belongs shows as a report and a failure
+  std::mt19937 random(1994);
+  auto anyFloat = [&random] {
+    float x;
+    do {
+      x = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
+    } while (!std::isfinite(x));
+    return x;
+  };
+  std::uniform_real_distribution<float> section(0.01f, 1e5f);
+  std::size_t taken = 0;
+  std::size_t typical = 0;
+  for (int i = 0; i < 400000; ++i) {
+    // Table loads with typical sections, then values of every magnitude and sign.
+    const bool isTypical = i % 2 == 0;
+    const float load = isTypical ? static_cast<float>(50 + 10 * (i % 76)) : anyFloat();
+    const float ix = isTypical ? section(random) : anyFloat();
+    const float zx = isTypical ? section(random) : anyFloat();
+    LoadRow fast;
+    if (!loadRowInDouble(load, ix, zx, fast)) continue;
+    ++taken;
+    typical += isTypical ? 1 : 0;
+    const LoadRow extended = loadRowInExtended(load, ix, zx);
+    ASSERT_EQ(fast.load, extended.load);
+    for (int k = 0; k < 5; ++k) {
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(fast.spans[k]),
+                std::bit_cast<std::uint32_t>(extended.spans[k]))
+          << std::hexfloat << "load " << load << " Ix " << ix << " Zx " << zx << " span " << k;
+    }
+  }
+  EXPECT_GT(typical, 199000u);  // nearly every table row takes the faster way
+  EXPECT_GT(taken, 210000u);
+  LoadRow row;
+  // Roots of zero, of negative values or of what is not a number are left to the
+  // extended computation, which reports their errors.
+  EXPECT_FALSE(loadRowInDouble(50, 0, 20, row));
+  EXPECT_FALSE(loadRowInDouble(50, -100, 20, row));
+  EXPECT_FALSE(loadRowInDouble(50, 100, 0, row));
+  EXPECT_FALSE(loadRowInDouble(NAN, 100, 20, row));
+  EXPECT_FALSE(loadRowInDouble(0, 100, 20, row));
+  EXPECT_FALSE(loadRowInDouble(1e10f, 100, 20, row));  // a load beyond a 32-bit integer
 }
 
 TEST(ComputeLoadRow, AZeroSectionModulusZeroesOnlyTheStressSpans) {
