@@ -92,6 +92,7 @@ long allocationsDuring(void (*table)(std::int32_t&), SilentHost& host, const std
     ADD_FAILURE() << "the dialogue ended the program";
   }
   counting = false;
+  host.flush();
   EXPECT_EQ(menuChoice, 3);
   return allocations;
 }
@@ -124,9 +125,14 @@ void attach(SilentHost& host, Storage& storage) {
   host.errorOutput.storage = storage.errors;
 }
 
-TEST(ReportAllocations, AFullSpanReportAllocatesNothing) {
+// Each report is written to devices as they are, and through the buffers a file or a
+// pipe gets, where records go straight into the buffer.
+class ReportAllocations : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ReportAllocations, AFullSpanReportAllocatesNothing) {
   static Storage storage;
-  SilentHost host;
+  static SilentHost host;
+  host.buffered = GetParam();
   attach(host, storage);
   EXPECT_EQ(allocationsDuring(&SpanTable, host, dialogueScript("1608", "300")), 0);
   // All 111 rows, twice on the printer and once on the screen, ending at 12.00 m with
@@ -141,9 +147,10 @@ TEST(ReportAllocations, AFullSpanReportAllocatesNothing) {
   EXPECT_LT(host.output.total, storage.console.size()) << "the console's bytes were cut";
 }
 
-TEST(ReportAllocations, AFullLoadReportAllocatesNothing) {
+TEST_P(ReportAllocations, AFullLoadReportAllocatesNothing) {
   static Storage storage;
-  SilentHost host;
+  static SilentHost host;
+  host.buffered = GetParam();
   attach(host, storage);
   EXPECT_EQ(allocationsDuring(&LoadTable, host, dialogueScript("1608", "300")), 0);
   EXPECT_EQ(rowLines(host.printer.kept()), 2 * 76);
@@ -154,8 +161,13 @@ TEST(ReportAllocations, AFullLoadReportAllocatesNothing) {
   EXPECT_EQ(host.errorOutput.total, 0u);
 }
 
+INSTANTIATE_TEST_SUITE_P(Devices, ReportAllocations, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Buffered" : "Unbuffered";
+                         });
+
 // The counter itself must see an allocation made between the markers.
-TEST(ReportAllocations, TheCounterSeesAnAllocation) {
+TEST(AllocationCounter, SeesAnAllocation) {
   static void* volatile kept = nullptr;
   allocations = 0;
   counting = true;

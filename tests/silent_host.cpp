@@ -23,16 +23,22 @@ WriteResult KeptOutput::write(const char* bytes, std::size_t size) {
   return {size, WriteFailure::None};
 }
 
+void SilentHost::flush() {
+  bufferedOutput.flush();
+  bufferedPrinter.flush();
+}
+
 void SilentHost::start(std::string_view script) {
+  flush();  // what a run left goes to the devices before they are emptied
   input.script = script;
   input.position = 0;
   for (KeptOutput* device : {&output, &errorOutput, &printer}) device->keptSize = device->total = 0;
   interpreter.runs = 0;
   Host host;
   host.console.input = &input;
-  host.console.output = &output;
+  host.console.output = buffered ? static_cast<OutputDevice*>(&bufferedOutput) : &output;
   host.console.errorOutput = &errorOutput;
-  host.printer = &printer;
+  host.printer = buffered ? static_cast<OutputDevice*>(&bufferedPrinter) : &printer;
   host.interpreter = &interpreter;
   host.exit = &exit;
   startUnits(host);

@@ -4,6 +4,7 @@
 #include <span>
 #include <string_view>
 
+#include "platform/buffered_device.h"
 #include "platform/host.h"
 
 namespace roofspan::testing {
@@ -56,6 +57,11 @@ struct SilentHost {
   KeptOutput output, errorOutput, printer;
   CountingInterpreter interpreter;
   SilentExitService exit;
+  // The console and the printer written through buffers in front of the devices, as off
+  // a terminal; flush() sends on what they hold.
+  bool buffered = false;
+  BufferedOutputDevice bufferedOutput{output}, bufferedPrinter{printer};
+  void flush();
 
   // Empties the devices, sets the script, and starts the units on this host with
   // standard input and output redirected to files.
