@@ -12,6 +12,7 @@
 
 #include "tests/expected_bytes.h"
 #include "tests/fake_host.h"
+#include "tests/random_values.h"
 
 namespace roofspan {
 namespace {
@@ -53,13 +54,7 @@ TEST(ComputeLoadRow, DoublePrecisionStoresWhatExtendedPrecisionStores) {
   FakeHost fake;
   fake.start();  // a fault where none belongs shows as a report and a failure
   std::mt19937 random(1994);
-  auto anyFloat = [&random] {
-    float x;
-    do {
-      x = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
-    } while (!std::isfinite(x));
-    return x;
-  };
+  auto anyFloat = [&random] { return anyFiniteFloat(random); };
   std::uniform_real_distribution<float> section(0.01f, 1e5f);
   std::size_t taken = 0;
   std::size_t typical = 0;

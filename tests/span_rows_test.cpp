@@ -12,6 +12,7 @@
 
 #include "tests/expected_bytes.h"
 #include "tests/fake_host.h"
+#include "tests/random_values.h"
 #include "textio/float_faults.h"
 
 namespace roofspan {
@@ -94,13 +95,7 @@ bool sameRow(const SpanRow& a, const SpanRow& b) {
 
 TEST_F(ComputeSpanRow, DoublePrecisionStoresWhatExtendedPrecisionStores) {
   std::mt19937 random(1992);
-  auto anyFloat = [&random] {
-    float x;
-    do {
-      x = std::bit_cast<float>(static_cast<std::uint32_t>(random()));
-    } while (!std::isfinite(x));
-    return x;
-  };
+  auto anyFloat = [&random] { return anyFiniteFloat(random); };
   std::uniform_real_distribution<float> section(0.01f, 1e5f);
   std::uniform_real_distribution<float> span(1.0f, 5000.0f);
   std::size_t taken = 0;
