@@ -2,20 +2,26 @@
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build run test clean
+.PHONY: all build run test clean deps-build deps-test
 
 all: build
+
+# The Debian packages each command needs, installed when missing (scripts/install-deps).
+deps-build:
+	@scripts/install-deps build
+deps-test:
+	@scripts/install-deps test
 
 $(BUILD_DIR)/CMakeCache.txt:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Release
 
-build: $(BUILD_DIR)/CMakeCache.txt
+build: deps-build $(BUILD_DIR)/CMakeCache.txt
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
 	@$(BUILD_DIR)/roofspan
 
-test: build
+test: deps-test build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j $(JOBS)
 
 clean:
@@ -28,6 +34,7 @@ LINT_DIR ?= build-lint
 LINT_FILES := '/(app|textio|tables|platform|tests|fuzz)/[^/]*\.cpp$$'
 .PHONY: lint
 lint:
+	@scripts/install-deps lint
 	cmake -S . -B $(LINT_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
 	  -DROOFSPAN_FUZZ=ON >/dev/null
 	run-clang-tidy -p $(LINT_DIR) -j $(JOBS) -quiet $(LINT_FILES)
