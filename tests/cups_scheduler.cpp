@@ -1,6 +1,5 @@
 #include "tests/cups_scheduler.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -124,9 +123,9 @@ bool CupsScheduler::waitForCompletion(int job, int timeoutMilliseconds) {
 }
 
 std::string CupsScheduler::spooledDocument(int job) const {
-  char name[32];
-  std::snprintf(name, sizeof name, "spool/d%05d-001", job);
-  return dir_.file(name);
+  std::string number = std::to_string(job);
+  if (number.size() < 5) number.insert(0, 5 - number.size(), '0');
+  return dir_.file("spool/d" + number + "-001");
 }
 
 std::string CupsScheduler::spooledBytes(int job) const { return readFile(spooledDocument(job)); }
