@@ -42,7 +42,8 @@ ErrorCode completeBuffer(InputUnit& input, std::size_t total) {
     input.end = input.position;
     return ErrorCode::TerminalOverflow;  // the over-long line is used up
   }
-  if (total > 2 && input.buffer[total - 3] == kCtrlZ) input.endOfInputLine = lastLineStart(input, total);
+  if (total > 2 && input.buffer[total - 3] == kCtrlZ)
+    input.endOfInputLine = lastLineStart(input, total);
   input.arrived = input.end = total;
   return ErrorCode::None;
 }
@@ -94,8 +95,8 @@ ErrorCode readMore(InputUnit& input) {
 ErrorCode fill(InputUnit& input) {
   for (;;) {
     if (input.complete) startBuffer(input);
-    ErrorCode error = input.arrived == kRecordBufferSize ? completeBuffer(input, input.arrived)
-                                                         : readMore(input);
+    ErrorCode error =
+        input.arrived == kRecordBufferSize ? completeBuffer(input, input.arrived) : readMore(input);
     if (error != ErrorCode::None) return error;
     if (!input.complete) input.end = settledEnd(input);
     if (input.end > input.position) return ErrorCode::None;

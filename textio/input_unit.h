@@ -27,11 +27,11 @@ struct InputUnit {
   char heldBack[kRecordBufferSize] = {};  // Ctrl-Z and NUL bytes that closed a read
   std::size_t heldBackCount = 0;
   std::size_t endOfInputLine = kNoLine;  // start of a Ctrl-Z line that closed the last read
-  bool lineStarted = false;   // a byte of the current line has been taken
-  bool inputGone = false;     // the last read delivered nothing or failed
-  bool deviceInput = false;   // standard input is a character device
-  bool terminalInput = false; // standard input is an interactive terminal
-  bool shared = false;        // one console unit serves input and output
+  bool lineStarted = false;              // a byte of the current line has been taken
+  bool inputGone = false;                // the last read delivered nothing or failed
+  bool deviceInput = false;              // standard input is a character device
+  bool terminalInput = false;            // standard input is an interactive terminal
+  bool shared = false;                   // one console unit serves input and output
 
   static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
 };
