@@ -19,8 +19,12 @@ struct ChildOptions {
   bool errorClosed = false;              // no standard error output at all
   bool childSignalIgnored = false;       // SIGCHLD ignored, as a careless parent leaves it
   std::string outputPath;                // standard output to this path instead of a capture
+  bool outputClosed = false;             // or no standard output at all
+  bool outputPipeClosed = false;         // or a pipe whose reader has gone
+  long fileSizeLimit = -1;               // bytes a file may grow to (ulimit -f); -1: none
   bool printer = true;                   // descriptor 4 open on a capture file
   bool printerReadOnly = false;          // ... opened for reading only
+  bool printerPipeClosed = false;        // or descriptor 4 on a pipe whose reader has gone
   std::vector<std::pair<std::string, std::string>> environment;  // set in the child
   std::vector<std::string> unsetEnvironment;                     // removed in the child
   int timeoutMilliseconds = 20000;

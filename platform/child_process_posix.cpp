@@ -1,6 +1,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -62,6 +63,14 @@ void moveOnto(int fd, int target) {
   ::close(fd);
 }
 
+// Puts the write end of a new pipe at target, its read end closed.
+void ontoPipeWithoutReader(int target) {
+  int ends[2];
+  if (::pipe(ends) != 0) ::_exit(126);
+  ::close(ends[0]);
+  moveOnto(ends[1], target);
+}
+
 // Where the child's standard input and output come from when they are pipes: -1 for a
 // file named by the options.
 struct ChildPipes {
@@ -81,6 +90,10 @@ struct ChildPipes {
   }
   if (pipes.output >= 0) {
     moveOnto(pipes.output, 1);
+  } else if (options.outputClosed) {
+    ::close(1);
+  } else if (options.outputPipeClosed) {
+    ontoPipeWithoutReader(1);
   } else {
     openOnto(options.outputPath.empty() ? out.path : options.outputPath, O_WRONLY, 1);
   }
@@ -90,7 +103,13 @@ struct ChildPipes {
     openOnto(err.path, O_WRONLY, 2);
   }
   if (options.childSignalIgnored) ::signal(SIGCHLD, SIG_IGN);
-  if (options.printer) {
+  if (options.fileSizeLimit >= 0) {
+    rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  if (options.printerPipeClosed) {
+    ontoPipeWithoutReader(4);
+  } else if (options.printer) {
     openOnto(printer.path, options.printerReadOnly ? O_RDONLY : O_WRONLY, 4);
   } else {
     ::close(4);
