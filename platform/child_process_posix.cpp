@@ -103,8 +103,11 @@ struct ChildPipes {
     openOnto(err.path, O_WRONLY, 2);
   }
   if (options.childSignalIgnored) ::signal(SIGCHLD, SIG_IGN);
+  rlimit noCore{0, 0};  // a program a test ends by SIGQUIT leaves no core file behind
+  ::setrlimit(RLIMIT_CORE, &noCore);
   if (options.fileSizeLimit >= 0) {
-    rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
+    rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
+                 static_cast<rlim_t>(options.fileSizeLimit)};
     ::setrlimit(RLIMIT_FSIZE, &limit);
   }
   if (options.printerPipeClosed) {

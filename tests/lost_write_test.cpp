@@ -102,7 +102,8 @@ TEST(LostWrite, AReaderThatStopsAfterAHundredBytesEndsTheRun) {
     TempDir dir;
     std::ofstream(dir.file("answers"), std::ios::binary) << manyScreenReports();
     ChildOptions options;
-    options.argv = {"/bin/sh", "-c", p.script, ROOFSPAN_BINARY, dir.file("answers"), dir.file("status")};
+    options.argv = {"/bin/sh",         "-c", p.script, ROOFSPAN_BINARY, dir.file("answers"),
+                    dir.file("status")};
     options.timeoutMilliseconds = 10000;
     auto start = std::chrono::steady_clock::now();
     ChildResult run = runChild(options);
