@@ -27,7 +27,7 @@ class PauseAtATerminal : public ::testing::Test {
     // program does not inherit) so that it can write the program's status.
     pane = std::make_unique<TmuxPane>("cd '" + files.path() + "'; trap : INT QUIT; " +
                                       "printf 'ready\\n'; read go; LC_ALL=C.UTF-8 '" +
-                                      ROOFSPAN_BINARY + "'; echo \"exit $?\" > status");
+                                      ROOFSPAN_BINARY + "'; echo \"exit $?\" > status; stty -a > settings");
     if (!pane->started()) GTEST_SKIP() << "tmux is not installed";  // .ci/run installs it
     ASSERT_TRUE(pane->waitForText("ready"));
     pane->type("");
@@ -68,6 +68,16 @@ TEST_F(PauseAtATerminal, CtrlCStopsTheCommandAndTheDialogueGoesOn) {
   EXPECT_EQ(files.read("status"), "") << "the program is still running";
   answer({{kClosingPrompt, "3"}, {kMenuPrompt, "3"}});
   expectExit(0);
+}
+
+TEST_F(PauseAtATerminal, AnInterruptionPutsTheTerminalSettingsBackAndEndsByItsSignal) {
+  // The command turns echo off and sends SIGTERM to the program, its parent.
+  pauseWith("stty -echo; kill -TERM $PPID");
+  expectExit(128 + 15);
+  ASSERT_TRUE(waitUntil([&] { return files.read("settings").find("echo") != std::string::npos; }));
+  const std::string settings = files.read("settings");
+  EXPECT_NE(settings.find(" echo "), std::string::npos) << settings;
+  EXPECT_EQ(settings.find("-echo "), std::string::npos) << settings;
 }
 
 TEST_F(PauseAtATerminal, ACommandTypedInUtf8RunsInUtf8) {
