@@ -102,7 +102,7 @@ struct ChildPipes {
   } else {
     openOnto(err.path, O_WRONLY, 2);
   }
-  if (options.childSignalIgnored) ::signal(SIGCHLD, SIG_IGN);
+  if (options.childSignalIgnored) static_cast<void>(::signal(SIGCHLD, SIG_IGN));
   rlimit noCore{0, 0};  // a program a test ends by SIGQUIT leaves no core file behind
   ::setrlimit(RLIMIT_CORE, &noCore);
   if (options.fileSizeLimit >= 0) {

@@ -43,7 +43,7 @@ extern "C" void onInterruption(int signal) {
   defaultAction.sa_handler = SIG_DFL;
   sigemptyset(&defaultAction.sa_mask);
   ::sigaction(signal, &defaultAction, nullptr);
-  ::raise(signal);
+  static_cast<void>(::raise(signal));  // pending until unblocked below
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, signal);

@@ -27,6 +27,9 @@ std::string manyScreenReports() {
   return answers + "3\n3\n";
 }
 
+// The file-size limit of the tests, ten blocks of 1024 bytes.
+constexpr long kTenBlocks = 10L * 1024;
+
 const std::string kPrintedReport = "1\n1\nABC\n1.2\n200\n40\n3\n3\n";
 
 struct LostWrite {
@@ -45,7 +48,7 @@ const LostWrite kCases[] = {
      "CON: cannot write standard output: Bad file descriptor" + CRLF +
          report("run-time error F6421: WRITE(CON)", kLocked)},
     {"a file-size limit of 10 blocks", manyScreenReports(),
-     [](ChildOptions& o) { o.fileSizeLimit = 10 * 1024; },
+     [](ChildOptions& o) { o.fileSizeLimit = kTenBlocks; },
      "CON: cannot write standard output: File too large" + CRLF +
          report("run-time error F6422: WRITE(CON)", kNoSpace)},
     {"descriptor 4 on a pipe whose reader has gone", kPrintedReport,
@@ -77,13 +80,14 @@ TEST(LostWrite, EachEndsWithinASecondWithItsCauseAndReport) {
 TEST(LostWrite, AFileSizeLimitKeepsTheBytesUpToItAndReportsTheRest) {
   ChildResult whole = runProgram(manyScreenReports());
   ASSERT_EQ(whole.status, 0);
-  ASSERT_GT(whole.output.size(), 10u * 1024);
+  ASSERT_GT(whole.output.size(), static_cast<std::size_t>(kTenBlocks));
   ChildOptions options;
   options.input = manyScreenReports();
-  options.fileSizeLimit = 10 * 1024;
+  options.fileSizeLimit = kTenBlocks;
   ChildResult run = runProgram(options);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(visible(run.output), visible(whole.output.substr(0, 10 * 1024)));
+  EXPECT_EQ(visible(run.output),
+            visible(whole.output.substr(0, static_cast<std::size_t>(kTenBlocks))));
 }
 
 // The shell pipelines of a user: a reader that stops after 100 bytes, after a script of

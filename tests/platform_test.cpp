@@ -133,7 +133,11 @@ TEST(TerminalInput, ACommandLineKeepsWholeCharactersWithinItsRoom) {
   EXPECT_EQ(utf8Prefix(typed, 100), typed.size());
   EXPECT_EQ(utf8Prefix(typed, 13), 11u) << "the last character would be cut";
   EXPECT_EQ(utf8Prefix(typed, 5), 5u);
-  EXPECT_EQ(utf8Prefix("a\xFF\xFFb", 3), 3u) << "a stray byte is a character of its own";
+  EXPECT_EQ(utf8Prefix("a\xFF\xFF"
+                       "b",
+                       3),
+            3u)
+      << "a stray byte is a character of its own";
 }
 
 TEST(PathSearch, FindsTheFirstMatchingFileAlongThePath) {
