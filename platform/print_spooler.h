@@ -15,7 +15,7 @@ namespace roofspan {
 // started at the first byte with a pipe as its standard input, so that everything
 // printed in one run is one print job. Its own output goes to the error output, or
 // nowhere when that is closed. An interruption cancels a job whose input has not
-// ended: lp is killed before it sees the end of its input, so no part of a job is
+// ended: lp is ended before it sees the end of its input, so no part of a job is
 // queued.
 class PrintSpooler final : public OutputDevice, public CancellableJob {
  public:
@@ -34,7 +34,8 @@ class PrintSpooler final : public OutputDevice, public CancellableJob {
   // program with: status, or 1 instead of 0 when the job failed or lp said so.
   int finish(int status);
 
-  // Kills lp while its input is open and tells that the print job was cancelled.
+  // While lp's input is open: ends lp with SIGTERM (SIGKILL if it has not ended within 5
+  // seconds) before its input ends, and tells that the job was cancelled.
   void cancel() noexcept override;
 
  private:

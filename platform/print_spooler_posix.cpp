@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -45,6 +46,21 @@ std::string endOf(int waitStatus) {
   return "PRN: the print spooler lp ended with status " + std::to_string(WEXITSTATUS(waitStatus));
 }
 
+// How long lp may take to withdraw its job before it is killed.
+constexpr int kWithdrawMilliseconds = 5000;
+
+// Whether the child ends, and is reaped, within the time; only calls that are safe in a
+// signal handler.
+bool endsWithin(pid_t child, int milliseconds) {
+  for (int waited = 0; waited < milliseconds; waited += 10) {
+    pid_t done = ::waitpid(child, nullptr, WNOHANG);
+    if (done == child || (done < 0 && errno != EINTR)) return true;
+    timespec pause{0, 10 * 1000 * 1000};
+    ::nanosleep(&pause, nullptr);
+  }
+  return false;
+}
+
 // Where lp's own messages go: the error output, or /dev/null when that is closed. -1
 // when neither can be had; quiet is then set to the descriptor to close after the start.
 int messagesTo(int& quiet) {
@@ -69,8 +85,15 @@ PrintSpooler::~PrintSpooler() {
 void PrintSpooler::cancel() noexcept {
   if (child_ < 0 || input_ < 0) return;  // no job, or its input has ended: it is whole
   auto child = static_cast<pid_t>(child_);
-  ::kill(child, SIGKILL);
-  while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+  // SIGTERM, before the end of the input, gives an lp that can withdraw the job it has
+  // begun the chance to; the end of its input then only closes a job given up.
+  ::kill(child, SIGTERM);
+  ::close(input_);
+  input_ = -1;
+  if (!endsWithin(child, kWithdrawMilliseconds)) {
+    ::kill(child, SIGKILL);
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
   }
   ssize_t told = ::write(2, kCancelled.data(), kCancelled.size());
   static_cast<void>(told);  // nothing more can be done about a failure here

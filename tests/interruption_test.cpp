@@ -28,7 +28,10 @@ const std::string kThreePrinted = "1\n1\nABC\n1.2\n200\n40\n1\n1.2\n110\n40\n1\n
 class InterruptedPrinting : public ::testing::Test {
  protected:
   void SetUp() override {
-    bin.script("lp", "echo started >> '" + dir.file("starts") + "'\n/bin/cat > '" +
+    // Like the real lp it withdraws the job it has begun when it is terminated; the shell
+    // runs the trap once cat has ended.
+    bin.script("lp", "echo started >> '" + dir.file("starts") + "'\ntrap 'echo withdrawn > \"" +
+                         dir.file("outcome") + "\"; exit 1' TERM\n/bin/cat > '" +
                          dir.file("received") + "'\necho end-of-input > '" + dir.file("ended") +
                          "'");
   }
@@ -54,6 +57,7 @@ TEST_F(InterruptedPrinting, AnInterruptionCancelsTheJobBeforeItsInputEndsAndEnds
     std::filesystem::remove(dir.file("received"));
     std::filesystem::remove(dir.file("ended"));
     std::filesystem::remove(dir.file("starts"));
+    std::filesystem::remove(dir.file("outcome"));
     Conversation program(spooling());
     ASSERT_TRUE(program.send(kThreePrinted));
     for (int report = 0; report < 3; ++report) {
@@ -67,7 +71,8 @@ TEST_F(InterruptedPrinting, AnInterruptionCancelsTheJobBeforeItsInputEndsAndEnds
     EXPECT_EQ(end.status, 128 + signal) << "ended by the same signal";
     EXPECT_EQ(end.errorOutput, kCancelled);
     EXPECT_EQ(dir.read("starts"), "started\n");
-    // lp was stopped with its input still open: it never saw the end of a job.
+    // lp was told to withdraw the job before its input ended: it never finished one.
+    EXPECT_TRUE(waitUntil([&] { return dir.read("outcome") == "withdrawn\n"; }));
     EXPECT_FALSE(waitUntil([&] { return dir.has("ended"); }, 300));
     std::string received = dir.read("received");
     EXPECT_LT(received.size(), whole.printer.size());
