@@ -113,7 +113,9 @@ TEST_F(InterruptedPrinting, AJobEndsWholeWhenTheParentIgnoresChildrenOrClosedSta
     EXPECT_EQ(dir.read("ended"), "end-of-input\n") << p.name;
     EXPECT_EQ(visible(dir.read("received")), visible(whole.printer)) << p.name;
     EXPECT_EQ(visible(run.output), visible(whole.output)) << p.name;
-    if (!p.errorClosed) EXPECT_EQ(run.errorOutput, "request id is fake-1\nnote\n") << p.name;
+    if (!p.errorClosed) {
+      EXPECT_EQ(run.errorOutput, "request id is fake-1\nnote\n") << p.name;
+    }
   }
 }
 
