@@ -27,7 +27,8 @@ class PauseAtATerminal : public ::testing::Test {
     // program does not inherit) so that it can write the program's status.
     pane = std::make_unique<TmuxPane>("cd '" + files.path() + "'; trap : INT QUIT; " +
                                       "printf 'ready\\n'; read go; LC_ALL=C.UTF-8 '" +
-                                      ROOFSPAN_BINARY + "'; echo \"exit $?\" > status; stty -a > settings");
+                                      ROOFSPAN_BINARY +
+                                      "'; echo \"exit $?\" > status; stty -a > settings");
     if (!pane->started()) GTEST_SKIP() << "tmux is not installed";  // .ci/run installs it
     ASSERT_TRUE(pane->waitForText("ready"));
     pane->type("");
@@ -101,6 +102,25 @@ TEST_F(PauseAtATerminal, InvalidUtf8TypedAsANameBecomesOneQuestionMarkABadByte) 
   EXPECT_TRUE(pane->waitForText("折板の種類：A?B??C?(D" + std::string(11, ' ')));
   answer({{kPause, ""}, {kClosingPrompt, "3"}, {kMenuPrompt, "3"}});
   expectExit(0);
+}
+
+// A terminal that hangs up while SIGHUP is ignored (nohup): reads find the end of the
+// input, which the menu takes as one more invalid choice, but the menu it then draws
+// cannot be written, and that ends the run instead of redrawing the menu for ever.
+TEST(HungUpTerminal, TheFirstWriteThatFailsEndsTheRunWithItsReport) {
+  TempDir files;
+  TmuxPane pane("cd '" + files.path() + "'; trap '' HUP; printf 'ready\\n'; read go; '" +
+                ROOFSPAN_BINARY + "' 2> errors; echo \"exit $?\" > status");
+  if (!pane.started()) GTEST_SKIP() << "tmux is not installed";  // .ci/run installs it
+  ASSERT_TRUE(pane.waitForText("ready"));
+  pane.type("");
+  ASSERT_TRUE(pane.waitForText(kMenuPrompt));
+  pane.run({"kill-server"});
+  EXPECT_TRUE(waitUntil([&] { return files.read("status") == "exit 1\n"; }))
+      << files.read("status");
+  EXPECT_EQ(files.read("errors"),
+            "CON: cannot write standard output: Input/output error\r\n\r\n"
+            "run-time error F6421: WRITE(CON)\r\n- file read-only or locked against writing\r\n");
 }
 
 }  // namespace
