@@ -53,9 +53,18 @@ CupsScheduler::CupsScheduler() : socket_(dir_.file("cups.sock")) {
 }
 
 CupsScheduler::~CupsScheduler() {
-  if (cupsd_ != nullptr) cupsd_->stop();
-  std::error_code ignored;
+  // Every job of this scheduler, so that the outputs of those no test looked at go too.
+  std::vector<int> numbers;
+  if (cupsd_ != nullptr) {
+    for (const std::string& line : jobs()) {
+      std::size_t number = queue_.size() + 1;
+      if (line.rfind(queue_ + "-", 0) == 0) numbers.push_back(std::atoi(line.c_str() + number));
+    }
+    cupsd_->stop();  // its backends end with it: nothing is written after this
+  }
   if (std::getenv("ROOFSPAN_KEEP_PRINTED") != nullptr) return;
+  for (int number : numbers) pdfOutput(number);
+  std::error_code ignored;
   for (const std::string& output : outputs_) fs::remove(output, ignored);
 }
 

@@ -21,8 +21,8 @@ class CupsScheduler {
  public:
   // Starts cupsd and creates the queue; problem() says what failed.
   CupsScheduler();
-  // Stops cupsd and removes its directory and its jobs' PDF outputs (those pdfOutput
-  // found), unless ROOFSPAN_KEEP_PRINTED is set.
+  // Stops cupsd and removes its directory and the PDF outputs of all its jobs, unless
+  // ROOFSPAN_KEEP_PRINTED is set.
   ~CupsScheduler();
   CupsScheduler(const CupsScheduler&) = delete;
   CupsScheduler& operator=(const CupsScheduler&) = delete;
