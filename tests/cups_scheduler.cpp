@@ -1,5 +1,6 @@
 #include "tests/cups_scheduler.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -57,8 +58,10 @@ CupsScheduler::~CupsScheduler() {
   std::vector<int> numbers;
   if (cupsd_ != nullptr) {
     for (const std::string& line : jobs()) {
-      std::size_t number = queue_.size() + 1;
-      if (line.rfind(queue_ + "-", 0) == 0) numbers.push_back(std::atoi(line.c_str() + number));
+      std::size_t start = queue_.size() + 1;
+      bool ours = line.rfind(queue_ + "-", 0) == 0 && line.size() > start &&
+                  std::isdigit(static_cast<unsigned char>(line[start])) != 0;
+      if (ours) numbers.push_back(std::stoi(line.substr(start)));
     }
     cupsd_->stop();  // its backends end with it: nothing is written after this
   }
