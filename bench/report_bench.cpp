@@ -19,15 +19,14 @@ constexpr std::string_view kScreenReport = "2\r\nBENCH\r\n0.6\r\n1608\r\n300\r\n
 constexpr std::string_view kPrintedReport = "1\r\nBENCH\r\n0.6\r\n1608\r\n300\r\n3\r\n";
 
 // Runs the table's dialogue once per iteration, with the units started afresh.
-void runReports(benchmark::State& state, void (*table)(std::int32_t&), std::string_view script) {
+void runReports(benchmark::State& state, void (*table)(), std::string_view script) {
   testing::SilentHost host;
   std::size_t bytes = 0;
   for (auto _ : state) {
     host.start(script);
     resetSpanRows();
     resetLoadRows();
-    std::int32_t menuChoice = 0;
-    table(menuChoice);
+    table();
     bytes += host.output.total + host.printer.total;
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));

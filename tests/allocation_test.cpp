@@ -78,22 +78,20 @@ std::string dialogueScript(const char* ix, const char* zx) {
 
 // Allocations made while a table dialogue runs from its first prompt to its closing
 // answer 3, after the units are started on the host.
-long allocationsDuring(void (*table)(std::int32_t&), SilentHost& host, const std::string& script) {
+long allocationsDuring(void (*table)(), SilentHost& host, const std::string& script) {
   host.start(script);
   resetSpanRows();
   resetLoadRows();
-  std::int32_t menuChoice = 0;
   allocations = 0;
   counting = true;
   try {
-    table(menuChoice);
+    table();
   } catch (const SilentExit&) {
     counting = false;
     ADD_FAILURE() << "the dialogue ended the program";
   }
   counting = false;
   host.flush();
-  EXPECT_EQ(menuChoice, 3);
   return allocations;
 }
 

@@ -50,6 +50,12 @@ void FakeHost::start(std::vector<std::string> chunks) {
   startUnits(host);
 }
 
+void record(OutputUnit& unit, std::string_view bytes, bool hold) {
+  if (bytes.empty()) bytes = " ";  // an empty record
+  std::memcpy(recordBuffer(unit), bytes.data(), bytes.size());
+  endRecord(unit, bytes.size(), hold);
+}
+
 void FakeHost::startAsTerminal(std::vector<std::string> lines) {
   inputIsDevice = outputIsDevice = inputIsTerminal = true;
   start(std::move(lines));

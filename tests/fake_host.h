@@ -2,10 +2,12 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/buffered_device.h"
 #include "platform/host.h"
+#include "textio/output_unit.h"
 
 namespace roofspan::testing {
 
@@ -64,5 +66,20 @@ struct FakeHost {
   // The console as both devices, as at a terminal.
   void startAsTerminal(std::vector<std::string> lines = {});
 };
+
+// Runs an action that may end the program; returns the exit status, or -1 if it returned.
+template <typename Action>
+int exitStatusOf(Action action) {
+  try {
+    action();
+  } catch (const ProgramExit& exit) {
+    return exit.status;
+  }
+  return -1;
+}
+
+// Writes one record of the given bytes, its control character first, as the record
+// writer ends one: for tests whose records are not a constant layout.
+void record(OutputUnit& unit, std::string_view bytes, bool hold = false);
 
 }  // namespace roofspan::testing

@@ -223,9 +223,7 @@ class PrintingThroughUnits : public Spooling {
   void printRecord(char c, std::string_view text) {
     connectPrinter();
     OutputUnit& printer = channelUnit(kPrinterChannel);
-    putText(printer, std::string(1, c));
-    putText(printer, text);
-    endRecord(printer, false);
+    record(printer, std::string(1, c) + std::string(text));
   }
   // The status the program ends with.
   int endProgram() {

@@ -11,6 +11,23 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
+// The carriage control: what a record's control character sends in front of its
+// text, with the line end the record before it still owes or without.
+constexpr std::string_view controlBytes(char control, bool linePending) {
+  switch (control) {
+    case '0':
+      return linePending ? "\r\n\r\n" : "\r\n";
+    case '1':
+      return "\r\n\f\b \r";
+    case '+':
+      return "\r";
+    default:  // ' ' and any other character
+      return linePending ? kLineEnd : "";
+  }
+}
+
+static_assert(kControlRoom >= controlBytes('1', true).size(), "the longest control bytes");
+
 // A failed write of the unit ends the program; any other failure loses the rest of
 // the bytes and output goes on.
 void reportWriteFailure(const OutputUnit& unit, WriteFailure failure) {
@@ -18,111 +35,64 @@ void reportWriteFailure(const OutputUnit& unit, WriteFailure failure) {
   if (failure == WriteFailure::AccessDenied) runTimeError(ErrorCode::WriteLocked, unit.name);
 }
 
-[[gnu::always_inline]] inline void writeChecked(OutputUnit& unit, const char* bytes,
-                                                std::size_t size) {
+void writeChecked(OutputUnit& unit, const char* bytes, std::size_t size) {
   if (size == 0) return;
   unitWrites(unit);
   WriteResult result = unit.device->write(bytes, size);
   if (result.written < size) reportWriteFailure(unit, result.failure);
 }
 
-static_assert(kControlRoom >= 6, "the longest run of control bytes, that of a new page");
-
-// The first piece of a record, of size bytes: the control character's bytes take its
-// place, put in front of the text in the control room, and both go to the device in
-// one write. Control bytes with no text after them are written without the check, as
-// control bytes always are.
-[[gnu::always_inline]] inline void writeFirstPiece(OutputUnit& unit, std::size_t size) {
+// The record's piece: unchanged after a held record, whose line it continues, control
+// character and all. Otherwise the control character's bytes take its place, put in
+// front of the text in the control room so that both leave in one write; control
+// bytes with no text after them are written without the check, as control bytes
+// always are.
+void writeRecord(OutputUnit& unit, std::size_t size) {
   char* const buffer = recordBuffer(unit);
+  if (unit.held) return writeChecked(unit, buffer, size);
   const char control = buffer[0];
-  std::string_view bytes = controlBytes(control, unit.linePending);
+  const std::string_view bytes = controlBytes(control, unit.linePending);
   if (size == 1) return writeUnchecked(unit, bytes);
   char* const start = buffer + 1 - bytes.size();
-  copyRun(start, bytes.data(), bytes.size());
+  std::memcpy(start, bytes.data(), bytes.size());
   writeChecked(unit, start, bytes.size() + size - 1);
   buffer[0] = control;  // the buffer keeps the record's bytes, as input may share it
 }
 
-[[gnu::always_inline]] inline void writePiece(OutputUnit& unit) {
-  std::size_t size = unit.count;
-  unit.count = 0;
-  bool first = !unit.held && !unit.pieceWritten && size > 0;
-  unit.pieceWritten = true;
-  if (first) return writeFirstPiece(unit, size);
-  writeChecked(unit, recordBuffer(unit), size);
-}
-
-void copyByte(OutputUnit& unit, char c) {
-  recordBuffer(unit)[unit.count++] = c;
-  ++unit.recordLength;
-  if (unit.count == kRecordBufferSize) writePiece(unit);
-}
-
-// Room left in the record buffer, at most n; the buffer is never full between calls.
-std::size_t roomFor(const OutputUnit& unit, std::size_t n) {
-  std::size_t room = kRecordBufferSize - unit.count;
-  return n < room ? n : room;
-}
-
-// Takes n bytes into the record, a full buffer leaving as a piece at once as with
-// copyByte; fill puts the next part of them at the given place.
-template <typename Fill>
-void copyBytes(OutputUnit& unit, std::size_t n, Fill fill) {
-  while (n > 0) {
-    std::size_t part = roomFor(unit, n);
-    fill(recordBuffer(unit) + unit.count, part);
-    unit.count += part;
-    unit.recordLength += part;
-    n -= part;
-    if (unit.count == kRecordBufferSize) writePiece(unit);
-  }
-}
-
 }  // namespace
 
-void putTextInPieces(OutputUnit& unit, std::string_view text) {
-  if (text.empty()) return;
-  std::size_t blanks = unit.pendingBlanks;
-  unit.pendingBlanks = 0;
-  copyBytes(unit, blanks, [](char* to, std::size_t n) { std::memset(to, ' ', n); });
-  const char* from = text.data();
-  copyBytes(unit, text.size(), [&from](char* to, std::size_t n) {
-    std::memcpy(to, from, n);
-    from += n;
-  });
-}
-
-void lineBreak(OutputUnit& unit) {
-  unit.pendingBlanks = 0;
-  if (unit.recordLength == 0) copyByte(unit, ' ');
-  writePiece(unit);
+void lineBreak(OutputUnit& unit, std::size_t size) {
+  writeRecord(unit, size);
   unit.linePending = true;
-  unit.pieceWritten = false;
   unit.held = false;
-  unit.recordLength = 0;
 }
 
-void endRecord(OutputUnit& unit, bool hold) {
-  lineBreak(unit);
+void endRecord(OutputUnit& unit, std::size_t size, bool hold) {
+  lineBreak(unit, size);
   unit.held = hold;
 }
 
 void writeCharItems(OutputUnit& unit, std::initializer_list<std::string_view> items) {
   constexpr std::size_t kRoom = 79;
-  std::size_t room = kRoom;
-  addGap(unit, 1);
+  static_assert(1 + kRoom <= kRecordBufferSize);
+  char* const buffer = recordBuffer(unit);
+  // Each record starts with the blank it owes, which becomes its control character;
+  // an empty record is that blank alone.
+  std::size_t size = 1;
+  buffer[0] = ' ';
   for (std::string_view item : items) {
-    while (item.size() >= room) {
-      putText(unit, item.substr(0, room));
-      item.remove_prefix(room);
-      lineBreak(unit);
-      addGap(unit, 1);
-      room = kRoom;
+    while (item.size() >= kRoom + 1 - size) {
+      const std::size_t part = kRoom + 1 - size;
+      std::memcpy(buffer + size, item.data(), part);
+      item.remove_prefix(part);
+      lineBreak(unit, kRoom + 1);
+      size = 1;
+      buffer[0] = ' ';
     }
-    putText(unit, item);
-    room -= item.size();
+    if (!item.empty()) std::memcpy(buffer + size, item.data(), item.size());
+    size += item.size();
   }
-  endRecord(unit, false);
+  endRecord(unit, size, false);
 }
 
 void writeUnchecked(OutputUnit& unit, std::string_view bytes) {

@@ -7,30 +7,20 @@
 namespace roofspan {
 namespace {
 
-struct Connection {
-  int channel = -1;
-  OutputUnit* unit = nullptr;
-};
-
-// The units live for the whole run; the printer unit is made at its first connection.
+// The units live for the whole run. The program makes one connection of its own, the
+// printer's on channel 6, so the printer unit is made at the first connection and
+// stays until the end.
 struct Units {
   Host host;
   OutputUnit console;
   InputUnit input;
   OutputUnit printer;
-  Connection table[kConnectionEntries];
+  bool printerConnected = false;
   OutputUnit* lastWriter = nullptr;  // the unit whose device took bytes last
   bool closing = false;              // the end of the program has begun
 };
 
 Units units;
-
-OutputUnit* connectedUnit(int channel) {
-  for (Connection& entry : units.table) {
-    if (entry.unit != nullptr && entry.channel == channel) return entry.unit;
-  }
-  return nullptr;
-}
 
 }  // namespace
 
@@ -46,8 +36,6 @@ void startUnits(const Host& host) {
   // With both standard handles on devices one console unit serves both directions.
   input.shared = host.console.inputIsDevice && host.console.outputIsDevice;
   input.buffer = input.shared ? recordBuffer(units.console) : input.ownBuffer;
-  units.console.bufferShared = input.shared;
-  units.table[0] = {kConsoleChannel, &units.console};
 }
 
 const Host& host() { return units.host; }
@@ -57,22 +45,15 @@ OutputUnit& consoleUnit() { return units.console; }
 InputUnit& consoleInput() { return units.input; }
 
 OutputUnit& channelUnit(int channel) {
-  OutputUnit* unit = connectedUnit(channel);
-  return unit != nullptr ? *unit : units.console;
+  return channel == kPrinterChannel && units.printerConnected ? units.printer : units.console;
 }
 
 void connectPrinter() {
-  OutputUnit* unit = connectedUnit(kPrinterChannel);
-  if (unit != nullptr && unit->name == "PRN") return;
-  for (int i = 1; i < kConnectionEntries; ++i) {
-    if (units.table[i].unit != nullptr) continue;
-    units.printer = OutputUnit{};
-    units.printer.name = "PRN";
-    units.printer.device = units.host.printer;
-    units.table[i] = {kPrinterChannel, &units.printer};
-    return;
-  }
-  runTimeError(ErrorCode::TooManyUnits, "PRN");
+  if (units.printerConnected) return;  // it goes on with its buffer and its flags
+  units.printer = OutputUnit{};
+  units.printer.name = "PRN";
+  units.printer.device = units.host.printer;
+  units.printerConnected = true;
 }
 
 void clearScreen() { writeCharItems(units.console, {"\x1b", "[2J"}); }
@@ -80,16 +61,12 @@ void clearScreen() { writeCharItems(units.console, {"\x1b", "[2J"}); }
 void unitWrites(OutputUnit& unit) {
   OutputUnit* last = units.lastWriter;
   units.lastWriter = &unit;
-  unit.lastWriter = true;
-  if (last == nullptr || last == &unit) return;
-  last->lastWriter = false;
-  flushUnit(*last, true);
+  if (last != nullptr && last != &unit) flushUnit(*last, true);
 }
 
 void flushAllUnits(bool check) {
-  for (Connection& entry : units.table) {
-    if (entry.unit != nullptr) flushUnit(*entry.unit, check);
-  }
+  flushUnit(units.console, check);
+  if (units.printerConnected) flushUnit(units.printer, check);
 }
 
 void writeErrorOutput(std::string_view bytes) {
@@ -110,9 +87,7 @@ void closeAllUnits(int status) {
     units.closing = true;
     flushAllUnits(true);
   }
-  for (int i = 1; i < kConnectionEntries; ++i) {
-    if (units.table[i].unit != nullptr) closeUnit(*units.table[i].unit);
-  }
+  if (units.printerConnected) closeUnit(units.printer);
   closeUnit(units.console);
   units.host.exit->exit(status);
   std::abort();  // an exit service that returned

@@ -12,9 +12,6 @@ namespace roofspan {
 inline constexpr int kConsoleChannel = 0;
 inline constexpr int kPrinterChannel = 6;
 
-// Entries of the connection table; entry 0 is the console.
-inline constexpr int kConnectionEntries = 20;
-
 // Sets up the console unit or units on the host's services; writes nothing.
 void startUnits(const Host& host);
 
