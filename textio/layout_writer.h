@@ -180,23 +180,33 @@ template <const FieldPlace& kField, typename Value>
   }
 }
 
+template <const auto& kPlan, const RecordPlan& kRecord, typename Values, std::size_t... F>
+[[gnu::always_inline]] inline void writeFields([[maybe_unused]] char* record,
+                                               [[maybe_unused]] const Values& values,
+                                               std::index_sequence<F...>) {
+  (writeField<kPlan.fields[kRecord.firstField + F]>(record,
+                                                    std::get<kRecord.firstField + F>(values)),
+   ...);
+}
+
 // Record R of the layout: its constant bytes, its fields over them, then its end.
 template <const auto& kPlan, std::size_t R, typename Values>
 [[gnu::always_inline]] inline void writeRecord(OutputUnit& unit, const Values& values) {
   static constexpr const RecordPlan& kRecord = kPlan.records[R];
   char* const record = recordBuffer(unit);
   copyRun(record, kRecord.bytes, kRecord.length);
-  [&]<std::size_t... F>(std::index_sequence<F...>) {
-    (writeField<kPlan.fields[kRecord.firstField + F]>(record,
-                                                      std::get<kRecord.firstField + F>(values)),
-     ...);
-  }
-  (std::make_index_sequence<kRecord.fields>{});
+  writeFields<kPlan, kRecord>(record, values, std::make_index_sequence<kRecord.fields>{});
   if constexpr (R + 1 < kPlan.records.size()) {
     lineBreak(unit, kRecord.length);
   } else {
     endRecord(unit, kRecord.length, kPlan.hold);
   }
+}
+
+template <const auto& kPlan, typename Values, std::size_t... R>
+[[gnu::always_inline]] inline void writeRecords(OutputUnit& unit, const Values& values,
+                                                std::index_sequence<R...>) {
+  (writeRecord<kPlan, R>(unit, values), ...);
 }
 
 }  // namespace layout_plan

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "textio/byte_runs.h"
 #include "textio/run_time_error.h"
 #include "textio/units.h"
 
@@ -54,7 +55,7 @@ void writeRecord(OutputUnit& unit, std::size_t size) {
   const std::string_view bytes = controlBytes(control, unit.linePending);
   if (size == 1) return writeUnchecked(unit, bytes);
   char* const start = buffer + 1 - bytes.size();
-  std::memcpy(start, bytes.data(), bytes.size());
+  copyRun(start, bytes.data(), bytes.size());
   writeChecked(unit, start, bytes.size() + size - 1);
   buffer[0] = control;  // the buffer keeps the record's bytes, as input may share it
 }
