@@ -224,9 +224,8 @@ template <const auto& kLayout, typename... Values>
   using ValueTuple = std::tuple<const Values&...>;
   static_assert(valuesMatch<kThePlan.fields, ValueTuple>(std::index_sequence_for<Values...>{}),
                 "fixed takes a float, integer a std::int32_t, text a std::string_view");
-  const ValueTuple tuple(values...);
-  [&]<std::size_t... R>(std::index_sequence<R...>) { (writeRecord<kThePlan, R>(unit, tuple), ...); }
-  (std::make_index_sequence<kThePlan.records.size()>{});
+  writeRecords<kThePlan>(unit, ValueTuple(values...),
+                         std::make_index_sequence<kThePlan.records.size()>{});
 }
 
 // A writer of one constant layout without values, as a table keeps its headings.
