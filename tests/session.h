@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/child_process.h"
+#include "tests/child_process.h"
 
 namespace roofspan::testing {
 
