@@ -13,16 +13,16 @@ struct InputUnit {
   InputDevice* device = nullptr;
   char* buffer = nullptr;  // 132 bytes: the console unit's own buffer when it is shared
   char ownBuffer[kRecordBufferSize] = {};
-  std::size_t position = 0;  // next byte to take
-  std::size_t end = 0;       // end of the valid bytes
+  std::size_t position = 0;               // next byte to take
+  std::size_t end = 0;                    // end of the valid bytes
   char heldBack[kRecordBufferSize] = {};  // Ctrl-Z and NUL bytes that closed a read
   std::size_t heldBackCount = 0;
   std::size_t endOfInputLine = kNoLine;  // start of a Ctrl-Z line that closed the last read
-  bool lineStarted = false;   // a byte of the current line has been taken
-  bool inputGone = false;     // the last read delivered nothing or failed
-  bool deviceInput = false;   // standard input is a character device
-  bool terminalInput = false; // standard input is an interactive terminal
-  bool shared = false;        // one console unit serves input and output
+  bool lineStarted = false;              // a byte of the current line has been taken
+  bool inputGone = false;                // the last read delivered nothing or failed
+  bool deviceInput = false;              // standard input is a character device
+  bool terminalInput = false;            // standard input is an interactive terminal
+  bool shared = false;                   // one console unit serves input and output
 
   static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
 };

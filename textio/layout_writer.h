@@ -194,7 +194,7 @@ template <const auto& kPlan, std::size_t R, typename Values>
 [[gnu::always_inline]] inline void writeRecord(OutputUnit& unit, const Values& values) {
   static constexpr const RecordPlan& kRecord = kPlan.records[R];
   char* const record = recordBuffer(unit);
-  copyRun(record, kRecord.bytes, kRecord.length);
+  copyFixed<kRecord.length>(record, kRecord.bytes);
   writeFields<kPlan, kRecord>(record, values, std::make_index_sequence<kRecord.fields>{});
   if constexpr (R + 1 < kPlan.records.size()) {
     lineBreak(unit, kRecord.length);

@@ -5,12 +5,24 @@
 
 #include "textio/byte_runs.h"
 #include "textio/run_time_error.h"
-#include "textio/units.h"
 
 namespace roofspan {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+
+// The unit whose device took bytes last, of all units.
+OutputUnit* lastWriter = nullptr;
+
+// Called before the unit's device takes bytes: what another unit's device holds back
+// goes out first, so that everything the user sees keeps its order.
+[[gnu::always_inline]] inline void unitWrites(OutputUnit& unit) {
+  if (lastWriter == &unit) [[likely]]
+    return;
+  OutputUnit* last = lastWriter;
+  lastWriter = &unit;
+  if (last != nullptr) flushUnit(*last, true);
+}
 
 // The carriage control: what a record's control character sends in front of its
 // text, with the line end the record before it still owes or without.
@@ -36,7 +48,8 @@ void reportWriteFailure(const OutputUnit& unit, WriteFailure failure) {
   if (failure == WriteFailure::AccessDenied) runTimeError(ErrorCode::WriteLocked, unit.name);
 }
 
-void writeChecked(OutputUnit& unit, const char* bytes, std::size_t size) {
+[[gnu::always_inline]] inline void writeChecked(OutputUnit& unit, const char* bytes,
+                                                std::size_t size) {
   if (size == 0) return;
   unitWrites(unit);
   WriteResult result = unit.device->write(bytes, size);
@@ -61,6 +74,8 @@ void writeRecord(OutputUnit& unit, std::size_t size) {
 }
 
 }  // namespace
+
+void forgetLastWriter() { lastWriter = nullptr; }
 
 void lineBreak(OutputUnit& unit, std::size_t size) {
   writeRecord(unit, size);

@@ -44,6 +44,9 @@ void writeCharItems(OutputUnit& unit, std::initializer_list<std::string_view> it
 // pause's and the stop's texts, the line ends owed at the end.
 void writeUnchecked(OutputUnit& unit, std::string_view bytes);
 
+// Forgets which unit wrote last, as when the units are started afresh.
+void forgetLastWriter();
+
 // Writes out what the unit's device still holds back; with check, a failure ends the
 // program as a failed write of the unit does.
 void flushUnit(OutputUnit& unit, bool check);

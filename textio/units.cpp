@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#include "textio/run_time_error.h"
-
 namespace roofspan {
 namespace {
 
@@ -16,8 +14,7 @@ struct Units {
   InputUnit input;
   OutputUnit printer;
   bool printerConnected = false;
-  OutputUnit* lastWriter = nullptr;  // the unit whose device took bytes last
-  bool closing = false;              // the end of the program has begun
+  bool closing = false;  // the end of the program has begun
 };
 
 Units units;
@@ -26,6 +23,7 @@ Units units;
 
 void startUnits(const Host& host) {
   units = Units{};
+  forgetLastWriter();
   units.host = host;
   units.console.name = "CON";
   units.console.device = host.console.output;
@@ -57,12 +55,6 @@ void connectPrinter() {
 }
 
 void clearScreen() { writeCharItems(units.console, {"\x1b", "[2J"}); }
-
-void unitWrites(OutputUnit& unit) {
-  OutputUnit* last = units.lastWriter;
-  units.lastWriter = &unit;
-  if (last != nullptr && last != &unit) flushUnit(*last, true);
-}
 
 void flushAllUnits(bool check) {
   flushUnit(units.console, check);

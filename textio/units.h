@@ -33,10 +33,6 @@ void connectPrinter();
 // The clear-screen record on the console.
 void clearScreen();
 
-// Called before the unit's device takes bytes: what another unit's device holds back
-// goes out first, so that everything the user sees keeps its order.
-void unitWrites(OutputUnit& unit);
-
 // Writes out what every unit's device holds back, as before a read of standard input
 // or a command; with check, a failure ends the program with its report.
 void flushAllUnits(bool check);
