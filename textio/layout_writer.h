@@ -161,15 +161,20 @@ using ValueOf = std::conditional_t<
     kKind == ElementKind::Fixed, float,
     std::conditional_t<kKind == ElementKind::Integer, std::int32_t, std::string_view>>;
 
-template <const auto& kFields, typename Values, std::size_t... F>
+// Template arguments name whole plans and indices into them, never their parts:
+// not every compiler takes a reference to a subobject as a template argument.
+
+template <const auto& kPlan, typename Values, std::size_t... F>
 constexpr bool valuesMatch(std::index_sequence<F...>) {
   return (std::is_same_v<std::remove_cvref_t<std::tuple_element_t<F, Values>>,
-                         ValueOf<kFields[F].element.kind>> &&
+                         ValueOf<kPlan.fields[F].element.kind>> &&
           ...);
 }
 
-template <const FieldPlace& kField, typename Value>
+// Field F of the layout, written over its columns of the record.
+template <const auto& kPlan, std::size_t F, typename Value>
 [[gnu::always_inline]] inline void writeField(char* record, const Value& value) {
+  static constexpr const FieldPlace& kField = kPlan.fields[F];
   char* const to = record + kField.column;
   if constexpr (kField.element.kind == ElementKind::Fixed) {
     writeFixedField(value, kField.element.width, kField.element.decimals, to);
@@ -180,13 +185,11 @@ template <const FieldPlace& kField, typename Value>
   }
 }
 
-template <const auto& kPlan, const RecordPlan& kRecord, typename Values, std::size_t... F>
+template <const auto& kPlan, std::size_t kFirst, typename Values, std::size_t... F>
 [[gnu::always_inline]] inline void writeFields([[maybe_unused]] char* record,
                                                [[maybe_unused]] const Values& values,
                                                std::index_sequence<F...>) {
-  (writeField<kPlan.fields[kRecord.firstField + F]>(record,
-                                                    std::get<kRecord.firstField + F>(values)),
-   ...);
+  (writeField<kPlan, kFirst + F>(record, std::get<kFirst + F>(values)), ...);
 }
 
 // Record R of the layout: its constant bytes, its fields over them, then its end.
@@ -195,7 +198,8 @@ template <const auto& kPlan, std::size_t R, typename Values>
   static constexpr const RecordPlan& kRecord = kPlan.records[R];
   char* const record = recordBuffer(unit);
   copyFixed<kRecord.length>(record, kRecord.bytes);
-  writeFields<kPlan, kRecord>(record, values, std::make_index_sequence<kRecord.fields>{});
+  writeFields<kPlan, kRecord.firstField>(record, values,
+                                         std::make_index_sequence<kRecord.fields>{});
   if constexpr (R + 1 < kPlan.records.size()) {
     lineBreak(unit, kRecord.length);
   } else {
@@ -216,16 +220,16 @@ template <const auto& kPlan, typename Values, std::size_t... R>
 template <const auto& kLayout, typename... Values>
 [[gnu::always_inline]] inline void writeLayout(OutputUnit& unit, const Values&... values) {
   using namespace layout_plan;
-  static constexpr const auto& kThePlan = kPlan<kLayout>;
+  constexpr const auto& kThePlan = kPlan<kLayout>;
   static_assert(kThePlan.fits, "every record of a layout fits the 132-byte record buffer");
   static_assert(kThePlan.widthsValid, "every field is 1 to 64 columns wide");
   static_assert(sizeof...(Values) == fieldCount(kFlat<kLayout>),
                 "one value for each field of the layout");
   using ValueTuple = std::tuple<const Values&...>;
-  static_assert(valuesMatch<kThePlan.fields, ValueTuple>(std::index_sequence_for<Values...>{}),
+  static_assert(valuesMatch<kPlan<kLayout>, ValueTuple>(std::index_sequence_for<Values...>{}),
                 "fixed takes a float, integer a std::int32_t, text a std::string_view");
-  writeRecords<kThePlan>(unit, ValueTuple(values...),
-                         std::make_index_sequence<kThePlan.records.size()>{});
+  writeRecords<kPlan<kLayout>>(unit, ValueTuple(values...),
+                               std::make_index_sequence<kThePlan.records.size()>{});
 }
 
 // A writer of one constant layout without values, as a table keeps its headings.
