@@ -10,6 +10,8 @@ namespace roofspan {
 // the byte stream is unchanged. The owner flushes it whenever order matters.
 class BufferedOutputDevice final : public OutputDevice {
  public:
+  // The buffer is left uninitialised: only the bytes collected are ever read.
+  // cppcheck-suppress uninitMemberVar
   explicit BufferedOutputDevice(OutputDevice& target) : target_(target) {}
   // Takes the bytes; a full buffer is written out first, a failure of that is returned.
   WriteResult write(const char* bytes, std::size_t size) override;
