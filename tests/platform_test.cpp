@@ -14,6 +14,7 @@
 #include "tests/fake_host.h"
 #include "tests/temp_dir.h"
 #include "textio/output_unit.h"
+#include "textio/program_end.h"
 #include "textio/units.h"
 
 namespace roofspan {

@@ -9,6 +9,7 @@
 #include "tests/fake_host.h"
 #include "textio/layout_writer.h"
 #include "textio/output_unit.h"
+#include "textio/program_end.h"
 #include "textio/units.h"
 
 namespace roofspan {

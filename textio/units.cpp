@@ -1,7 +1,5 @@
 #include "textio/units.h"
 
-#include <cstdlib>
-
 namespace roofspan {
 namespace {
 
@@ -56,33 +54,12 @@ void connectPrinter() {
 
 void clearScreen() { writeCharItems(units.console, {"\x1b", "[2J"}); }
 
-void flushAllUnits(bool check) {
-  flushUnit(units.console, check);
-  if (units.printerConnected) flushUnit(units.printer, check);
-}
+OutputUnit* connectedPrinter() { return units.printerConnected ? &units.printer : nullptr; }
 
-void writeErrorOutput(std::string_view bytes) {
-  flushAllUnits(false);
-  units.host.console.errorOutput->write(bytes.data(), bytes.size());
-}
-
-// A unit's last line end, written and sent out without the write check.
-void closeUnit(OutputUnit& unit) {
-  writePendingLineEnd(unit);
-  flushUnit(unit, false);
-}
-
-void closeAllUnits(int status) {
-  // Bytes held back are checked as their writes would have been; a failure here
-  // reports itself and comes back through this function once.
-  if (!units.closing) {
-    units.closing = true;
-    flushAllUnits(true);
-  }
-  if (units.printerConnected) closeUnit(units.printer);
-  closeUnit(units.console);
-  units.host.exit->exit(status);
-  std::abort();  // an exit service that returned
+bool beginClosing() {
+  const bool first = !units.closing;
+  units.closing = true;
+  return first;
 }
 
 }  // namespace roofspan

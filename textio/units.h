@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 #include "platform/host.h"
 #include "textio/input_unit.h"
 #include "textio/output_unit.h"
@@ -33,16 +31,10 @@ void connectPrinter();
 // The clear-screen record on the console.
 void clearScreen();
 
-// Writes out what every unit's device holds back, as before a read of standard input
-// or a command; with check, a failure ends the program with its report.
-void flushAllUnits(bool check);
+// The printer unit once channel 6 is connected; nullptr before.
+OutputUnit* connectedPrinter();
 
-// Writes the bytes to the standard error output, after what the units hold back;
-// failures are ignored.
-void writeErrorOutput(std::string_view bytes);
-
-// Closes the printer, then the console, each writing the line end it owes, and
-// ends the process with the status.
-[[noreturn]] void closeAllUnits(int status);
+// Marks the end of the program begun: true the first time after the units start.
+bool beginClosing();
 
 }  // namespace roofspan
