@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "platform/buffered_device.h"
 #include "tests/expected_bytes.h"
 #include "tests/fake_host.h"
 #include "textio/field_input.h"
@@ -23,44 +21,18 @@ constexpr LayoutElement kRow[] = {layout::literal(" "), layout::fixed(6, 2),
 constexpr LayoutElement kHeldRow[] = {layout::literal("0"), layout::literal("ask"), layout::hold()};
 constexpr LayoutElement kPageRow[] = {layout::literal("1"), layout::integer(3)};
 
-// Keeps what the console device had received at each read of standard input.
-class WatchingInput final : public InputDevice {
- public:
-  explicit WatchingInput(const RecordingOutput& watched) : watched_(watched) {}
-  ReadResult read(char* buffer, std::size_t size) override {
-    seen.push_back(watched_.bytes);
-    if (lines.empty()) return {0, false};
-    std::string line = lines.front();
-    lines.erase(lines.begin());
-    std::size_t count = line.size() < size ? line.size() : size;
-    // NOLINTNEXTLINE(bugprone-not-null-terminated-result): bytes of input, not a C string.
-    std::memcpy(buffer, line.data(), count);
-    return {count, false};
-  }
-  std::vector<std::string> lines;
-  std::vector<std::string> seen;
-
- private:
-  const RecordingOutput& watched_;
-};
-
 // A host whose console output and printer are buffered, as off a terminal.
 class BufferedHost : public ::testing::Test {
  protected:
+  BufferedHost() { fake.buffered = true; }
   void start(std::vector<std::string> lines) {
-    input.lines = std::move(lines);
-    Host host;
-    host.console = {&input, &console, &fake.errorOutput, false, false, false};
-    host.printer = &printer;
-    host.interpreter = &fake.interpreter;
-    host.exit = &fake.exit;
-    startUnits(host);
+    fake.start(std::move(lines));
+    fake.input.watched = &fake.output;
   }
   FakeHost fake;
-  RecordingOutput consoleBytes, printerBytes;
-  BufferedOutputDevice console{consoleBytes};
-  BufferedOutputDevice printer{printerBytes};
-  WatchingInput input{consoleBytes};
+  RecordingOutput& consoleBytes = fake.output;
+  RecordingOutput& printerBytes = fake.printer;
+  ScriptedInput& input = fake.input;
 };
 
 TEST_F(BufferedHost, EverythingWrittenIsOutBeforeAReadAndInFewWrites) {
@@ -111,11 +83,9 @@ TEST_F(BufferedHost, AFailureFoundAtAFlushIsReportedForItsUnit) {
        report("run-time error F6421: WRITE(PRN)", "- file read-only or locked against writing")},
   };
   for (const Case& c : cases) {
-    fake.errorOutput = RecordingOutput{};
-    consoleBytes = printerBytes = RecordingOutput{};
+    start({});
     c.device->room = 0;
     c.device->failure = c.failure;
-    start({});
     connectPrinter();
     record(channelUnit(c.channel), " held back");
     // Held back until the stop: the failure still ends the program with status 1.

@@ -31,6 +31,7 @@ ReadResult ScriptedInput::read(char* buffer, std::size_t size) {
     return {count, count == 0 && failAtEnd};
   }
   requested.push_back(size);
+  if (watched != nullptr) seen.push_back(watched->bytes);
   if (next == chunks.size()) return {0, failAtEnd};
   std::string& chunk = chunks[next];
   std::size_t count = chunk.size() < size ? chunk.size() : size;

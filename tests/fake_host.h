@@ -39,11 +39,13 @@ class RecordingOutput final : public OutputDevice {
 class ScriptedInput final : public InputDevice {
  public:
   ReadResult read(char* buffer, std::size_t size) override;
-  std::vector<std::string> chunks;     // what successive reads deliver; then end of input
-  std::string_view script;             // read on when there are no chunks
-  bool failAtEnd = false;              // reads past the chunks fail instead of ending
-  std::size_t next = 0;                // the next chunk, or the next byte of the script
-  std::vector<std::size_t> requested;  // the size each read of chunks asked for
+  std::vector<std::string> chunks;           // what successive reads deliver; then end of input
+  std::string_view script;                   // read on when there are no chunks
+  bool failAtEnd = false;                    // reads past the chunks fail instead of ending
+  std::size_t next = 0;                      // the next chunk, or the next byte of the script
+  std::vector<std::size_t> requested;        // the size each read of chunks asked for
+  const RecordingOutput* watched = nullptr;  // a device whose bytes each read of chunks
+  std::vector<std::string> seen;             // notes here, as they were at that read
 };
 
 // Remembers the command lines it was asked to run.
