@@ -152,6 +152,9 @@ TEST_F(RecordOutput, WriteFailuresEndTheProgramWithTheirReport) {
        report("run-time error F6422: WRITE(CON)", "- no space left on device")},
       {WriteFailure::AccessDenied,
        report("run-time error F6421: WRITE(CON)", "- file read-only or locked against writing")},
+      // A broken pipe, a closed handle, an I/O error: bytes lost all the same.
+      {WriteFailure::Other,
+       report("run-time error F6421: WRITE(CON)", "- file read-only or locked against writing")},
   };
   for (const Case& c : cases) {
     fake.startAsTerminal();
@@ -160,15 +163,6 @@ TEST_F(RecordOutput, WriteFailuresEndTheProgramWithTheirReport) {
     EXPECT_EQ(exitStatusOf([this] { record(' ', "abcdef"); }), 1);
     EXPECT_EQ(fake.errorOutput.bytes, c.report);
   }
-}
-
-TEST_F(RecordOutput, OtherWriteFailuresLoseThePieceAndGoOn) {
-  fake.output.room = 2;
-  fake.output.failure = WriteFailure::Other;
-  record(' ', "abcdef");
-  fake.output.room = 100;
-  record(' ', "g");
-  EXPECT_EQ(screen(), "ab" + CRLF + "g");
 }
 
 // Layouts put their elements into records.

@@ -14,6 +14,10 @@ constexpr std::string_view kLineEnd = "\r\n";
 // The unit whose device took bytes last, of all units.
 OutputUnit* lastWriter = nullptr;
 
+// A failed write has been reported: the program is on its way out, and what its units
+// still write then is not reported again.
+bool failureReported = false;
+
 // Called before the unit's device takes bytes: what another unit's device holds back
 // goes out first, so that everything the user sees keeps its order.
 [[gnu::always_inline]] inline void unitWrites(OutputUnit& unit) {
@@ -41,11 +45,14 @@ constexpr std::string_view controlBytes(char control, bool linePending) {
 
 static_assert(kControlRoom >= controlBytes('1', true).size(), "the longest control bytes");
 
-// A failed write of the unit ends the program; any other failure loses the rest of
-// the bytes and output goes on.
+// Every write that loses bytes ends the program: a full device with F6422, any other
+// failure with F6421. The first failure is the one reported; the program is then on
+// its way out, and the last line ends it writes are not checked again.
 void reportWriteFailure(const OutputUnit& unit, WriteFailure failure) {
-  if (failure == WriteFailure::NoSpace) runTimeError(ErrorCode::NoSpaceLeft, unit.name);
-  if (failure == WriteFailure::AccessDenied) runTimeError(ErrorCode::WriteLocked, unit.name);
+  if (failure == WriteFailure::None || failureReported) return;
+  failureReported = true;
+  runTimeError(failure == WriteFailure::NoSpace ? ErrorCode::NoSpaceLeft : ErrorCode::WriteLocked,
+               unit.name);
 }
 
 [[gnu::always_inline]] inline void writeChecked(OutputUnit& unit, const char* bytes,
@@ -58,15 +65,13 @@ void reportWriteFailure(const OutputUnit& unit, WriteFailure failure) {
 
 // The record's piece: unchanged after a held record, whose line it continues, control
 // character and all. Otherwise the control character's bytes take its place, put in
-// front of the text in the control room so that both leave in one write; control
-// bytes with no text after them are written without the check, as control bytes
-// always are.
+// front of the text in the control room so that both leave in one write.
 void writeRecord(OutputUnit& unit, std::size_t size) {
   char* const buffer = recordBuffer(unit);
   if (unit.held) return writeChecked(unit, buffer, size);
   const char control = buffer[0];
   const std::string_view bytes = controlBytes(control, unit.linePending);
-  if (size == 1) return writeUnchecked(unit, bytes);
+  if (size == 1) return writeOutsideRecord(unit, bytes);
   char* const start = buffer + 1 - bytes.size();
   copyRun(start, bytes.data(), bytes.size());
   writeChecked(unit, start, bytes.size() + size - 1);
@@ -75,7 +80,10 @@ void writeRecord(OutputUnit& unit, std::size_t size) {
 
 }  // namespace
 
-void forgetLastWriter() { lastWriter = nullptr; }
+void resetWriteState() {
+  lastWriter = nullptr;
+  failureReported = false;
+}
 
 void lineBreak(OutputUnit& unit, std::size_t size) {
   writeRecord(unit, size);
@@ -111,10 +119,8 @@ void writeCharItems(OutputUnit& unit, std::initializer_list<std::string_view> it
   endRecord(unit, size, false);
 }
 
-void writeUnchecked(OutputUnit& unit, std::string_view bytes) {
-  if (bytes.empty()) return;
-  unitWrites(unit);
-  unit.device->write(bytes.data(), bytes.size());
+void writeOutsideRecord(OutputUnit& unit, std::string_view bytes) {
+  writeChecked(unit, bytes.data(), bytes.size());
 }
 
 void flushUnit(OutputUnit& unit, bool check) {
@@ -123,7 +129,7 @@ void flushUnit(OutputUnit& unit, bool check) {
 }
 
 void writePendingLineEnd(OutputUnit& unit) {
-  if (unit.linePending) writeUnchecked(unit, kLineEnd);
+  if (unit.linePending) writeOutsideRecord(unit, kLineEnd);
 }
 
 }  // namespace roofspan

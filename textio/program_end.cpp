@@ -7,10 +7,10 @@
 namespace roofspan {
 namespace {
 
-// A unit's last line end, written and sent out without the write check.
+// A unit's last line end, written and sent out.
 void closeUnit(OutputUnit& unit) {
   writePendingLineEnd(unit);
-  flushUnit(unit, false);
+  flushUnit(unit, true);
 }
 
 }  // namespace
@@ -26,9 +26,10 @@ void writeErrorOutput(std::string_view bytes) {
 }
 
 void closeAllUnits(int status) {
-  // Bytes held back are checked as their writes would have been; a failure here
-  // reports itself and comes back through this function once.
-  if (beginClosing()) flushAllUnits(true);
+  // Bytes held back and the last line ends are checked as every write is; a failure
+  // here reports itself and comes back through this function once, with the check
+  // then off.
+  flushAllUnits(true);
   if (OutputUnit* printer = connectedPrinter()) closeUnit(*printer);
   closeUnit(consoleUnit());
   host().exit->exit(status);

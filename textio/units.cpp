@@ -12,7 +12,6 @@ struct Units {
   InputUnit input;
   OutputUnit printer;
   bool printerConnected = false;
-  bool closing = false;  // the end of the program has begun
 };
 
 Units units;
@@ -21,7 +20,7 @@ Units units;
 
 void startUnits(const Host& host) {
   units = Units{};
-  forgetLastWriter();
+  resetWriteState();
   units.host = host;
   units.console.name = "CON";
   units.console.device = host.console.output;
@@ -55,11 +54,5 @@ void connectPrinter() {
 void clearScreen() { writeCharItems(units.console, {"\x1b", "[2J"}); }
 
 OutputUnit* connectedPrinter() { return units.printerConnected ? &units.printer : nullptr; }
-
-bool beginClosing() {
-  const bool first = !units.closing;
-  units.closing = true;
-  return first;
-}
 
 }  // namespace roofspan

@@ -34,7 +34,4 @@ void clearScreen();
 // The printer unit once channel 6 is connected; nullptr before.
 OutputUnit* connectedPrinter();
 
-// Marks the end of the program begun: true the first time after the units start.
-bool beginClosing();
-
 }  // namespace roofspan
