@@ -59,16 +59,14 @@ TEST_F(RecordOutput, HoldKeepsTheLineOpenAndTheNextRecordContinuesIt) {
   EXPECT_EQ(screen(), "PROMPT: next");
 }
 
+// Record 1: gap 5 at its end is dropped. Record 2: a gap alone, an empty record.
+// Record 3: an empty literal writes nothing, so its gaps are dropped too. Record 4:
+// the gap's first blank is the control character.
 constexpr LayoutElement kGaps[] = {
-    layout::literal(" "), layout::gap(3),
-    layout::literal("x"),
-    layout::gap(5),  // at the end of the record: dropped
-    layout::lineBreak(),
-    layout::gap(4),  // a record of a gap alone is an empty record
-    layout::lineBreak(),  layout::gap(2),
-    layout::literal(""),  layout::gap(1),  // an empty literal writes nothing
-    layout::lineBreak(),  layout::gap(2),
-    layout::literal("z"),  // the gap's first blank is the control character
+    layout::literal(" "), layout::gap(3), layout::literal("x"), layout::gap(5),
+    layout::lineBreak(),  layout::gap(4), layout::lineBreak(),  layout::gap(2),
+    layout::literal(""),  layout::gap(1), layout::lineBreak(),  layout::gap(2),
+    layout::literal("z"),
 };
 
 TEST_F(RecordOutput, GapsAreOwedUntilCharactersFollow) {
