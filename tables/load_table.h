@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
 namespace roofspan {
@@ -8,7 +7,7 @@ namespace roofspan {
 // The banner's credit line, 36 columns framed by asterisks.
 std::string_view loadBannerCredit();
 
-// The load-based dialogue of main-menu choice 2; stores its closing answer in menuChoice.
-void LoadTable(std::int32_t& menuChoice);
+// The load-based dialogue of main-menu choice 2, until its closing menu is answered with 3.
+void LoadTable();
 
 }  // namespace roofspan

@@ -41,14 +41,6 @@ ChildResult runSpooling(const std::string& input, const std::string& path,
   return runProgram(options);
 }
 
-std::size_t countOf(const std::string& bytes, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = bytes.find(part); at != std::string::npos; at = bytes.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
-}
-
 class PrintingSession : public ::testing::Test {
  protected:
   // An lp that records each start and then runs body.

@@ -11,7 +11,6 @@ void beginFieldInput() {
   OutputUnit& console = consoleUnit();
   if (console.linePending && !console.held) writePendingLineEnd(console);
   console.held = false;
-  console.count = 0;
   if (consoleInput().shared) emptyBuffer(consoleInput());
 }
 

@@ -17,7 +17,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/child_process.h"
+#include "tests/child_process.h"
 
 namespace roofspan {
 namespace {
