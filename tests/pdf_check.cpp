@@ -7,7 +7,7 @@
 #include <regex>
 #include <string_view>
 
-#include "platform/child_process.h"
+#include "tests/child_process.h"
 #include "tests/temp_dir.h"
 
 namespace roofspan::testing {
