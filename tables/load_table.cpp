@@ -70,6 +70,11 @@ DialogueState loadState;
 
 }  // namespace
 
+void writeLoadReport(const PlateSection& section, OutputUnit& channel) {
+  ReportPager pager;
+  writeReportRecords(kLoadDialogue, section, channel, pager);
+}
+
 std::string_view loadBannerCredit() { return kBannerCredit; }
 
 void LoadTable(std::int32_t& menuChoice) { runTableDialogue(kLoadDialogue, loadState, menuChoice); }

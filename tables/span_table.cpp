@@ -70,6 +70,11 @@ DialogueState spanState;
 
 }  // namespace
 
+void writeSpanReport(const PlateSection& section, OutputUnit& channel) {
+  ReportPager pager;
+  writeReportRecords(kSpanDialogue, section, channel, pager);
+}
+
 void SpanTable(std::int32_t& menuChoice) { runTableDialogue(kSpanDialogue, spanState, menuChoice); }
 
 std::string_view spanBannerCredit() { return kBannerCredit; }

@@ -83,12 +83,7 @@ void writeSectionBlock(OutputUnit& channel, const TableDialogue& dialogue,
 
 void writeReport(const TableDialogue& dialogue, DialogueState& state) {
   OutputUnit& channel = reportChannel(state);
-  writeLayout<kNewPage>(channel, {});
-  dialogue.heading(channel);
-  writeSectionBlock(channel, dialogue, state.section);
-  state.pager = ReportPager{&channel, &dialogue, 0, 0};
-  dialogue.columnHeads(channel);
-  dialogue.writeRows(state.section, state.pager);
+  writeReportRecords(dialogue, state.section, channel, state.pager);
   if (state.printChoice == 1) {
     clearScreen();
   } else {
@@ -106,6 +101,16 @@ void askClosingChoice(const TableDialogue& dialogue, std::int32_t& menuChoice) {
 }
 
 }  // namespace
+
+void writeReportRecords(const TableDialogue& dialogue, const PlateSection& section,
+                        OutputUnit& channel, ReportPager& pager) {
+  writeLayout<kNewPage>(channel, {});
+  dialogue.heading(channel);
+  writeSectionBlock(channel, dialogue, section);
+  pager = ReportPager{&channel, &dialogue, 0, 0};
+  dialogue.columnHeads(channel);
+  dialogue.writeRows(section, pager);
+}
 
 void rowWritten(ReportPager& pager) {
   OutputUnit& channel = *pager.channel;

@@ -85,6 +85,11 @@ class ReportRows final : public Writer {
   ReportPager& pager_;
 };
 
+// Writes the report of the section to the channel: the new-page record, heading,
+// section block, column heads and the rows with their paging, up to the last row.
+void writeReportRecords(const TableDialogue& dialogue, const PlateSection& section,
+                        OutputUnit& channel, ReportPager& pager);
+
 // Runs a table dialogue until its closing menu is answered with 3, which is then
 // left in menuChoice.
 void runTableDialogue(const TableDialogue& dialogue, DialogueState& state,
