@@ -8,6 +8,7 @@
 #include <pango/pangocairo.h>
 
 #include "commands/table_data.h"
+#include "pages/page_font.h"
 #include "textio/field_format.h"
 
 namespace roofspan {
@@ -19,7 +20,6 @@ constexpr double kLeft = 84;     // the plot area's edges
 constexpr double kRight = 560;
 constexpr double kTop = 70;
 constexpr double kBottom = 440;
-constexpr const char* kFont = "IPAGothic,monospace";
 
 struct Colour {
   double r, g, b;
@@ -27,6 +27,12 @@ struct Colour {
 constexpr Colour kLineColours[] = {
     {0.00, 0.35, 0.70}, {0.85, 0.40, 0.00}, {0.10, 0.60, 0.20}, {0.80, 0.10, 0.15}, {0.50, 0.30, 0.70},
 };
+
+// The printed pages' font, else whatever Pango gives for Japanese.
+std::string chartFontFamily() {
+  std::string family = pageFontFamily();
+  return family.empty() ? std::string("monospace") : family;
+}
 
 // One axis: its range, whether it is logarithmic, and its ticks.
 struct Axis {
@@ -129,7 +135,8 @@ class Chart {
   void text(const std::string& utf8, double x, double y, double size, double align,
             double valign = 0.5, bool vertical = false) {
     PangoLayout* layout = pango_cairo_create_layout(cr_);
-    PangoFontDescription* font = pango_font_description_from_string(kFont);
+    PangoFontDescription* font = pango_font_description_new();
+    pango_font_description_set_family(font, family_.c_str());
     pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
     pango_layout_set_font_description(layout, font);
     // A fallback font is picked for Japanese when IPAGothic is missing.
@@ -190,8 +197,8 @@ class Chart {
     cairo_stroke(cr_);
     bool span = options_.table == TableKind::Span;
     text(span ? "スパン (m)" : "荷重 (kg/m2)", (kLeft + kRight) / 2, kBottom + 36, 13, 0.5);
-    std::string yLabel = span ? "許容荷重 (kg/m2)" : "許容スパン (m)";
-    if (y_.logarithmic) yLabel += "  対数目盛";
+    std::string yLabel = span ? "許容荷重 (kg/m2" : "許容スパン (m";
+    yLabel += y_.logarithmic ? "、対数目盛)" : ")";
     text(yLabel, 24, (kTop + kBottom) / 2, 13, 0.5, 0.5, true);
   }
 
@@ -233,6 +240,7 @@ class Chart {
   }
 
   cairo_t* cr_;
+  std::string family_ = chartFontFamily();
   const CommandOptions& options_;
   std::span<const TableColumn, kTableColumns> columns_;
   std::vector<TableRowCells> rows_;

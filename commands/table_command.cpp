@@ -1,7 +1,9 @@
 #include "commands/table_command.h"
 
+#include <optional>
 #include <string>
 
+#include "commands/report_pdf.h"
 #include "commands/report_text.h"
 #include "commands/table_chart.h"
 #include "commands/table_formats.h"
@@ -34,7 +36,7 @@ int refuse(TableKind table, std::string_view error) {
 }
 
 // The whole output in the chosen format, made before anything is written.
-std::string formatted(const CommandOptions& options, bool utf8) {
+std::optional<std::string> formatted(const CommandOptions& options, bool utf8) {
   switch (options.format) {
     case OutputFormat::Csv:
       return tableCsv(options);
@@ -42,8 +44,9 @@ std::string formatted(const CommandOptions& options, bool utf8) {
       return tableJson(options);
     case OutputFormat::Svg:
       return tableChartSvg(options);
-    case OutputFormat::Text:
     case OutputFormat::Pdf:
+      return reportPdf(options);
+    case OutputFormat::Text:
       break;
   }
   return reportText(options, utf8);
@@ -61,11 +64,9 @@ int runTableCommand(TableKind table, std::span<const char* const> arguments) {
   }
   if (!parsed.error.empty()) return refuse(table, parsed.error);
   const CommandOptions& options = parsed.options;
-  if (options.format == OutputFormat::Pdf) {
-    return refuse(table, "--format: 'pdf' is not available yet: this build has no PDF renderer");
-  }
-  std::string output = formatted(options, utf8);
-  std::string failure = writeWholeOutput(options.output, output);
+  std::optional<std::string> output = formatted(options, utf8);
+  if (!output) return 1;  // the renderer has said why
+  std::string failure = writeWholeOutput(options.output, *output);
   if (failure.empty()) return 0;
   std::string shown = options.output == "-" ? "standard output" : options.output;
   writeError("roofspan " + std::string(commandName(table)) + ": " + shown + ": " + failure);
