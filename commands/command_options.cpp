@@ -112,7 +112,8 @@ class OptionReader {
     }
     std::string_view option = argument;
     std::optional<std::string_view> inlineValue;
-    if (std::size_t equals = argument.find('='); argument.starts_with("--") && equals != argument.npos) {
+    if (std::size_t equals = argument.find('=');
+        argument.starts_with("--") && equals != argument.npos) {
       option = argument.substr(0, equals);
       inlineValue = argument.substr(equals + 1);
     }

@@ -24,7 +24,8 @@ std::optional<std::string> reportPdf(const CommandOptions& options) {
   MemoryDocument document;
   PdfPrinter printer(document, *host().console.errorOutput);
   WriteResult printed = printer.write(report.data(), report.size());
-  if (printed.written < report.size() || printer.finish() != WriteFailure::None) return std::nullopt;
+  if (printed.written < report.size() || printer.finish() != WriteFailure::None)
+    return std::nullopt;
   return std::move(document.bytes);
 }
 

@@ -46,7 +46,8 @@ class PageLines final : public PageSink {
     int lines = 0;
     for (const Strike& strike : page.strikes) lines = std::max(lines, strike.line + 1);
     std::vector<std::vector<char32_t>> grid(static_cast<std::size_t>(lines));
-    for (const Strike& strike : page.strikes) place(grid[static_cast<std::size_t>(strike.line)], strike);
+    for (const Strike& strike : page.strikes)
+      place(grid[static_cast<std::size_t>(strike.line)], strike);
     std::vector<std::string>& text = pages.emplace_back();
     for (const std::vector<char32_t>& line : grid) text.push_back(lineText(line));
   }
@@ -61,7 +62,8 @@ class PageLines final : public PageSink {
     if (line.size() < column + width) line.resize(column + width, U' ');
     // A character struck over half of a full-width one leaves a blank in its other half.
     if (line[column] == kCovered && column > 0) line[column - 1] = U' ';
-    if (column + width < line.size() && line[column + width] == kCovered) line[column + width] = U' ';
+    if (column + width < line.size() && line[column + width] == kCovered)
+      line[column + width] = U' ';
     line[column] = strike.character;
     if (width == 2) line[column + 1] = kCovered;
   }

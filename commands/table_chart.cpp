@@ -1,11 +1,11 @@
 #include "commands/table_chart.h"
 
+#include <cairo-svg.h>
+#include <pango/pangocairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-#include <cairo-svg.h>
-#include <pango/pangocairo.h>
 
 #include "commands/table_data.h"
 #include "pages/page_font.h"
@@ -14,9 +14,9 @@
 namespace roofspan {
 namespace {
 
-constexpr double kWidth = 760;   // points
+constexpr double kWidth = 760;  // points
 constexpr double kHeight = 500;
-constexpr double kLeft = 84;     // the plot area's edges
+constexpr double kLeft = 84;  // the plot area's edges
 constexpr double kRight = 560;
 constexpr double kTop = 70;
 constexpr double kBottom = 440;
@@ -25,7 +25,8 @@ struct Colour {
   double r, g, b;
 };
 constexpr Colour kLineColours[] = {
-    {0.00, 0.35, 0.70}, {0.85, 0.40, 0.00}, {0.10, 0.60, 0.20}, {0.80, 0.10, 0.15}, {0.50, 0.30, 0.70},
+    {0.00, 0.35, 0.70}, {0.85, 0.40, 0.00}, {0.10, 0.60, 0.20},
+    {0.80, 0.10, 0.15}, {0.50, 0.30, 0.70},
 };
 
 // The printed pages' font, else whatever Pango gives for Japanese.
@@ -44,7 +45,8 @@ struct Axis {
 
   // Where a value lies along the axis, 0 at low and 1 at high.
   double fraction(double v) const {
-    if (logarithmic) return (std::log10(v) - std::log10(low)) / (std::log10(high) - std::log10(low));
+    if (logarithmic)
+      return (std::log10(v) - std::log10(low)) / (std::log10(high) - std::log10(low));
     return (v - low) / (high - low);
   }
 };
@@ -89,7 +91,9 @@ std::string tickText(double v, int decimals) {
 class Chart {
  public:
   Chart(cairo_t* cr, const CommandOptions& options)
-      : cr_(cr), options_(options), columns_(tableColumns(options.table)),
+      : cr_(cr),
+        options_(options),
+        columns_(tableColumns(options.table)),
         rows_(computeTableRows(options.table, options.section)) {}
 
   void draw() {
@@ -163,8 +167,8 @@ class Chart {
   void drawTitle() {
     bool span = options_.table == TableKind::Span;
     cairo_set_source_rgb(cr_, 0, 0, 0);
-    text(span ? "折板の荷重・スパン表（スパン基準）" : "折板の荷重・スパン表（荷重基準）", kWidth / 2,
-         20, 17, 0.5);
+    text(span ? "折板の荷重・スパン表（スパン基準）" : "折板の荷重・スパン表（荷重基準）",
+         kWidth / 2, 20, 17, 0.5);
     const PlateSection& s = options_.section;
     std::string section = nameUtf8(s);
     if (!section.empty()) section += "   ";
@@ -257,7 +261,8 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 
 std::string tableChartSvg(const CommandOptions& options) {
   std::string svg;
-  cairo_surface_t* surface = cairo_svg_surface_create_for_stream(appendBytes, &svg, kWidth, kHeight);
+  cairo_surface_t* surface =
+      cairo_svg_surface_create_for_stream(appendBytes, &svg, kWidth, kHeight);
   cairo_t* cr = cairo_create(surface);
   Chart(cr, options).draw();
   cairo_destroy(cr);

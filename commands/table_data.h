@@ -17,9 +17,9 @@ struct TableColumn {
   std::string_view key;      // stable English key
   std::string_view heading;  // the report's column heading, UTF-8, with its unit
   std::string_view unit;
-  bool integer;        // an integer field; otherwise fixed
-  std::size_t width;   // the report's field width
-  int decimals;        // fixed fields only
+  bool integer;       // an integer field; otherwise fixed
+  std::size_t width;  // the report's field width
+  int decimals;       // fixed fields only
 };
 
 // Columns of a table in the report's order: the sequence, then the five criteria.

@@ -1,7 +1,6 @@
 #include "commands/table_formats.h"
 
 #include <charconv>
-
 #include <nlohmann/json.hpp>
 
 #include "commands/table_data.h"

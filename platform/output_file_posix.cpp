@@ -1,12 +1,12 @@
-#include "platform/output_file.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/output_file.h"
 
 namespace roofspan {
 namespace {
@@ -63,7 +63,7 @@ std::string writeReplacing(const std::string& name, std::string_view bytes, mode
 
 // The file a symbolic link names, so that the file is replaced and the link kept.
 std::string linkTarget(const std::string& name) {
-  struct stat link{};
+  struct stat link {};
   if (::lstat(name.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return name;
   char* resolved = ::realpath(name.c_str(), nullptr);
   if (resolved == nullptr) return name;
@@ -79,7 +79,7 @@ std::string writeWholeOutput(const std::string& name, std::string_view bytes) {
     int error = writeAll(STDOUT_FILENO, bytes);
     return error == 0 ? std::string() : reason(error);
   }
-  struct stat existing{};
+  struct stat existing {};
   if (::stat(name.c_str(), &existing) == 0) {
     if (!S_ISREG(existing.st_mode)) return writeDirectly(name, bytes);
     return writeReplacing(linkTarget(name), bytes, existing.st_mode & 07777);

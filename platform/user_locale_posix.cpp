@@ -1,9 +1,9 @@
-#include "platform/user_locale.h"
+#include <langinfo.h>
 
 #include <clocale>
 #include <string_view>
 
-#include <langinfo.h>
+#include "platform/user_locale.h"
 
 namespace roofspan {
 
