@@ -60,7 +60,8 @@ Axis linearAxis(double low, double high) {
   Axis axis;
   axis.low = std::floor(low / step) * step;
   axis.high = std::ceil(high / step) * step;
-  for (double t = axis.low; t <= axis.high + step / 2; t += step) axis.ticks.push_back(t);
+  const auto intervals = static_cast<int>(std::lround((axis.high - axis.low) / step));
+  for (int i = 0; i <= intervals; ++i) axis.ticks.push_back(axis.low + i * step);
   axis.decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step)));
   return axis;
 }
@@ -72,9 +73,11 @@ Axis logarithmicAxis(double low, double high) {
   axis.low = std::pow(10.0, std::floor(std::log10(low)));
   axis.high = std::pow(10.0, std::ceil(std::log10(high)));
   if (axis.high <= axis.low) axis.high = axis.low * 10;
-  for (double decade = axis.low; decade < axis.high * 1.5; decade *= 10) {
+  const auto decades = static_cast<int>(std::lround(std::log10(axis.high / axis.low)));
+  for (int i = 0; i <= decades; ++i) {
+    const double decade = axis.low * std::pow(10.0, i);
     for (double m : {1.0, 2.0, 5.0}) {
-      if (m * decade <= axis.high * 1.0001) axis.ticks.push_back(m * decade);
+      if (i < decades || m == 1.0) axis.ticks.push_back(m * decade);
     }
   }
   axis.decimals = axis.low >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(axis.low)));
@@ -83,7 +86,7 @@ Axis logarithmicAxis(double low, double high) {
 
 std::string tickText(double v, int decimals) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.*f", decimals, v);
+  static_cast<void>(std::snprintf(text, sizeof text, "%.*f", decimals, v));
   return text;
 }
 

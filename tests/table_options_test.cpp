@@ -16,8 +16,9 @@ namespace {
 
 using namespace testing;
 
-ParsedOptions parse(std::vector<std::string> arguments, bool utf8 = true) {
+ParsedOptions parse(const std::vector<std::string>& arguments, bool utf8 = true) {
   std::vector<const char*> argv;
+  argv.reserve(arguments.size());
   for (const std::string& a : arguments) argv.push_back(a.c_str());
   return parseOptions(TableKind::Span, argv, utf8);
 }
@@ -78,7 +79,7 @@ TEST(TableOptions, TheNameIsStoredAsTheTextFieldStoresIt) {
   }
   ParsedOptions unnamed = parse({"--ix", "1", "--zx", "1"});
   EXPECT_EQ(std::string(unnamed.options.section.name, 20), blanks(20));
-  for (std::string tooLong :
+  for (const std::string& tooLong :
        {std::string("ABCDEFGHIJKLMNOPQRSTU"), std::string("折板折板折板折板折板折")}) {
     EXPECT_NE(parse({"--ix", "1", "--zx", "1", "--name", tooLong}).error.find("--name"),
               std::string::npos);
