@@ -8,25 +8,25 @@ namespace roofspan {
 
 WriteResult PdfPrinter::write(const char* bytes, std::size_t size) {
   if (size == 0) return {};
-  if (failed_ || finished_ || (renderer_ == nullptr && !start())) {
-    return {0, WriteFailure::AccessDenied};
-  }
+  if (finished_ || !open()) return {0, WriteFailure::AccessDenied};
   printer_->feed({bytes, size});
   WriteFailure failure = renderer_->failure();
   return {failure == WriteFailure::None ? size : 0, failure};
 }
 
 WriteFailure PdfPrinter::finish() {
-  if (renderer_ == nullptr || finished_)
-    return renderer_ ? renderer_->failure() : WriteFailure::None;
-  finished_ = true;
-  printer_->finish();
-  return renderer_->finish();
+  if (renderer_ == nullptr) return WriteFailure::None;
+  if (!finished_) {
+    finished_ = true;
+    printer_->finish();
+    renderer_->finish();
+  }
+  return renderer_->failure();
 }
 
-// Opens the document and its font; says once which package to install when there is
-// no usable font.
-bool PdfPrinter::start() {
+bool PdfPrinter::open() {
+  if (renderer_ != nullptr) return true;
+  if (failed_) return false;
   renderer_ = PdfRenderer::open(document_);
   if (renderer_ == nullptr) {
     failed_ = true;

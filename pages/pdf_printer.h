@@ -17,8 +17,12 @@ class PdfPrinter final : public OutputDevice {
   PdfPrinter(OutputDevice& document, OutputDevice& errorOutput)
       : document_(document), errorOutput_(errorOutput) {}
 
-  // Prints the bytes. Without a usable font this and every later write is refused as
-  // access denied; a failure of the document's device is returned as it was.
+  // Starts the document, once; false without a usable font, after one line on the error
+  // output that names the package to install.
+  bool open();
+
+  // Prints the bytes, opening first. Without a usable font this and every later write is
+  // refused as access denied; a failure of the document's device is returned as it was.
   WriteResult write(const char* bytes, std::size_t size) override;
 
   // Prints the last page and completes the document (nothing when nothing was printed).
@@ -26,13 +30,11 @@ class PdfPrinter final : public OutputDevice {
   WriteFailure finish();
 
  private:
-  bool start();
-
   OutputDevice& document_;
   OutputDevice& errorOutput_;
   std::unique_ptr<PdfRenderer> renderer_;
   std::unique_ptr<LinePrinter> printer_;
-  bool failed_ = false;  // no font: nothing can be printed
+  bool failed_ = false;  // no usable font: nothing can be printed
   bool finished_ = false;
 };
 

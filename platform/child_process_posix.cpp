@@ -1,4 +1,8 @@
-#include "platform/child_process.h"
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -6,11 +10,7 @@
 #include <iterator>
 #include <sstream>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
+#include "platform/child_process.h"
 
 namespace roofspan {
 namespace {
@@ -20,7 +20,8 @@ struct TempFile {
   std::string path;
   explicit TempFile(const std::string& contents = {}) {
     const char* dir = std::getenv("TMPDIR");
-    std::string pattern = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/roofspan-XXXXXX";
+    std::string pattern =
+        std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/roofspan-XXXXXX";
     int fd = ::mkstemp(pattern.data());
     path = pattern;
     if (fd >= 0) {
@@ -73,7 +74,7 @@ void openOnto(const std::string& path, int flags, int target) {
   ::_exit(127);
 }
 
-int waitBounded(pid_t child, int timeoutMilliseconds, bool& timedOut) {
+int waitBounded(pid_t child, int timeoutMilliseconds, bool& timedOut, int signal = SIGKILL) {
   int status = 0;
   for (int waited = 0;; waited += 5) {
     pid_t done = ::waitpid(child, &status, WNOHANG);
@@ -81,7 +82,7 @@ int waitBounded(pid_t child, int timeoutMilliseconds, bool& timedOut) {
     if (done < 0 && errno != EINTR) return -1;
     if (waited >= timeoutMilliseconds) {
       timedOut = true;
-      ::kill(child, SIGKILL);
+      ::kill(child, signal);
       ::waitpid(child, &status, 0);
       break;
     }
@@ -93,7 +94,45 @@ int waitBounded(pid_t child, int timeoutMilliseconds, bool& timedOut) {
   return -1;
 }
 
+[[noreturn]] void startInBackground(const ChildOptions& options) {
+  ::close(0);
+  openOnto(options.outputPath.empty() ? "/dev/null" : options.outputPath,
+           O_WRONLY | O_CREAT | O_APPEND, 1);
+  ::dup2(1, 2);
+  for (int fd = 3; fd < 256; ++fd) ::close(fd);
+  for (const auto& name : options.unsetEnvironment) ::unsetenv(name.c_str());
+  for (const auto& [name, value] : options.environment) ::setenv(name.c_str(), value.c_str(), 1);
+  std::vector<char*> argv;
+  for (const std::string& arg : options.argv) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  ::execv(argv[0], argv.data());
+  ::_exit(127);
+}
+
 }  // namespace
+
+BackgroundChild::BackgroundChild(const ChildOptions& options) {
+  pid_t child = ::fork();
+  if (child == 0) startInBackground(options);
+  child_ = child;
+}
+
+bool BackgroundChild::running() {
+  if (child_ <= 0) return false;
+  int status = 0;
+  if (::waitpid(static_cast<pid_t>(child_), &status, WNOHANG) == 0) return true;
+  child_ = -1;  // ended, and waited for
+  return false;
+}
+
+int BackgroundChild::stop(int timeoutMilliseconds) {
+  if (child_ <= 0) return -1;
+  auto child = static_cast<pid_t>(child_);
+  child_ = -1;
+  ::kill(child, SIGTERM);
+  bool killed = false;
+  return waitBounded(child, timeoutMilliseconds, killed);
+}
 
 ChildResult runChild(const ChildOptions& options) {
   TempFile in(options.input), out, err, printer;

@@ -1,10 +1,12 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/path_search.h"
 #include "platform/print_spooler.h"
@@ -45,14 +47,15 @@ std::string endOf(int waitStatus) {
 
 }  // namespace
 
-PrintSpooler::PrintSpooler(std::string path, OutputDevice& errorOutput)
-    : path_(std::move(path)), errorOutput_(errorOutput) {}
+PrintSpooler::PrintSpooler(std::string path, OutputDevice& errorOutput,
+                           std::vector<std::string> options)
+    : path_(std::move(path)), errorOutput_(errorOutput), options_(std::move(options)) {}
 
 PrintSpooler::~PrintSpooler() { finish(0); }
 
 WriteResult PrintSpooler::write(const char* bytes, std::size_t size) {
   if (size == 0) return {0, WriteFailure::None};
-  if (failed_ || (child_ < 0 && !start())) return {0, WriteFailure::AccessDenied};
+  if (!open()) return {0, WriteFailure::AccessDenied};
   std::size_t done = 0;
   while (done < size) {
     ssize_t n = ::write(input_, bytes + done, size - done);
@@ -66,6 +69,8 @@ WriteResult PrintSpooler::write(const char* bytes, std::size_t size) {
   return {done, WriteFailure::None};
 }
 
+bool PrintSpooler::open() { return !failed_ && (child_ >= 0 || start()); }
+
 int PrintSpooler::finish(int status) {
   if (child_ < 0) return failed_ && status == 0 ? 1 : status;
   ::close(input_);  // the end of the job
@@ -75,6 +80,15 @@ int PrintSpooler::finish(int status) {
   return (failed_ || !ended) && status == 0 ? 1 : status;
 }
 
+void PrintSpooler::cancel() {
+  if (child_ < 0) return;
+  ::kill(static_cast<pid_t>(child_), SIGTERM);
+  ::close(input_);
+  input_ = -1;
+  waitForChild(static_cast<pid_t>(child_));
+  child_ = -1;
+}
+
 // Starts lp on a pipe; its output goes to the error output, not into the screen's bytes.
 bool PrintSpooler::start() {
   std::string program = findAlongPath(kSpooler, path_, PathMatch::Executable);
@@ -82,7 +96,9 @@ bool PrintSpooler::start() {
   int ends[2];
   if (!openPipe(ends)) return fail(kCannotStart, errno);
   pid_t child;
-  int error = spawnProgram(program, {kSpooler}, {{ends[0], 0}, {2, 1}}, child);
+  std::vector<std::string> arguments = {kSpooler};
+  arguments.insert(arguments.end(), options_.begin(), options_.end());
+  int error = spawnProgram(program, arguments, {{ends[0], 0}, {2, 1}}, child);
   ::close(ends[0]);
   if (error != 0) {
     ::close(ends[1]);

@@ -11,23 +11,15 @@
 #include "pages/pdf_printer.h"
 #include "pages/pdf_renderer.h"
 #include "tests/expected_bytes.h"
-#include "tests/load_expected.h"
 #include "tests/pdf_check.h"
+#include "tests/printed_reports.h"
 #include "tests/session.h"
-#include "tests/span_expected.h"
 #include "tests/temp_dir.h"
 
 namespace roofspan {
 namespace {
 
 using namespace testing;
-
-// One run that prints the span-based table for Ix 200 / Zx 40 (50 rows), then the
-// load-based table for Ix 100 / Zx 20 (76 rows), and ends.
-const std::string kTwoReports =
-    "1\n1\nPLATE\n1.2\n200\n40\n3\n"
-    "2\n1\nPLATE\n1.2\n100\n20\n3\n"
-    "3\n";
 
 // The printer's bytes of that run, as descriptor 4 receives them.
 const std::string& twoReportsBytes() {
@@ -37,17 +29,6 @@ const std::string& twoReportsBytes() {
     return run.printer;
   }();
   return bytes;
-}
-
-// The rows of both reports as pdftotext gives them: fields one blank apart.
-std::vector<std::string> expectedRows() {
-  std::vector<std::string> rows;
-  for (int span = 100; span <= 590; span += 10) {
-    rows.push_back(singleSpaced(rowText(span, referenceLoads(span, 200, 40))));
-  }
-  for (const LoadRow& row : loadRowsFor(100, 20)) rows.push_back(singleSpaced(loadRowText(row)));
-  for (std::string& row : rows) row.erase(0, row.find_first_not_of(' '));
-  return rows;
 }
 
 // The extent of each page the line printer hands over.
@@ -126,23 +107,11 @@ class PdfPages : public ::testing::Test {
   std::string path = dir.file("reports.pdf");
 };
 
-TEST_F(PdfPages, FourPagesWithTheHeadingsAndEveryRowAsText) {
-  ASSERT_EQ(pdfPageCount(path), 4);
+TEST_F(PdfPages, FourPagesWithTheHeadingsAndEveryRowAsTextInAnEmbeddedFont) {
+  EXPECT_TRUE(holdsTheTwoReports(path));
   std::string fonts = pdfFonts(path);
   EXPECT_NE(fonts.find("IPAGothic"), std::string::npos) << fonts;
   EXPECT_EQ(fonts.find(" no "), std::string::npos) << "every font embedded:\n" << fonts;
-  std::string text = singleSpaced(pdfText(path));
-  for (int page = 1; page <= 4; ++page) {
-    std::string pageText = pdfText(path, page, page);
-    EXPECT_NE(pageText.find("***** 折板の荷重・スパン表 *****"), std::string::npos) << page;
-    EXPECT_NE(pageText.find(page <= 2 ? "（スパン基準）" : "（荷 重 基準）"), std::string::npos)
-        << page;
-  }
-  for (const std::string& row : expectedRows()) {
-    EXPECT_NE(text.find("\n" + row + "\n"), std::string::npos) << row;
-  }
-  EXPECT_NE(text.find("\n1.00 10752 17920 4480 1680 1120\n"), std::string::npos);
-  EXPECT_NE(text.find("\n50 4.755 5.638 6.693 2.561 3.347\n"), std::string::npos);
 }
 
 // The columns of the words on the line of a page whose first word is first.
@@ -161,16 +130,8 @@ std::vector<long> columnsOfLine(const std::vector<PdfWord>& words, int page,
 }
 
 TEST_F(PdfPages, EveryWordStartsOnTheGridAtTheColumnOfItsFirstByte) {
+  EXPECT_TRUE(wordsOnTheGrid(path));
   std::vector<PdfWord> words = pdfWords(path);
-  ASSERT_FALSE(words.empty());
-  for (const PdfWord& word : words) {
-    double column = (word.xMin - kMargin) / kCellWidth;
-    EXPECT_NEAR(column, std::round(column), 0.02) << word.text << " is off the grid";
-    EXPECT_GE(word.xMin, kMargin - 0.01) << word.text;
-    EXPECT_LE(word.xMax, kSheetWidth - kMargin) << word.text;
-    EXPECT_GE(word.yMin, kMargin - 0.01) << word.text;
-    EXPECT_LE(word.yMax, kSheetHeight - kMargin) << word.text;
-  }
   // Columns from 0 after the control character: the span's fixed 7.2 field begins at 6,
   // each load's integer 8 four columns after the field before it; the column heads'
   // full-width words take two columns a character.

@@ -229,6 +229,20 @@ TEST(TableCommand, JsonRowsAreTheReportsAndRoundTripTheStoredFloats) {
 // at the end of a line are not seen, nor empty lines at the end of a sheet; sheets are
 // separated by one empty line. A blank strikes nothing, the ideographic space too: it
 // is seen as the two blank columns it takes.
+std::string ideographicSpacesAsBlanks(const std::string& line) {
+  const std::string ideographicSpace = "　";
+  std::string seen;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line.compare(i, ideographicSpace.size(), ideographicSpace) == 0) {
+      seen += "  ";
+      i += ideographicSpace.size() - 1;
+    } else {
+      seen += line[i];
+    }
+  }
+  return seen;
+}
+
 std::string printedText(const std::string& printer) {
   std::vector<std::string> sheets = splitOn(printer, FF);
   std::string text;
@@ -238,7 +252,7 @@ std::string printedText(const std::string& printer) {
     std::vector<std::string> lines = splitOn(sheet, CRLF);
     for (std::string& line : lines) {
       line = utf8FromCp932(line);
-      for (std::size_t at; (at = line.find("　")) != std::string::npos;) line.replace(at, 3, "  ");
+      line = ideographicSpacesAsBlanks(line);
       while (line.ends_with(' ')) line.pop_back();
     }
     while (!lines.empty() && lines.back().empty()) lines.pop_back();
