@@ -93,11 +93,8 @@ std::string tickText(double v, int decimals) {
 // The chart of one table, drawn on a cairo context.
 class Chart {
  public:
-  Chart(cairo_t* cr, const CommandOptions& options)
-      : cr_(cr),
-        options_(options),
-        columns_(tableColumns(options.table)),
-        rows_(computeTableRows(options.table, options.section)) {}
+  Chart(cairo_t* cr, const CommandOptions& options, std::vector<TableRowCells> rows)
+      : cr_(cr), options_(options), columns_(tableColumns(options.table)), rows_(std::move(rows)) {}
 
   void draw() {
     cairo_set_source_rgb(cr_, 1, 1, 1);
@@ -263,11 +260,13 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 }  // namespace
 
 std::string tableChartSvg(const CommandOptions& options) {
+  // The rows first: a math error ends the program before anything is drawn.
+  std::vector<TableRowCells> rows = computeTableRows(options.table, options.section);
   std::string svg;
   cairo_surface_t* surface =
       cairo_svg_surface_create_for_stream(appendBytes, &svg, kWidth, kHeight);
   cairo_t* cr = cairo_create(surface);
-  Chart(cr, options).draw();
+  Chart(cr, options, std::move(rows)).draw();
   cairo_destroy(cr);
   cairo_surface_finish(surface);
   cairo_surface_destroy(surface);
