@@ -26,15 +26,14 @@ constexpr auto kPrompt = sjis(u8" 番号を選んでください(1 ･･･ 3):
 constexpr auto kInvalidChoice = sjis(u8" エラーです。もう一度、選んで下さい。");
 
 constexpr std::string_view kBlock[] = {
-    kStars,   kEmptyRow, kTitle,   kSubtitle, kCredit1, kCredit2,  kEmptyRow,
-    kChoice1, kEmptyRow, kChoice2, kEmptyRow, kChoice3, kEmptyRow, kStars,
+    kStars,    kEmptyRow, kTitle,    kSubtitle, kCredit1,  kCredit2,  kEmptyRow,
+    kChoice1,  kEmptyRow, kChoice2,  kEmptyRow, kChoice3,  kEmptyRow, kStars,
 };
 
 constexpr auto kMenuBlock = framedBlock<ClosingRecord::None>(kBlock);
 
 constexpr LayoutElement kEmptyRecord[] = {layout::literal(" ")};
-constexpr LayoutElement kPromptRecord[] = {layout::literal(" "), layout::literal(kPrompt),
-                                           layout::hold()};
+constexpr LayoutElement kPromptRecord[] = {layout::literal(" "), layout::literal(kPrompt), layout::hold()};
 
 void showMenu() {
   OutputUnit& console = consoleUnit();

@@ -1,8 +1,4 @@
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <time.h>
-#include <unistd.h>
+#include "platform/child_process.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -10,7 +6,11 @@
 #include <iterator>
 #include <sstream>
 
-#include "platform/child_process.h"
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
 
 namespace roofspan {
 namespace {
@@ -20,8 +20,7 @@ struct TempFile {
   std::string path;
   explicit TempFile(const std::string& contents = {}) {
     const char* dir = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/roofspan-XXXXXX";
+    std::string pattern = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/roofspan-XXXXXX";
     int fd = ::mkstemp(pattern.data());
     path = pattern;
     if (fd >= 0) {
@@ -74,7 +73,7 @@ void openOnto(const std::string& path, int flags, int target) {
   ::_exit(127);
 }
 
-int waitBounded(pid_t child, int timeoutMilliseconds, bool& timedOut, int signal = SIGKILL) {
+int waitBounded(pid_t child, int timeoutMilliseconds, bool& timedOut) {
   int status = 0;
   for (int waited = 0;; waited += 5) {
     pid_t done = ::waitpid(child, &status, WNOHANG);
@@ -82,7 +81,7 @@ int waitBounded(pid_t child, int timeoutMilliseconds, bool& timedOut, int signal
     if (done < 0 && errno != EINTR) return -1;
     if (waited >= timeoutMilliseconds) {
       timedOut = true;
-      ::kill(child, signal);
+      ::kill(child, SIGKILL);
       ::waitpid(child, &status, 0);
       break;
     }

@@ -1,9 +1,14 @@
 #include "tests/pdf_check.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string_view>
 
 #include "platform/child_process.h"
+#include "tests/temp_dir.h"
 
 namespace roofspan::testing {
 namespace {
@@ -55,6 +60,35 @@ std::vector<PdfWord> pdfWords(const std::string& path) {
         {page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
   }
   return words;
+}
+
+// The share of dark pixels of a binary PGM image (P5, 8 bits).
+double inkOf(const std::string& pgm) {
+  static const std::regex header(R"(^P5\s+([0-9]+)\s+([0-9]+)\s+255\s)");
+  std::smatch m;
+  if (!std::regex_search(pgm, m, header)) return -1;
+  std::size_t pixels = std::stoul(m[1]) * std::stoul(m[2]);
+  std::size_t start = m[0].length();
+  if (pgm.size() < start + pixels || pixels == 0) return -1;
+  std::size_t dark = std::count_if(pgm.begin() + static_cast<std::ptrdiff_t>(start), pgm.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 128; });
+  return static_cast<double>(dark) / static_cast<double>(pixels);
+}
+
+std::vector<double> pdfInkPerPage(const std::string& path) {
+  TempDir dir;
+  run({"/usr/bin/pdftoppm", "-gray", "-r", "50", path, dir.file("page")});
+  std::vector<std::string> pages;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    pages.push_back(entry.path().string());
+  }
+  std::sort(pages.begin(), pages.end());  // page-1 ... page-9, or page-01 ... page-12
+  std::vector<double> ink;
+  for (const std::string& page : pages) {
+    std::ifstream in(page, std::ios::binary);
+    ink.push_back(inkOf(std::string(std::istreambuf_iterator<char>(in), {})));
+  }
+  return ink;
 }
 
 std::string singleSpaced(const std::string& text) {

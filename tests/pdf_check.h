@@ -25,6 +25,10 @@ struct PdfWord {
 };
 std::vector<PdfWord> pdfWords(const std::string& path);
 
+// For each page, the share of its area that pdftoppm renders dark, at a coarse
+// resolution: 0 for a blank page.
+std::vector<double> pdfInkPerPage(const std::string& path);
+
 // The text with every run of blanks made one blank and blanks at line ends removed.
 std::string singleSpaced(const std::string& text);
 

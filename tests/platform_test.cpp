@@ -205,6 +205,17 @@ TEST_F(Spooling, ABrokenPipeIsARefusedWriteNotTheEndOfTheProcess) {
   EXPECT_EQ(spooler.finish(0), 1);
 }
 
+TEST_F(Spooling, CancelEndsLpBeforeItsInputIsCompleteAndTheJobIsNotFinished) {
+  // Like the real lp, it withdraws the job it has begun when it is terminated.
+  fakeLp("trap 'echo withdrawn > \"" + dir.file("outcome") + "\"; exit 1' TERM\n" + copyToJob() +
+         "\necho finished > '" + dir.file("outcome") + "'");
+  EXPECT_EQ(put("half a job").failure, WriteFailure::None);
+  spooler.cancel();
+  EXPECT_EQ(dir.read("outcome"), "withdrawn\n");
+  EXPECT_EQ(spooler.finish(0), 0) << "nothing left to finish";
+  EXPECT_EQ(errors.bytes, "");
+}
+
 // The printer unit on the spooler, ended through the exit service that ends the job.
 class PrintingThroughUnits : public Spooling {
  protected:
