@@ -21,7 +21,8 @@ class PdfJob final : public PrintJob {
   WriteResult write(const char* bytes, std::size_t size) override;
   // Completes the document, then the job.
   int finish(int status) override;
-  void cancel() override { target_.cancel(); }
+  // The target registers itself for interruptions; this is for an owner that cancels.
+  void cancel() noexcept override { target_.cancel(); }
 
  private:
   PrintJob& target_;

@@ -19,7 +19,8 @@ struct Host {
 // is descriptor 4 when it was open at the start, else none yet.
 Host systemHost();
 
-// Makes a write to a pipe nobody reads fail with an error instead of ending the process.
+// Makes a write to a pipe nobody reads, or beyond the file-size limit, fail with an
+// error instead of ending the process.
 void ignoreBrokenPipes();
 
 }  // namespace roofspan

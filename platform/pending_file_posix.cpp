@@ -21,26 +21,27 @@ std::string temporaryName(const std::string& path, int attempt) {
 
 }  // namespace
 
-struct PendingFile::Descriptor {
-  explicit Descriptor(int fd) : fd(fd), device(fd) {}
-  int fd;
-  FdOutputDevice device;
-};
-
 PendingFile::PendingFile(std::string path, OutputDevice& errorOutput)
-    : path_(std::move(path)), errorOutput_(errorOutput) {}
+    : path_(std::move(path)), errorOutput_(errorOutput) {
+  registerCancellable(*this);
+}
 
-PendingFile::~PendingFile() { cancel(); }
+PendingFile::~PendingFile() {
+  unregisterCancellable(*this);
+  cancel();
+}
 
 bool PendingFile::open() {
-  if (file_ != nullptr) return true;
+  if (fd_ >= 0) return true;
   if (failed_) return false;
   int error = 0;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary_ = temporaryName(path_, attempt);
-    int fd = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    std::string name = temporaryName(path_, attempt);
+    InterruptionsHeld creating;
+    int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
-      file_ = std::make_unique<Descriptor>(fd);
+      temporary_ = std::move(name);
+      fd_ = fd;
       return true;
     }
     error = errno;
@@ -48,44 +49,44 @@ bool PendingFile::open() {
   }
   failed_ = true;
   tell("cannot create the file " + path_, error);
-  temporary_.clear();
   return false;
 }
 
 WriteResult PendingFile::write(const char* bytes, std::size_t size) {
   if (!open()) return {0, WriteFailure::AccessDenied};
-  WriteResult result = file_->device.write(bytes, size);
+  errno = 0;
+  WriteResult result = FdOutputDevice(fd_).write(bytes, size);
   if (result.failure != WriteFailure::None && writeError_ == 0) {
-    // A full device may have said nothing; any other failure left its error behind.
+    // A device that took nothing may have said nothing: then it is full.
     int error = errno;
-    bool full = error == ENOSPC || error == EDQUOT;
-    writeError_ = result.failure == WriteFailure::NoSpace && !full ? ENOSPC : error;
+    writeError_ = error != 0 ? error : result.failure == WriteFailure::NoSpace ? ENOSPC : EIO;
   }
   return result;
 }
 
 int PendingFile::finish(int status) {
-  if (file_ == nullptr) return failed_ && status == 0 ? 1 : status;
+  if (fd_ < 0) return failed_ && status == 0 ? 1 : status;
   int error = writeError_;
-  if (error == 0 && ::fsync(file_->fd) != 0) error = errno;
-  if (::close(file_->fd) != 0 && error == 0) error = errno;
-  file_.reset();
-  if (error == 0 && ::rename(temporary_.c_str(), path_.c_str()) != 0) error = errno;
-  if (error == 0) {
-    temporary_.clear();
-    return status;
+  if (error == 0 && ::fsync(fd_) != 0) error = errno;
+  {
+    InterruptionsHeld closing;
+    if (::close(fd_) != 0 && error == 0) error = errno;
+    fd_ = -1;
+    if (error == 0 && ::rename(temporary_.c_str(), path_.c_str()) != 0) error = errno;
+    if (error == 0) temporary_.clear();  // in place: nothing left to cancel
   }
+  if (error == 0) return status;
   cancel();
   failed_ = true;
   tell("the file " + path_ + " is not written", error);
   return status == 0 ? 1 : status;
 }
 
-void PendingFile::cancel() {
-  if (file_ != nullptr) ::close(file_->fd);
-  file_.reset();
+void PendingFile::cancel() noexcept {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
-  temporary_.clear();
+  temporary_.clear();  // keeps its storage: nothing is freed here
 }
 
 // One line on the error output: what happened to the file, and why.

@@ -3,13 +3,16 @@
 #include <cstdlib>
 
 #include "platform/device.h"
+#include "platform/interruption.h"
 #include "platform/process_exit.h"
 
 namespace roofspan {
 
 // A printer whose output is complete only when the program ends: a print job handed to
-// the spooler, or a file that appears under its name at the end.
-class PrintJob : public OutputDevice {
+// the spooler, or a file that appears under its name at the end. An interruption
+// cancels it instead (CancellableJob): a job the spooler has not yet taken is
+// withdrawn, a file never appears.
+class PrintJob : public OutputDevice, public CancellableJob {
  public:
   // Readies the job for its first byte, once; false, with the cause told on the error
   // output, when it cannot be started. Every write is refused after that.
@@ -17,9 +20,6 @@ class PrintJob : public OutputDevice {
   // Completes the output. Returns the status to end the program with: status, or 1
   // instead of 0 when the output failed (the cause told).
   virtual int finish(int status) = 0;
-  // Abandons the output instead, for a program that is interrupted: a job the spooler
-  // has not yet taken is withdrawn, a file never appears.
-  virtual void cancel() = 0;
 };
 
 // Ends the process after completing a print job, whose outcome can change the status.

@@ -11,7 +11,10 @@ namespace roofspan {
 
 // The system print spooler as the printer: the program "lp", found along PATH and
 // started at the first byte with a pipe as its standard input, so that everything
-// printed in one run is one print job. Its own output goes to the error output.
+// printed in one run is one print job. Its own output goes to the error output, or
+// nowhere when that is closed. An interruption cancels a job whose input has not
+// ended: lp is ended before it sees the end of its input, so no part of a job is
+// queued.
 class PrintSpooler final : public PrintJob {
  public:
   // path is searched for lp; errorOutput is told why printing failed; lp is given the
@@ -33,9 +36,9 @@ class PrintSpooler final : public PrintJob {
   // program with: status, or 1 instead of 0 when the job failed or lp said so.
   int finish(int status) override;
 
-  // Ends lp with SIGTERM before its input is complete, which makes it withdraw the
-  // job, and waits for it.
-  void cancel() override;
+  // While lp's input is open: ends lp with SIGTERM (SIGKILL if it has not ended within 5
+  // seconds) before its input ends, and tells that the job was cancelled.
+  void cancel() noexcept override;
 
  private:
   bool start();
@@ -46,6 +49,7 @@ class PrintSpooler final : public PrintJob {
   std::string path_;
   OutputDevice& errorOutput_;
   std::vector<std::string> options_;
+  // Changed only with interruptions held, as cancel() reads them.
   int input_ = -1;   // the write end of lp's standard input
   long child_ = -1;  // lp's process id once started
   bool failed_ = false;

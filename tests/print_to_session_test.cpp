@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -110,6 +111,22 @@ TEST_F(PrintTo, EveryEndOfTheProgramLeavesAValidFileWithThePagesPrintedSoFar) {
     EXPECT_EQ(pdfPageCount(pdf), c.pages) << c.name;
     EXPECT_EQ(files(), std::vector<std::string>{"reports.pdf"}) << c.name;
   }
+}
+
+TEST_F(PrintTo, AnInterruptionLeavesNoFileAndNoTemporaryOne) {
+  std::ofstream(pdf) << "old";
+  ChildOptions options;
+  options.argv = {ROOFSPAN_BINARY, "--print-to", pdf};
+  options.printer = false;
+  Conversation program(options);
+  ASSERT_TRUE(program.send(kPrintedSpanReport));
+  ASSERT_TRUE(program.waitForOutput(sj("番号( 1･･･3 )"), 5000)) << "the report is printed";
+  EXPECT_EQ(files().size(), 2u) << "the old file and the temporary one";
+  program.signal(SIGTERM);
+  ChildResult end = program.finish(5000);
+  EXPECT_EQ(end.status, 128 + SIGTERM);
+  EXPECT_EQ(files(), std::vector<std::string>{"reports.pdf"});
+  EXPECT_EQ(out.read("reports.pdf"), "old");
 }
 
 TEST_F(PrintTo, AFileThatCannotBeCreatedIsToldAndEndsTheRunAtTheFirstPrintedByte) {
