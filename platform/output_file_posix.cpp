@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,7 +49,28 @@ std::string temporaryPattern(const std::string& name) {
   return directory + "." + base + ".XXXXXX";
 }
 
+// Holds back the signals that end a run from the terminal or the system while the
+// temporary file exists, so that an interruption never leaves it behind: one that
+// arrives meanwhile takes effect once the file is in place or removed.
+class InterruptionsHeld {
+ public:
+  InterruptionsHeld() {
+    sigset_t held;
+    static_cast<void>(sigemptyset(&held));
+    for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+      static_cast<void>(sigaddset(&held, signal));
+    static_cast<void>(sigprocmask(SIG_BLOCK, &held, &before_));
+  }
+  ~InterruptionsHeld() { static_cast<void>(sigprocmask(SIG_SETMASK, &before_, nullptr)); }
+  InterruptionsHeld(const InterruptionsHeld&) = delete;
+  InterruptionsHeld& operator=(const InterruptionsHeld&) = delete;
+
+ private:
+  sigset_t before_{};
+};
+
 std::string writeReplacing(const std::string& name, std::string_view bytes, mode_t mode) {
+  InterruptionsHeld held;
   std::string temporary = temporaryPattern(name);
   int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) return reason(errno);
