@@ -77,15 +77,26 @@ bool CupsScheduler::start() {
                   dir_.file("etc/cupsd.conf"), "-s", dir_.file("etc/cups-files.conf")};
   options.outputPath = dir_.file("log/cupsd.out");
   cupsd_ = std::make_unique<BackgroundChild>(options);
+  // lpstat -r ends with 0 either way: its answer tells whether the socket is listening.
   bool up = waitUntil(
-      [&] { return cupsd_->running() && client("/usr/bin/lpstat", {"-r"}).status == 0; }, 20000);
+      [&] {
+        return cupsd_->running() &&
+               client("/usr/bin/lpstat", {"-r"}).output == "scheduler is running\n";
+      },
+      20000);
   if (!up) {
     problem_ = "cupsd did not start: " + readFile(dir_.file("log/cupsd.out")) + log();
     return false;
   }
-  ChildResult added =
-      client("/usr/sbin/lpadmin", {"-p", queue_, "-E", "-v", "cups-pdf:/" + queue_, "-P", kPpd});
-  if (added.status != 0) {
+  ChildResult added;
+  bool queued = waitUntil(
+      [&] {
+        added = client("/usr/sbin/lpadmin",
+                       {"-p", queue_, "-E", "-v", "cups-pdf:/" + queue_, "-P", kPpd});
+        return added.status == 0;
+      },
+      20000);
+  if (!queued) {
     problem_ = "lpadmin failed: " + added.errorOutput;
     return false;
   }
