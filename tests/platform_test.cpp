@@ -254,7 +254,7 @@ class PrintingThroughUnits : public Spooling {
     return -1;
   }
   FakeHost fake;
-  SpoolerClosingExit exit{spooler, fake.exit};
+  JobClosingExit exit{spooler, fake.exit};
 };
 
 TEST_F(PrintingThroughUnits, TwoReportsAreOneJobEndedWithTheProgram) {
