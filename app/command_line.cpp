@@ -7,6 +7,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: roofspan [--print-to FILE | --print-raw]\n"
+    "       roofspan span --ix VALUE --zx VALUE [options]\n"
+    "       roofspan load --ix VALUE --zx VALUE [options]\n"
     "       roofspan --help | --version\n"
     "\n"
     "Writes load/span tables for corrugated steel roof plates. For one plate\n"
@@ -21,6 +23,13 @@ constexpr std::string_view kUsage =
     "  Output that is not a terminal gets the program's own bytes: Shift-JIS text\n"
     "  with CR LF line ends. A terminal is cleared and shown in the locale's\n"
     "  character set (Shift-JIS becomes UTF-8 in a UTF-8 locale).\n"
+    "\n"
+    "Commands (one table, no dialogue):\n"
+    "  span   the span-based table: allowable loads by span\n"
+    "  load   the load-based table: allowable spans by load\n"
+    "  Each writes text, csv, json, pdf or svg (a chart) to standard output or a\n"
+    "  file; `roofspan span --help` lists the options. For example:\n"
+    "    roofspan span --ix 200 --zx 40 --format csv -o table.csv\n"
     "\n"
     "Printing:\n"
     "  A printed table goes to file descriptor 4 when it is open at the start, as\n"

@@ -64,6 +64,10 @@ constexpr TableDialogue kLoadDialogue = {
 
 }  // namespace
 
+void writeLoadReport(const PlateSection& section, OutputUnit& channel) {
+  writeReportRecords(kLoadDialogue, section, channel);
+}
+
 std::string_view loadBannerCredit() { return kBannerCredit; }
 
 void LoadTable() { runTableDialogue(kLoadDialogue); }

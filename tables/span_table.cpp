@@ -64,6 +64,10 @@ constexpr TableDialogue kSpanDialogue = {
 
 }  // namespace
 
+void writeSpanReport(const PlateSection& section, OutputUnit& channel) {
+  writeReportRecords(kSpanDialogue, section, channel);
+}
+
 void SpanTable() { runTableDialogue(kSpanDialogue); }
 
 std::string_view spanBannerCredit() { return kBannerCredit; }

@@ -76,13 +76,7 @@ OutputUnit& reportChannel(std::int32_t printChoice) {
 
 void writeReport(const TableDialogue& dialogue, std::int32_t printChoice,
                  const PlateSection& section) {
-  OutputUnit& channel = reportChannel(printChoice);
-  writeLayout<kNewPage>(channel);
-  dialogue.heading(channel);
-  dialogue.sectionBlock(channel, section);
-  ReportPager pager{&channel, &dialogue, 0, 0};
-  dialogue.columnHeads(channel);
-  dialogue.writeRows(section, pager);
+  writeReportRecords(dialogue, section, reportChannel(printChoice));
   if (printChoice == kToPrinter) {
     clearScreen();
   } else {
@@ -102,6 +96,16 @@ std::int32_t askClosingChoice(const TableDialogue& dialogue) {
 }
 
 }  // namespace
+
+void writeReportRecords(const TableDialogue& dialogue, const PlateSection& section,
+                        OutputUnit& channel) {
+  writeLayout<kNewPage>(channel);
+  dialogue.heading(channel);
+  dialogue.sectionBlock(channel, section);
+  ReportPager pager{&channel, &dialogue, 0, 0};
+  dialogue.columnHeads(channel);
+  dialogue.writeRows(section, pager);
+}
 
 void rowWritten(ReportPager& pager) {
   OutputUnit& channel = *pager.channel;

@@ -78,6 +78,12 @@ class ReportRows final : public Writer {
   ReportPager& pager_;
 };
 
+// Writes the report of the section to the channel: the new-page record, heading,
+// section block, column heads and the rows with their paging, up to the last row,
+// whose line end stays owed.
+void writeReportRecords(const TableDialogue& dialogue, const PlateSection& section,
+                        OutputUnit& channel);
+
 // Runs a table dialogue until its closing menu is answered with 3.
 void runTableDialogue(const TableDialogue& dialogue);
 
