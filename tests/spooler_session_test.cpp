@@ -95,6 +95,9 @@ TEST_F(RealSpooler, PrintRawSpoolsThePrintersOwnBytes) {
   int job = requestedJob(result.errorOutput);
   ASSERT_GT(job, 0) << result.errorOutput;
   EXPECT_EQ(visible(scheduler->spooledBytes(job)), visible(direct.printer));
+  // The queue goes on with the job; its end is waited for, so that what cups-pdf makes of
+  // it is there to be removed with the scheduler.
+  EXPECT_TRUE(scheduler->waitForCompletion(job)) << scheduler->log();
   EXPECT_NE(scheduler->log().find("[Job " + std::to_string(job) +
                                   "] File of type application/vnd.cups-raw queued"),
             std::string::npos);
