@@ -4,9 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "tables/load_rows.h"
 #include "tables/load_table.h"
-#include "tables/span_rows.h"
 #include "tables/span_table.h"
 #include "tests/silent_host.h"
 
@@ -24,8 +22,6 @@ void runReports(benchmark::State& state, void (*table)(std::int32_t&), std::stri
   std::size_t bytes = 0;
   for (auto _ : state) {
     host.start(script);
-    resetSpanRows();
-    resetLoadRows();
     std::int32_t menuChoice = 0;
     table(menuChoice);
     bytes += host.output.total + host.printer.total;

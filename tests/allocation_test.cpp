@@ -11,9 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "tables/load_rows.h"
 #include "tables/load_table.h"
-#include "tables/span_rows.h"
 #include "tables/span_table.h"
 #include "tests/silent_host.h"
 
@@ -80,8 +78,6 @@ std::string dialogueScript(const char* ix, const char* zx) {
 // answer 3, after the units are started on the host.
 long allocationsDuring(void (*table)(std::int32_t&), SilentHost& host, const std::string& script) {
   host.start(script);
-  resetSpanRows();
-  resetLoadRows();
   std::int32_t menuChoice = 0;
   allocations = 0;
   counting = true;

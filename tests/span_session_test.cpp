@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "tables/span_rows.h"
 #include "tables/span_table.h"
 #include "tests/expected_bytes.h"
 #include "tests/fake_host.h"
@@ -380,7 +379,6 @@ TEST(SpanDialogue, AtATerminalItReturnsWithTheClosingAnswerThree) {
   FakeHost fake;
   fake.startAsTerminal(
       {"2\r\n", "ABC\r\n", "1.2\r\n", "200\r\n", "40\r\n", "\r\n", "5\r\n", "3\r\n"});
-  resetSpanRows();
   std::int32_t menuChoice = 1;
   SpanTable(menuChoice);
   EXPECT_EQ(menuChoice, 3);
