@@ -14,6 +14,7 @@
 #include "tests/fake_host.h"
 #include "tests/random_values.h"
 #include "textio/float_faults.h"
+#include "textio/input_conversion.h"
 
 namespace roofspan {
 namespace {
@@ -82,6 +83,24 @@ TEST_F(ComputeSpanRow, RowsOfTheWorkedExamples) {
     EXPECT_EQ(row.span, c.span) << c.name;
     EXPECT_EQ(loadsOf(row), c.loads) << c.name;
   }
+}
+
+// A section typed as Ix 16777217 and Zx 8388609.5, stored as 16777216 and 8388610: at
+// 2.00 m the cantilever-stress quotient times 100 lies a hair from 58720270, halfway
+// between two floats, and only the extended format's own rounding of it, worked out
+// with exact rationals rounded to 64 and then 24 bits, stores 58720272. A 113-bit
+// long double stores 58720268.
+TEST_F(ComputeSpanRow, TheDigitsOfTheExtendedFormatOnEveryMachine) {
+  const FixedConversion ix = convertFixed("16777217", 0);
+  const FixedConversion zx = convertFixed("8388609.5", 0);
+  ASSERT_EQ(ix.value, 16777216.0f);
+  ASSERT_EQ(zx.value, 8388610.0f);
+  const Loads expected = {112742888, 187904816, 234881088, 17616076, 58720272};
+  EXPECT_EQ(loadsOf(computeSpanRow(200, ix.value, zx.value)), expected);
+  std::vector<SpanRow> rows = table(ix.value, zx.value);
+  ASSERT_GT(rows.size(), 10u);
+  EXPECT_EQ(rows[10].span, 2.0f);
+  EXPECT_EQ(loadsOf(rows[10]), expected);
 }
 
 TEST_F(ComputeSpanRow, SimpleBeamLoadsJustBelowFifty) {
