@@ -1,4 +1,4 @@
-// The row computations of both tables and the fixed field, one call at a time.
+// The row computations of both tables and the number fields, one call at a time.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -45,27 +45,31 @@ std::vector<float> reportValues() {
   return values;
 }
 
-// fixedText on the reports' values; the arguments are the field's width and decimals.
-void BM_FixedText(benchmark::State& state) {
+// The fixed field on the reports' values; the arguments are its width and decimals.
+void BM_FixedField(benchmark::State& state) {
   const std::vector<float> values = reportValues();
   const auto width = static_cast<std::size_t>(state.range(0));
   const auto decimals = static_cast<int>(state.range(1));
   std::size_t i = 0;
+  char field[kMaxFieldWidth];
   for (auto _ : state) {
-    benchmark::DoNotOptimize(fixedText(values[i], width, decimals));
+    writeFixedField(values[i], width, decimals, field);
+    benchmark::DoNotOptimize(field);
     i = i + 1 < values.size() ? i + 1 : 0;
   }
 }
-BENCHMARK(BM_FixedText)->Args({7, 2})->Args({8, 3})->Args({5, 2});
+BENCHMARK(BM_FixedField)->Args({7, 2})->Args({8, 3})->Args({5, 2});
 
-void BM_IntegerText(benchmark::State& state) {
+void BM_IntegerField(benchmark::State& state) {
   std::int32_t v = 0;
+  char field[8];
   for (auto _ : state) {
-    benchmark::DoNotOptimize(integerText(v, 8));
+    writeIntegerField(v, 8, field);
+    benchmark::DoNotOptimize(field);
     v = v < 100000 ? v + 37 : 0;
   }
 }
-BENCHMARK(BM_IntegerText);
+BENCHMARK(BM_IntegerField);
 
 }  // namespace
 }  // namespace roofspan

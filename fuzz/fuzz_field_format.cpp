@@ -1,10 +1,11 @@
-// Fuzzes fixedText, integerText and textField on arbitrary values and widths and
-// compares each with a computation of its own: the exact decimal value of the float
+// Fuzzes the fixed, integer and text field formatters on arbitrary values and widths,
+// checks that each writes exactly its width and nothing around it, and compares the
+// bytes with a computation of its own: the exact decimal value of the float
 // by big-number arithmetic, rounded half away from zero to the field's decimals (never
 // past the seventh significant digit), laid out and justified, or asterisks when wider.
 //
 // Input: byte 0 chooses the function and the width, then 4 bytes of value (float bits
-// or a 32-bit integer) or, for textField, the value's bytes.
+// or a 32-bit integer) or, for a text field, the value's bytes.
 
 #include <cmath>
 #include <cstdint>
@@ -108,12 +109,18 @@ std::string fixedModel(float x, std::size_t width, int decimals) {
   return justified(text, width);
 }
 
-void checkField(const char* what, const roofspan::FieldText& got, const std::string& want) {
-  std::string text(got.view());
+// Runs the formatter on a guarded buffer: it must write want, and only width bytes.
+template <typename Write>
+void checkField(const char* what, std::size_t width, Write write, const std::string& want) {
+  constexpr char kGuard = '#';
+  char buffer[roofspan::kMaxFieldWidth + 16];
+  std::memset(buffer, kGuard, sizeof buffer);
+  write(buffer + 8);
+  std::string text(buffer + 8, width);
   if (text != want) fail(what, text, want);
-  std::size_t blanks = text.find_first_not_of(' ');
-  if (want[0] != '*' && got.leadingBlanks != (blanks == std::string::npos ? text.size() : blanks)) {
-    fail("leading blanks", text, want);
+  for (std::size_t i = 0; i < sizeof buffer; ++i) {
+    if ((i < 8 || i >= 8 + width) && buffer[i] != kGuard)
+      fail("bytes outside the field", text, want);
   }
 }
 
@@ -135,20 +142,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int decimals = report ? static_cast<int>(pair[1]) : (size > 5 ? data[5] % 7 : 2);
     float x;
     std::memcpy(&x, &bits, sizeof x);
-    checkField("fixedText", roofspan::fixedText(x, w, decimals), fixedModel(x, w, decimals));
+    checkField(
+        "fixed", w, [&](char* to) { roofspan::writeFixedField(x, w, decimals, to); },
+        fixedModel(x, w, decimals));
   } else if ((choice & 3) == 1) {
     std::int32_t v;
     std::memcpy(&v, &bits, sizeof v);
     if ((choice & 0x80) != 0) width = (choice & 0x40) != 0 ? 8 : 7;
-    checkField("integerText", roofspan::integerText(v, width),
-               justified(std::to_string(std::int64_t{v}), width));
+    checkField(
+        "integer", width, [&](char* to) { roofspan::writeIntegerField(v, width, to); },
+        justified(std::to_string(std::int64_t{v}), width));
   } else {
     std::string value(reinterpret_cast<const char*>(data + 1), size - 1);
     if (value.size() > 64) value.resize(64);
     std::string want = width >= value.size() ? std::string(width - value.size(), ' ') + value
                                              : value.substr(0, width);
-    roofspan::FieldText got = roofspan::textField(value, width);
-    if (std::string(got.view()) != want) fail("textField", std::string(got.view()), want);
+    checkField(
+        "text", width, [&](char* to) { roofspan::writeTextField(value, width, to); }, want);
   }
   return 0;
 }

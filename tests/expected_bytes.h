@@ -1,10 +1,8 @@
 #pragma once
 
-#include <ostream>
 #include <string>
 #include <string_view>
 
-#include "textio/field_format.h"
 
 namespace roofspan::testing {
 
@@ -40,10 +38,3 @@ std::string report(std::string_view line1, std::string_view line2);
 std::string visible(std::string_view bytes);
 
 }  // namespace roofspan::testing
-
-namespace roofspan {
-// Lets gtest print a field text.
-inline std::ostream& operator<<(std::ostream& out, const FieldText& text) {
-  return out << '[' << text.view() << ']';
-}
-}  // namespace roofspan

@@ -1,5 +1,5 @@
-// The record writer's fast paths against plain references: the word-wise byte runs,
-// the integer field written in place, and the float checks made on the stored value.
+// Fast code against plain references: the word-wise byte runs, the number fields'
+// inline branches, and the float checks made on the stored value.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -17,7 +17,6 @@
 #include "tests/fake_host.h"
 #include "textio/byte_runs.h"
 #include "textio/field_format.h"
-#include "textio/field_in_place.h"
 #include "textio/float_faults.h"
 
 namespace roofspan {
@@ -79,22 +78,21 @@ std::vector<std::int32_t> integerCases() {
   return values;
 }
 
-TEST(IntegerFieldInPlace, WritesItsBlanksAndExactlyItsWidth) {
+TEST(IntegerField, WritesExactlyItsWidth) {
   for (std::int32_t v : integerCases()) {
-    for (std::size_t width = 1; width <= kMaxFieldWidth; width += width < 12 ? 1 : 13) {
-      for (std::size_t blanks : {0, 4, 9}) {
-        char buffer[96];
-        std::memset(buffer, kGuard, sizeof buffer);
-        writeIntegerField(v, blanks, width, buffer + 3);
-        expectRunOnly(buffer, blanks + width,
-                      std::string(blanks, ' ') + integerReference(v, width));
-      }
-      EXPECT_EQ(integerText(v, width), integerReference(v, width)) << v << " in " << width;
+    for (std::size_t width = 0; width <= kMaxFieldWidth; width += width < 12 ? 1 : 13) {
+      char buffer[96];
+      std::memset(buffer, kGuard, sizeof buffer);
+      writeIntegerField(v, width, buffer + 3);
+      expectRunOnly(buffer, width, integerReference(v, width));
+      if (::testing::Test::HasFailure()) FAIL() << v << " in " << width;
     }
   }
 }
 
-TEST(FixedFieldInPlace, WritesItsBlanksAndExactlyTheFieldText) {
+// The fixed field's inline branch against its digit-by-digit branch, which takes
+// every value; both write exactly the width.
+TEST(FixedField, BothBranchesWriteTheSameBytes) {
   std::mt19937 random(413);
   std::vector<float> values = {0.0f,          -0.0f,    0.005f,     -0.005f,  0.994999f,   1.0f,
                                9.995f,        -99.995f, 9999999.0f, 1e7f,     123456.789f, FLT_MAX,
@@ -104,31 +102,15 @@ TEST(FixedFieldInPlace, WritesItsBlanksAndExactlyTheFieldText) {
   std::uniform_real_distribution<float> small(-2000.0f, 2000.0f);
   for (int i = 0; i < 3000; ++i) values.push_back(small(random));
   for (float x : values) {
-    for (std::size_t width : {1, 2, 5, 7, 8, 9, 12, 40, 64}) {
+    for (std::size_t width : {0, 1, 2, 5, 7, 8, 9, 12, 40, 64}) {
       for (int decimals : {-1, 0, 1, 2, 3, 7, 8, 12}) {
-        for (std::size_t blanks : {0, 6}) {
-          char buffer[96];
-          std::memset(buffer, kGuard, sizeof buffer);
-          writeFixedField(x, blanks, width, decimals, buffer + 3);
-          expectRunOnly(
-              buffer, blanks + width,
-              std::string(blanks, ' ') + std::string(fixedText(x, width, decimals).view()));
-          if (::testing::Test::HasFailure()) FAIL() << x << " in " << width << "." << decimals;
-        }
-      }
-    }
-  }
-}
-
-TEST(FieldPieces, AddUpToTheFieldText) {
-  FieldScratch scratch;
-  for (float x : {0.0f, -0.0f, 1.1f, -12.345f, 0.004f, 99.995f, 1e-45f, 3.4e38f, NAN, INFINITY}) {
-    for (std::size_t width : {0, 3, 5, 7, 8, 12, 70}) {
-      for (int decimals : {-1, 0, 2, 3, 9}) {
-        FieldPiece piece = fixedPiece(x, width, decimals, scratch);
-        FieldText text = fixedText(x, width, decimals);
-        EXPECT_EQ(piece.leadingBlanks, text.leadingBlanks) << x << " " << width << "." << decimals;
-        EXPECT_EQ(std::string(piece.leadingBlanks, ' ') + std::string(piece.text), text.view());
+        char buffer[96];
+        std::memset(buffer, kGuard, sizeof buffer);
+        writeFixedField(x, width, decimals, buffer + 3);
+        std::string byDigits(width, '\0');
+        writeFixedFieldByDigits(x, width, decimals, byDigits.data());
+        expectRunOnly(buffer, width, byDigits);
+        if (::testing::Test::HasFailure()) FAIL() << x << " in " << width << "." << decimals;
       }
     }
   }

@@ -9,7 +9,7 @@
 #include <span>
 #include <string>
 
-#include "textio/field_format.h"
+#include "tests/field_text.h"
 
 namespace roofspan {
 namespace {
@@ -121,13 +121,11 @@ int mismatches(float x, std::span<const Format> formats = kAllFormats) {
   const Expansion expansion = expand(x);
   for (const Format& f : formats) {
     std::string expected = reference(expansion, std::signbit(x), f.width, f.decimals);
-    FieldText text = fixedText(x, f.width, f.decimals);
-    std::size_t blanks = expected.find_first_not_of(' ');
-    bool same = text == expected && text.leadingBlanks == blanks;
+    const std::string text = fixedText(x, f.width, f.decimals);
+    bool same = text == expected;
     if (!same && reported++ < 20) {
-      ADD_FAILURE() << std::hexfloat << x << " in " << f.width << "." << f.decimals << ": ["
-                    << text.view() << "] blanks " << text.leadingBlanks << ", expected ["
-                    << expected << "]";
+      ADD_FAILURE() << std::hexfloat << x << " in " << f.width << "." << f.decimals << ": [" << text
+                    << "], expected [" << expected << "]";
     }
     bad += !same;
   }

@@ -1,7 +1,6 @@
 #include "textio/layout.h"
 
 #include "textio/field_format.h"
-#include "textio/field_in_place.h"
 
 namespace roofspan {
 namespace {
@@ -14,38 +13,22 @@ struct Walk {
   bool hold = false;
 };
 
-// The field for the value, its characters in the scratch or the value.
-FieldPiece fieldPiece(const LayoutElement& element, const FieldValue& value,
-                      FieldScratch& scratch) {
+// Writes any field with the value, exactly its width, as text of the record.
+void writeField(OutputUnit& unit, const LayoutElement& element, const FieldValue& value) {
+  char bytes[kMaxFieldWidth];
+  const std::size_t width = element.count < kMaxFieldWidth ? element.count : kMaxFieldWidth;
   switch (element.kind) {
     case ElementKind::Fixed:
-      return fixedPiece(value.real, element.count, element.decimals, scratch);
+      writeFixedField(value.real, width, element.decimals, bytes);
+      break;
     case ElementKind::Integer:
-      return integerPiece(value.integer, element.count, scratch);
+      writeIntegerField(value.integer, width, bytes);
+      break;
     default:
-      return textPiece(value.text, element.count);
+      writeTextField(value.text, width, bytes);
+      break;
   }
-}
-
-// Writes any field with the value: its justifying blanks are owed like a gap, and
-// its characters follow.
-void writeField(OutputUnit& unit, const LayoutElement& element, const FieldValue& value) {
-  FieldScratch scratch;  // no initialisation: only the field's characters are written
-  FieldPiece piece = fieldPiece(element, value, scratch);
-  addGap(unit, piece.leadingBlanks);
-  putText(unit, piece.text);
-}
-
-// Writes an integer field with the value. It always fills its whole width, so where
-// the width leaves the buffer not full it goes straight into the record, together
-// with the blanks owed before it.
-[[gnu::always_inline]] inline void putIntegerField(OutputUnit& unit, const LayoutElement& element,
-                                                   const FieldValue& value) {
-  const std::size_t width = element.count;
-  const std::size_t blanks = unit.pendingBlanks;
-  char* to = width - 1 < kMaxFieldWidth ? takeRecordSpace(unit, width, false) : nullptr;
-  if (to == nullptr) return writeField(unit, element, value);  // width 0 or above 64 too
-  writeIntegerField(value.integer, blanks, width, to - blanks);
+  putText(unit, {bytes, width});
 }
 
 bool walkElements(Walk& walk, Layout elements);
@@ -76,7 +59,7 @@ bool walkElements(Walk& walk, Layout elements);
       return true;
     case ElementKind::Integer:
       if (walk.nextValue == walk.endOfValues) return false;
-      putIntegerField(walk.unit, element, *walk.nextValue++);
+      writeField(walk.unit, element, *walk.nextValue++);
       return true;
     default:
       if (walk.nextValue == walk.endOfValues) return false;

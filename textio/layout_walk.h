@@ -8,7 +8,7 @@
 
 #include "platform/device.h"
 #include "textio/byte_runs.h"
-#include "textio/field_in_place.h"
+#include "textio/field_format.h"
 #include "textio/layout.h"
 #include "textio/output_unit.h"
 
@@ -144,10 +144,12 @@ struct Placing {
       placing.hold = true;
       return;
     case ElementKind::Integer:
-      writeIntegerField(placing.value++->integer, placing.blanks, size, placing.at);
+      fillRun(placing.at, ' ', placing.blanks);
+      writeIntegerField(placing.value++->integer, size, placing.at + placing.blanks);
       break;
     default:  // Fixed
-      writeFixedField(placing.value++->real, placing.blanks, size, element.decimals, placing.at);
+      fillRun(placing.at, ' ', placing.blanks);
+      writeFixedField(placing.value++->real, size, element.decimals, placing.at + placing.blanks);
       break;
   }
   placing.at += placing.blanks + size;
