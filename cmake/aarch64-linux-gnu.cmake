@@ -1,5 +1,9 @@
 # Cross build for 64-bit ARM Linux with Debian's aarch64-linux-gnu toolchain; the
-# programs it makes run here under qemu-aarch64 with the target's libraries.
+# programs it makes run here under qemu-aarch64 with Debian's arm64 libraries
+# (libc6:arm64, libstdc++6:arm64 at their multiarch places, where the emulator finds
+# them by itself). Not with -L and the cross toolchain's own copy of the C library:
+# that copy, another build than libc6:arm64, loads the arm64 character-set converters
+# all the same, and a process that has used them hangs in the child after fork.
 #
 #   cmake -S . -B build-aarch64 -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
 set(CMAKE_SYSTEM_NAME Linux)
@@ -8,7 +12,7 @@ set(CMAKE_C_COMPILER aarch64-linux-gnu-gcc)
 set(CMAKE_CXX_COMPILER aarch64-linux-gnu-g++)
 
 set(ROOFSPAN_AARCH64_ROOT /usr/aarch64-linux-gnu)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64 -L ${ROOFSPAN_AARCH64_ROOT})
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64)
 
 # Libraries and headers of the target only; packages also from the host's tree, for
 # those that are headers alone, and from CMAKE_PREFIX_PATH (a GoogleTest built for the

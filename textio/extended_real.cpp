@@ -114,7 +114,8 @@ Bits ieeeBits(const Format& format, bool negative, const Rounding& r) {
   const Bits maxBiased = (Bits{1} << (kWidth - 1 - fraction)) - 1;
   if (r.overflow) return sign | maxBiased << fraction;
   if (r.significand >> fraction == 0) return sign | static_cast<Bits>(r.significand);
-  const auto biased = static_cast<Bits>(r.exponent - format.lowest + 1);
+  const int biasedExponent = r.exponent - format.lowest + 1;  // 1 and up: a normal value
+  const auto biased = static_cast<Bits>(biasedExponent);
   const Bits mask = (Bits{1} << fraction) - 1;
   return sign | biased << fraction | (static_cast<Bits>(r.significand) & mask);
 }
