@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstddef>
 
 namespace roofspan {
 namespace {
@@ -63,7 +64,9 @@ constexpr int kLogTerms = 23;
 const std::array<DoubleDouble, kLogTerms>& oddReciprocals() {
   static const auto table = [] {
     std::array<DoubleDouble, kLogTerms> t{};
-    for (int n = 0; n < kLogTerms; ++n) t[n] = divide({1.0, 0.0}, {2.0 * n + 1.0, 0.0});
+    for (std::size_t n = 0; n < t.size(); ++n) {
+      t[n] = divide({1.0, 0.0}, {2.0 * static_cast<double>(n) + 1.0, 0.0});
+    }
     return t;
   }();
   return table;
@@ -76,7 +79,7 @@ const std::array<DoubleDouble, kExpTerms + 1>& factorialReciprocals() {
   static const auto table = [] {
     std::array<DoubleDouble, kExpTerms + 1> t{};
     DoubleDouble factorial = {1.0, 0.0};
-    for (int n = 1; n <= kExpTerms; ++n) {
+    for (std::size_t n = 1; n < t.size(); ++n) {
       factorial = multiply(factorial, {static_cast<double>(n), 0.0});
       t[n] = divide({1.0, 0.0}, factorial);
     }
