@@ -26,8 +26,8 @@ class SpanRowWriter {
 // of 2^63 or more, is a floating-point fault.
 SpanRow computeSpanRow(float spanCm, float ix, float zx);
 
-// Runs the table from 1.00 m (every table, the first as the next) while the simple-beam load is 50
-// or more, 111 rows at most.
+// Runs the table from 1.00 m while the simple-beam load is 50 or more, 111 rows at
+// most; every table starts at 1.00 m, the first of a run as any later one.
 void runSpanRows(float ix, float zx, SpanRowWriter& writer);
 
 }  // namespace roofspan
