@@ -284,13 +284,17 @@ void checkFieldInput(Field field, bool device, std::size_t firstReadSize,
   if (first.size() < input.size()) chunks.push_back(input.substr(first.size()));
   host.start(chunks);
   Outcome got = runField(field);
-  FieldModel want = modelOf(field, firstLine(first, device));
+  // A device's first read is the first chunk; any other input is gathered into the
+  // buffers a file gives, whatever the chunks.
+  const std::string& firstBuffer = device ? first : input;
+  FieldModel want = modelOf(field, firstLine(firstBuffer, device));
   if (!host.output.bytes.empty() || !host.printer.bytes.empty())
     fail("a field input wrote output", input);
   // A first read of nothing but NUL and Ctrl-Z is input gone for good: even the menu's
   // branch ends the program then, since a file that has ended cannot give another line.
   bool inputGone =
-      first.substr(0, kReadSize).find_first_not_of(std::string("\0\x1a", 2)) == std::string::npos;
+      firstBuffer.substr(0, kReadSize).find_first_not_of(std::string("\0\x1a", 2)) ==
+      std::string::npos;
   if (want.error == ErrorCode::None) return checkValue(field, got, want, input);
   if (field == Field::IntegerWithBranch && !inputGone) {
     // The menu's branch: false, the variable untouched, nothing reported.

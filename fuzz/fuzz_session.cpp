@@ -111,9 +111,10 @@ void checkReport(const FakeHost& host, const Run& run) {
   bool noSpace = code == "F6422", denied = code == "F6421";
   if (!noSpace && !denied) return;
   const roofspan::testing::RecordingOutput& device = m[3] == "PRN" ? host.printer : host.output;
-  bool refused = (m[3] == "PRN" ? run.printerFailing : run.consoleFailing) && device.room == 0;
-  WriteFailure expected = noSpace ? WriteFailure::NoSpace : WriteFailure::AccessDenied;
-  if (!refused || device.failure != expected)
+  // The device stopped taking bytes, by its own failure or at the bound; a full device
+  // is F6422, every other failure F6421.
+  bool refused = device.room == 0;
+  if (!refused || noSpace != (device.failure == WriteFailure::NoSpace))
     fail("a write failure reported that did not happen", report);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -8,13 +10,21 @@ namespace roofspan {
 
 // How to start a program for a test: its standard handles, printer and environment.
 struct ChildOptions {
-  std::vector<std::string> argv;          // argv[0] is the program's path
-  std::string input;                      // bytes for standard input, from a file
-  std::string inputPath;                  // or this file or device instead
-  bool inputClosed = false;               // or no standard input at all
-  std::string outputPath;                 // standard output to this path instead of a capture
-  bool printer = true;                    // descriptor 4 open on a capture file
-  bool printerReadOnly = false;           // ... opened for reading only
+  std::vector<std::string> argv;         // argv[0] is the program's path
+  std::string input;                     // bytes for standard input, from a file
+  std::string inputPath;                 // or this file or device instead
+  bool inputClosed = false;              // or no standard input at all
+  std::vector<std::string> inputPieces;  // or these bytes through a pipe, one write each
+  int pieceGapMilliseconds = 0;          // ... with a pause before each piece but the first
+  bool errorClosed = false;              // no standard error output at all
+  bool childSignalIgnored = false;       // SIGCHLD ignored, as a careless parent leaves it
+  std::string outputPath;                // standard output to this path instead of a capture
+  bool outputClosed = false;             // or no standard output at all
+  bool outputPipeClosed = false;         // or a pipe whose reader has gone
+  long fileSizeLimit = -1;               // bytes a file may grow to (ulimit -f); -1: none
+  bool printer = true;                   // descriptor 4 open on a capture file
+  bool printerReadOnly = false;          // ... opened for reading only
+  bool printerPipeClosed = false;        // or descriptor 4 on a pipe whose reader has gone
   std::vector<std::pair<std::string, std::string>> environment;  // set in the child
   std::vector<std::string> unsetEnvironment;                     // removed in the child
   int timeoutMilliseconds = 20000;
@@ -22,14 +32,51 @@ struct ChildOptions {
 
 // What a finished program left behind.
 struct ChildResult {
-  int status = -1;         // exit status, or 128 + signal
-  bool timedOut = false;   // killed after the timeout
-  std::string output;      // standard output
-  std::string errorOutput; // standard error output
-  std::string printer;     // bytes written to descriptor 4
+  int status = -1;          // exit status, or 128 + signal
+  bool timedOut = false;    // killed after the timeout
+  std::string output;       // standard output
+  std::string errorOutput;  // standard error output
+  std::string printer;      // bytes written to descriptor 4
 };
 
 // Runs a program to its end, or kills it at the timeout.
 ChildResult runChild(const ChildOptions& options);
+
+// A program run as a dialogue: its standard input and output are pipes this side
+// writes and reads as it goes, the way a front end or an expect script talks to it.
+// Standard error and descriptor 4 go to capture files as with runChild; the input
+// options are not used.
+class Conversation {
+ public:
+  explicit Conversation(const ChildOptions& options);
+  // Kills the program if it still runs.
+  ~Conversation();
+  Conversation(const Conversation&) = delete;
+  Conversation& operator=(const Conversation&) = delete;
+
+  bool started() const { return child_ > 0; }
+  // Writes the bytes to the program's input; false when it no longer reads.
+  bool send(std::string_view bytes);
+  // Waits, at most the timeout, until the output since the last wait that found its
+  // text holds text; the output after it is looked at by the next wait.
+  bool waitForOutput(std::string_view text, int timeoutMilliseconds);
+  // Sends the signal to the program.
+  void signal(int number);
+  // Closes the program's input and waits for its end, killing it at the timeout.
+  ChildResult finish(int timeoutMilliseconds);
+  // All the output read so far.
+  const std::string& output() const { return output_; }
+
+ private:
+  enum class Outcome { Read, Nothing, Ended };
+  Outcome readSome(int timeoutMilliseconds);
+  struct Captures;
+  std::unique_ptr<Captures> captures_;
+  long child_ = -1;
+  int input_ = -1;
+  int output_fd_ = -1;
+  std::string output_;
+  std::size_t seen_ = 0;  // output before this has been matched by a wait
+};
 
 }  // namespace roofspan

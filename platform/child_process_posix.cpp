@@ -1,16 +1,23 @@
-#include "platform/child_process.h"
-
-#include <cerrno>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <sstream>
-
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+#include "platform/child_process.h"
 
 namespace roofspan {
 namespace {
@@ -20,7 +27,8 @@ struct TempFile {
   std::string path;
   explicit TempFile(const std::string& contents = {}) {
     const char* dir = std::getenv("TMPDIR");
-    std::string pattern = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/roofspan-XXXXXX";
+    std::string pattern =
+        std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/roofspan-XXXXXX";
     int fd = ::mkstemp(pattern.data());
     path = pattern;
     if (fd >= 0) {
@@ -49,16 +57,62 @@ void openOnto(const std::string& path, int flags, int target) {
   }
 }
 
+void moveOnto(int fd, int target) {
+  if (fd == target) return;
+  ::dup2(fd, target);
+  ::close(fd);
+}
+
+// Puts the write end of a new pipe at target, its read end closed.
+void ontoPipeWithoutReader(int target) {
+  int ends[2];
+  if (::pipe(ends) != 0) ::_exit(126);
+  ::close(ends[0]);
+  moveOnto(ends[1], target);
+}
+
+// Where the child's standard input and output come from when they are pipes: -1 for a
+// file named by the options.
+struct ChildPipes {
+  int input = -1;
+  int output = -1;
+};
+
 [[noreturn]] void startInChild(const ChildOptions& options, const TempFile& in, const TempFile& out,
-                               const TempFile& err, const TempFile& printer) {
-  if (options.inputClosed) {
+                               const TempFile& err, const TempFile& printer,
+                               ChildPipes pipes = {}) {
+  if (pipes.input >= 0) {
+    moveOnto(pipes.input, 0);
+  } else if (options.inputClosed) {
     ::close(0);
   } else {
     openOnto(options.inputPath.empty() ? in.path : options.inputPath, O_RDONLY, 0);
   }
-  openOnto(options.outputPath.empty() ? out.path : options.outputPath, O_WRONLY, 1);
-  openOnto(err.path, O_WRONLY, 2);
-  if (options.printer) {
+  if (pipes.output >= 0) {
+    moveOnto(pipes.output, 1);
+  } else if (options.outputClosed) {
+    ::close(1);
+  } else if (options.outputPipeClosed) {
+    ontoPipeWithoutReader(1);
+  } else {
+    openOnto(options.outputPath.empty() ? out.path : options.outputPath, O_WRONLY, 1);
+  }
+  if (options.errorClosed) {
+    ::close(2);
+  } else {
+    openOnto(err.path, O_WRONLY, 2);
+  }
+  if (options.childSignalIgnored) static_cast<void>(::signal(SIGCHLD, SIG_IGN));
+  rlimit noCore{0, 0};  // a program a test ends by SIGQUIT leaves no core file behind
+  ::setrlimit(RLIMIT_CORE, &noCore);
+  if (options.fileSizeLimit >= 0) {
+    rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
+                 static_cast<rlim_t>(options.fileSizeLimit)};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  if (options.printerPipeClosed) {
+    ontoPipeWithoutReader(4);
+  } else if (options.printer) {
     openOnto(printer.path, options.printerReadOnly ? O_RDONLY : O_WRONLY, 4);
   } else {
     ::close(4);
@@ -93,18 +147,159 @@ int waitBounded(pid_t child, int timeoutMilliseconds, bool& timedOut) {
   return -1;
 }
 
+void sleepMilliseconds(int milliseconds) {
+  timespec pause{milliseconds / 1000, static_cast<long>(milliseconds % 1000) * 1000000};
+  while (::nanosleep(&pause, &pause) < 0 && errno == EINTR) {
+  }
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
+// Writes the pieces one by one, pausing between them, then ends the input.
+void feedPieces(int fd, const std::vector<std::string>& pieces, int gapMilliseconds) {
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (i > 0 && gapMilliseconds > 0) sleepMilliseconds(gapMilliseconds);
+    if (!writeAll(fd, pieces[i])) break;  // the program stopped reading
+  }
+  ::close(fd);
+}
+
+// A pipe whose ends are not inherited by programs started later; the child's end is
+// moved onto its standard handle, which clears that.
+bool openPipe(int (&ends)[2]) { return ::pipe2(ends, O_CLOEXEC) == 0; }
+
 }  // namespace
 
 ChildResult runChild(const ChildOptions& options) {
   TempFile in(options.input), out, err, printer;
   ChildResult result;
+  const bool piped = !options.inputPieces.empty();
+  int ends[2] = {-1, -1};
+  if (piped) {
+    static_cast<void>(std::signal(SIGPIPE, SIG_IGN));  // a program that stops reading
+    if (!openPipe(ends)) return result;
+  }
   pid_t child = ::fork();
-  if (child == 0) startInChild(options, in, out, err, printer);
-  if (child < 0) return result;
+  if (child == 0) startInChild(options, in, out, err, printer, {ends[0], -1});
+  if (piped) ::close(ends[0]);
+  if (child < 0) {
+    if (piped) ::close(ends[1]);
+    return result;
+  }
+  std::thread feeder;
+  if (piped)
+    feeder = std::thread(feedPieces, ends[1], std::cref(options.inputPieces),
+                         options.pieceGapMilliseconds);
   result.status = waitBounded(child, options.timeoutMilliseconds, result.timedOut);
+  if (feeder.joinable()) feeder.join();
   result.output = out.read();
   result.errorOutput = err.read();
   result.printer = printer.read();
+  return result;
+}
+
+struct Conversation::Captures {
+  TempFile in, out, err, printer;
+};
+
+Conversation::Conversation(const ChildOptions& options) : captures_(std::make_unique<Captures>()) {
+  static_cast<void>(std::signal(SIGPIPE, SIG_IGN));  // a program that stops reading
+  int in[2], out[2];
+  if (!openPipe(in)) return;
+  if (!openPipe(out)) {
+    ::close(in[0]);
+    ::close(in[1]);
+    return;
+  }
+  pid_t child = ::fork();
+  if (child == 0) {
+    startInChild(options, captures_->in, captures_->out, captures_->err, captures_->printer,
+                 {in[0], out[1]});
+  }
+  ::close(in[0]);
+  ::close(out[1]);
+  input_ = in[1];
+  output_fd_ = out[0];
+  child_ = child;
+}
+
+Conversation::~Conversation() {
+  if (child_ > 0) {
+    ::kill(static_cast<pid_t>(child_), SIGKILL);
+    ::waitpid(static_cast<pid_t>(child_), nullptr, 0);
+  }
+  if (input_ >= 0) ::close(input_);
+  if (output_fd_ >= 0) ::close(output_fd_);
+}
+
+bool Conversation::send(std::string_view bytes) { return input_ >= 0 && writeAll(input_, bytes); }
+
+// Reads what the program has written within the timeout: Read, or nothing came in
+// time, or its output has ended.
+Conversation::Outcome Conversation::readSome(int timeoutMilliseconds) {
+  if (output_fd_ < 0) return Outcome::Ended;
+  pollfd entry{output_fd_, POLLIN, 0};
+  if (::poll(&entry, 1, timeoutMilliseconds) <= 0) return Outcome::Nothing;
+  char chunk[4096];
+  ssize_t n = ::read(output_fd_, chunk, sizeof chunk);
+  if (n < 0 && errno == EINTR) return Outcome::Nothing;
+  if (n <= 0) {
+    ::close(output_fd_);
+    output_fd_ = -1;
+    return Outcome::Ended;
+  }
+  output_.append(chunk, static_cast<std::size_t>(n));
+  return Outcome::Read;
+}
+
+bool Conversation::waitForOutput(std::string_view text, int timeoutMilliseconds) {
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+  for (;;) {
+    std::size_t at = output_.find(text, seen_);
+    if (at != std::string::npos) {
+      seen_ = at + text.size();
+      return true;
+    }
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    if (readSome(static_cast<int>(left.count())) == Outcome::Ended) return false;
+  }
+}
+
+void Conversation::signal(int number) {
+  if (child_ > 0) ::kill(static_cast<pid_t>(child_), number);
+}
+
+ChildResult Conversation::finish(int timeoutMilliseconds) {
+  ChildResult result;
+  if (input_ >= 0) ::close(input_);
+  input_ = -1;
+  if (child_ <= 0) return result;
+  // Reads the rest of the output meanwhile, so that a full pipe does not stop the program.
+  std::atomic<bool> ended = false;
+  std::thread reader([this, &ended] {
+    while (!ended && readSome(50) != Outcome::Ended) {
+    }
+    while (readSome(0) == Outcome::Read) {
+    }
+  });
+  result.status = waitBounded(static_cast<pid_t>(child_), timeoutMilliseconds, result.timedOut);
+  child_ = -1;
+  ended = true;
+  reader.join();
+  result.output = output_;
+  result.errorOutput = captures_->err.read();
+  result.printer = captures_->printer.read();
   return result;
 }
 

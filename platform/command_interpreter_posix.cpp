@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/interruption.h"
 #include "platform/path_search.h"
 #include "platform/spawn_posix.h"
 
@@ -12,7 +13,9 @@ namespace {
 enum class StartOutcome { Ran, Missing, Failed };
 
 // Starts program with its switch and the line, without any shell in between, and waits.
+// Meanwhile the keyboard's signals are the command's, as under system().
 StartOutcome startAndWait(const std::string& program, const char* option, const std::string& line) {
+  KeyboardInterruptsIgnored commandRuns;
   pid_t child;
   int error = spawnProgram(program, {program, option, line}, {}, child);
   if (error != 0) {

@@ -14,6 +14,9 @@ struct ConsoleDevice {
   bool inputIsTerminal = false;        // handle 0 is an interactive terminal
 };
 
+// The standard error output of this process; its own failures cannot be told.
+OutputDevice& standardErrorOutput();
+
 // The standard handles of this process.
 ConsoleDevice standardConsole();
 

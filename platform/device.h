@@ -9,7 +9,7 @@ enum class WriteFailure {
   None,          // everything was written
   NoSpace,       // the device is full: nothing written and no error, or ENOSPC
   AccessDenied,  // the handle refuses writing (read-only, locked, denied)
-  Other,         // any other failure; the rest of the bytes are lost
+  Other,         // any other failure: a broken pipe, a closed handle, an I/O error
 };
 
 // Outcome of one write to a device.
@@ -60,6 +60,12 @@ class InputDevice {
   virtual ~InputDevice() = default;
   // Reads up to size bytes; a terminal delivers at most one typed line.
   virtual ReadResult read(char* buffer, std::size_t size) = 0;
+  // Reads the line a command is typed on, for the command interpreter: as read() of
+  // limit bytes, except that a terminal that types UTF-8 hands over the line as typed,
+  // in whole characters within capacity bytes.
+  virtual ReadResult readCommandLine(char* buffer, std::size_t capacity, std::size_t limit) {
+    return read(buffer, limit < capacity ? limit : capacity);
+  }
 };
 
 }  // namespace roofspan

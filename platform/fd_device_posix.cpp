@@ -1,15 +1,16 @@
 #include "platform/fd_device_posix.h"
 
-#include <cerrno>
-#include <cstring>
-#include <string>
-
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <string>
+
 #include "platform/terminal_display.h"
+#include "platform/text_codec.h"
 
 namespace roofspan {
 namespace {
@@ -25,6 +26,7 @@ WriteFailure classify(int fd, int error) {
   switch (error) {
     case ENOSPC:
     case EDQUOT:
+    case EFBIG:  // the file-size limit, with SIGXFSZ ignored
       return WriteFailure::NoSpace;
     case EACCES:
     case EPERM:
@@ -74,33 +76,54 @@ WriteResult FdOutputDevice::write(const char* bytes, std::size_t size) {
     if (n > 0) {
       done += static_cast<std::size_t>(n);
     } else if (n == 0) {
-      return {done, WriteFailure::NoSpace};
+      return failed(done, 0);
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
       waitFor(fd_, POLLOUT);
     } else if (errno != EINTR) {
-      return {done, classify(fd_, errno)};
+      return failed(done, errno);
     }
   }
   return {done, WriteFailure::None};
 }
 
+// Tells the failure once and classifies it; error 0 is a write that took nothing.
+WriteResult FdOutputDevice::failed(std::size_t done, int error) {
+  WriteFailure failure = error == 0 ? WriteFailure::NoSpace : classify(fd_, error);
+  if (errorOutput_ != nullptr && !told_) {
+    told_ = true;
+    std::string line = cannotWrite_ + ": " +
+                       (error == 0 ? std::string("nothing was written") : std::strerror(error)) +
+                       "\r\n";
+    errorOutput_->write(line.data(), line.size());
+  }
+  return {done, failure};
+}
+
 ReadResult FdInputDevice::read(char* buffer, std::size_t size) {
-  if (terminal_) return readTerminalLine(buffer, size);
+  if (terminal_) return readTerminalLine(buffer, size, false);
   ssize_t n = readRetrying(fd_, buffer, size);
   if (n < 0) return {0, true};
   return {static_cast<std::size_t>(n), false};
 }
 
+ReadResult FdInputDevice::readCommandLine(char* buffer, std::size_t capacity, std::size_t limit) {
+  if (terminal_ && utf8_) return readTerminalLine(buffer, capacity, true);
+  return read(buffer, limit < capacity ? limit : capacity);
+}
+
 // A terminal in canonical mode hands over one line ending in LF; it becomes the line
-// the original console's line input delivered. What does not fit the request is
-// dropped, as a line input of that size would not have taken it.
-ReadResult FdInputDevice::readTerminalLine(char* buffer, std::size_t size) {
+// the original console's line input delivered, or with asTyped the line as typed, cut
+// at a whole character. What does not fit the request is dropped, as a line input of
+// that size would not have taken it.
+ReadResult FdInputDevice::readTerminalLine(char* buffer, std::size_t size, bool asTyped) {
   char line[4096];
   ssize_t n = readRetrying(fd_, line, sizeof line);
   if (n < 0) return {0, true};
   std::size_t length = static_cast<std::size_t>(n);
   if (length == sizeof line && line[length - 1] != '\n') dropRestOfLine(fd_);
-  std::string converted = consoleLineOf(std::string_view(line, length), utf8_);
+  std::string_view typed(line, length);
+  std::string converted =
+      asTyped ? std::string(typed.substr(0, utf8Prefix(typed, size))) : consoleLineOf(typed, utf8_);
   std::size_t count = converted.size() < size ? converted.size() : size;
   // NOLINTNEXTLINE(bugprone-not-null-terminated-result): bytes of a line, not a C string.
   std::memcpy(buffer, converted.data(), count);

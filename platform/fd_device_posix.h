@@ -1,17 +1,28 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "platform/device.h"
 
 namespace roofspan {
 
-// An output device on an open file descriptor.
+// An output device on an open file descriptor. A failed write is told once, as one
+// line on the error output: what could not be written and the system's reason.
 class FdOutputDevice final : public OutputDevice {
  public:
-  explicit FdOutputDevice(int fd) : fd_(fd) {}
+  // cannotWrite starts the line that tells a failure, e.g. "CON: cannot write standard
+  // output"; errorOutput is where it goes, none for the error output itself.
+  FdOutputDevice(int fd, std::string_view cannotWrite = {}, OutputDevice* errorOutput = nullptr)
+      : fd_(fd), cannotWrite_(cannotWrite), errorOutput_(errorOutput) {}
   WriteResult write(const char* bytes, std::size_t size) override;
 
  private:
+  WriteResult failed(std::size_t done, int error);
   int fd_;
+  std::string cannotWrite_;
+  OutputDevice* errorOutput_;
+  bool told_ = false;
 };
 
 // An input device on an open file descriptor; a terminal yields one line per read,
@@ -21,9 +32,10 @@ class FdInputDevice final : public InputDevice {
   FdInputDevice(int fd, bool terminal, bool utf8 = false)
       : fd_(fd), terminal_(terminal), utf8_(utf8) {}
   ReadResult read(char* buffer, std::size_t size) override;
+  ReadResult readCommandLine(char* buffer, std::size_t capacity, std::size_t limit) override;
 
  private:
-  ReadResult readTerminalLine(char* buffer, std::size_t size);
+  ReadResult readTerminalLine(char* buffer, std::size_t size, bool asTyped);
   int fd_;
   bool terminal_;
   bool utf8_;

@@ -18,7 +18,8 @@ struct Host {
 // The real services of this process; also readies the process for them.
 Host systemHost();
 
-// Makes a write to a pipe nobody reads fail with an error instead of ending the process.
+// Makes a write to a pipe nobody reads, or beyond the file-size limit, fail with an
+// error instead of ending the process.
 void ignoreBrokenPipes();
 
 }  // namespace roofspan

@@ -4,6 +4,7 @@
 
 #include "platform/buffered_device.h"
 #include "platform/fd_device_posix.h"
+#include "platform/interruption.h"
 #include "platform/path_search.h"
 #include "platform/print_spooler.h"
 #include "platform/printer_device.h"
@@ -30,6 +31,9 @@ OutputDevice* descriptorPrinter() {
 
 Host systemHost() {
   ignoreBrokenPipes();
+  // Whatever the parent chose, a job's end can be waited for and learnt.
+  static_cast<void>(std::signal(SIGCHLD, SIG_DFL));
+  catchInterruptions();
   // Asked before anything is opened, so that no descriptor of ours is taken for it.
   bool printerOpen = standardPrinterOpen();
   Host host;
@@ -44,9 +48,11 @@ Host systemHost() {
   return host;
 }
 
-// A reader that went away is a write failure to report, not a reason to die silently.
+// A reader that went away, or a file-size limit reached, is a write failure to report,
+// not a reason to die silently.
 void ignoreBrokenPipes() {
   static_cast<void>(std::signal(SIGPIPE, SIG_IGN));  // cannot fail for SIGPIPE
+  static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
 }
 
 }  // namespace roofspan

@@ -6,14 +6,18 @@
 #include <string_view>
 
 #include "platform/device.h"
+#include "platform/interruption.h"
 #include "platform/process_exit.h"
 
 namespace roofspan {
 
 // The system print spooler as the printer: the program "lp", found along PATH and
 // started at the first byte with a pipe as its standard input, so that everything
-// printed in one run is one print job. Its own output goes to the error output.
-class PrintSpooler final : public OutputDevice {
+// printed in one run is one print job. Its own output goes to the error output, or
+// nowhere when that is closed. An interruption cancels a job whose input has not
+// ended: lp is ended before it sees the end of its input, so no part of a job is
+// queued.
+class PrintSpooler final : public OutputDevice, public CancellableJob {
  public:
   // path is searched for lp; errorOutput is told why printing failed.
   PrintSpooler(std::string path, OutputDevice& errorOutput);
@@ -30,6 +34,10 @@ class PrintSpooler final : public OutputDevice {
   // program with: status, or 1 instead of 0 when the job failed or lp said so.
   int finish(int status);
 
+  // While lp's input is open: ends lp with SIGTERM (SIGKILL if it has not ended within 5
+  // seconds) before its input ends, and tells that the job was cancelled.
+  void cancel() noexcept override;
+
  private:
   bool start();
   bool fail(std::string_view cause, int error);
@@ -38,6 +46,7 @@ class PrintSpooler final : public OutputDevice {
 
   std::string path_;
   OutputDevice& errorOutput_;
+  // Changed only with interruptions held, as cancel() reads them.
   int input_ = -1;   // the write end of lp's standard input
   long child_ = -1;  // lp's process id once started
   bool failed_ = false;

@@ -1,8 +1,10 @@
 #include <fcntl.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -16,6 +18,7 @@ namespace {
 constexpr const char* kSpooler = "lp";
 constexpr std::string_view kCannotStart = "PRN: cannot start the print spooler lp: ";
 constexpr std::string_view kStoppedTaking = "PRN: the print spooler lp stopped taking the job: ";
+constexpr std::string_view kCancelled = "PRN: the print job was cancelled\r\n";
 
 // A descriptor of ours at 3 or above: with standard input closed, a pipe could take
 // descriptor 0 and the console would read the printer's bytes back.
@@ -43,12 +46,58 @@ std::string endOf(int waitStatus) {
   return "PRN: the print spooler lp ended with status " + std::to_string(WEXITSTATUS(waitStatus));
 }
 
+// How long lp may take to withdraw its job before it is killed.
+constexpr int kWithdrawMilliseconds = 5000;
+
+// Whether the child ends, and is reaped, within the time; only calls that are safe in a
+// signal handler.
+bool endsWithin(pid_t child, int milliseconds) {
+  for (int waited = 0; waited < milliseconds; waited += 10) {
+    pid_t done = ::waitpid(child, nullptr, WNOHANG);
+    if (done == child || (done < 0 && errno != EINTR)) return true;
+    timespec pause{0, 10 * 1000 * 1000};
+    ::nanosleep(&pause, nullptr);
+  }
+  return false;
+}
+
+// Where lp's own messages go: the error output, or /dev/null when that is closed. -1
+// when neither can be had; quiet is then set to the descriptor to close after the start.
+int messagesTo(int& quiet) {
+  quiet = -1;
+  if (::fcntl(2, F_GETFD) != -1) return 2;
+  quiet = aboveStandardHandles(::open("/dev/null", O_WRONLY | O_CLOEXEC));
+  return quiet;
+}
+
 }  // namespace
 
 PrintSpooler::PrintSpooler(std::string path, OutputDevice& errorOutput)
-    : path_(std::move(path)), errorOutput_(errorOutput) {}
+    : path_(std::move(path)), errorOutput_(errorOutput) {
+  registerCancellable(*this);
+}
 
-PrintSpooler::~PrintSpooler() { finish(0); }
+PrintSpooler::~PrintSpooler() {
+  unregisterCancellable(*this);
+  finish(0);
+}
+
+void PrintSpooler::cancel() noexcept {
+  if (child_ < 0 || input_ < 0) return;  // no job, or its input has ended: it is whole
+  auto child = static_cast<pid_t>(child_);
+  // SIGTERM, before the end of the input, gives an lp that can withdraw the job it has
+  // begun the chance to; the end of its input then only closes a job given up.
+  ::kill(child, SIGTERM);
+  ::close(input_);
+  input_ = -1;
+  if (!endsWithin(child, kWithdrawMilliseconds)) {
+    ::kill(child, SIGKILL);
+    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  ssize_t told = ::write(2, kCancelled.data(), kCancelled.size());
+  static_cast<void>(told);  // nothing more can be done about a failure here
+}
 
 WriteResult PrintSpooler::write(const char* bytes, std::size_t size) {
   if (size == 0) return {0, WriteFailure::None};
@@ -68,9 +117,13 @@ WriteResult PrintSpooler::write(const char* bytes, std::size_t size) {
 
 int PrintSpooler::finish(int status) {
   if (child_ < 0) return failed_ && status == 0 ? 1 : status;
-  ::close(input_);  // the end of the job
-  input_ = -1;
+  {
+    InterruptionsHeld ending;
+    ::close(input_);  // the end of the job: from now on it is whole
+    input_ = -1;
+  }
   bool ended = checkEnd(waitForChild(static_cast<pid_t>(child_)));
+  InterruptionsHeld forgetting;
   child_ = -1;
   return (failed_ || !ended) && status == 0 ? 1 : status;
 }
@@ -79,11 +132,19 @@ int PrintSpooler::finish(int status) {
 bool PrintSpooler::start() {
   std::string program = findAlongPath(kSpooler, path_, PathMatch::Executable);
   if (program.empty()) return fail(kCannotStart, ENOENT);
+  int quiet;
+  int messages = messagesTo(quiet);
+  if (messages < 0) return fail(kCannotStart, errno);
   int ends[2];
   if (!openPipe(ends)) return fail(kCannotStart, errno);
+  // lp ignores the keyboard's signals: a Ctrl-C for a command at the pause is not
+  // meant for the job, and an interruption of this program cancels the job itself.
+  InterruptionsHeld starting;
   pid_t child;
-  int error = spawnProgram(program, {kSpooler}, {{ends[0], 0}, {2, 1}}, child);
+  int error = spawnProgram(program, {kSpooler}, {{ends[0], 0}, {messages, 1}, {messages, 2}}, child,
+                           KeyboardSignals::Ignored);
   ::close(ends[0]);
+  if (quiet >= 0) ::close(quiet);
   if (error != 0) {
     ::close(ends[1]);
     return fail(kCannotStart, error);

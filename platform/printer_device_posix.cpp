@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include "platform/console_device.h"
 #include "platform/fd_device_posix.h"
 
 namespace roofspan {
@@ -12,7 +13,8 @@ constexpr int kStandardPrinter = 4;
 }  // namespace
 
 OutputDevice& standardPrinter() {
-  static FdOutputDevice printer(kStandardPrinter);
+  static FdOutputDevice printer(kStandardPrinter, "PRN: cannot write descriptor 4",
+                                &standardErrorOutput());
   return printer;
 }
 

@@ -5,6 +5,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <optional>
+
+#include "platform/interruption.h"
 
 extern char** environ;
 
@@ -16,14 +19,22 @@ struct SpawnSetup {
   posix_spawnattr_t attributes;
   posix_spawn_file_actions_t actions;
 
-  explicit SpawnSetup(const std::vector<Redirect>& redirects) {
+  SpawnSetup(const std::vector<Redirect>& redirects, KeyboardSignals keyboard) {
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
-    // Ignoring SIGPIPE is this program's own choice; a started program gets the default.
+    // Ignoring these is this program's own choice; a started program gets the default.
     sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGXFSZ);
+    if (keyboard == KeyboardSignals::Default) {
+      sigaddset(&defaults, SIGINT);
+      sigaddset(&defaults, SIGQUIT);
+    }
     posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     posix_spawn_file_actions_init(&actions);
     for (const Redirect& r : redirects) posix_spawn_file_actions_adddup2(&actions, r.from, r.to);
   }
@@ -36,13 +47,17 @@ struct SpawnSetup {
 }  // namespace
 
 int spawnProgram(const std::string& path, const std::vector<std::string>& argv,
-                 const std::vector<Redirect>& redirects, pid_t& child) {
+                 const std::vector<Redirect>& redirects, pid_t& child, KeyboardSignals keyboard) {
   std::vector<std::string> args = argv;  // posix_spawn takes non-const strings
   std::vector<char*> pointers;
   pointers.reserve(args.size() + 1);
   for (std::string& arg : args) pointers.push_back(arg.data());
   pointers.push_back(nullptr);
-  SpawnSetup setup(redirects);
+  SpawnSetup setup(redirects, keyboard);
+  // An ignored signal stays ignored across the start: the keyboard's are ignored here
+  // for as long as it takes.
+  std::optional<KeyboardInterruptsIgnored> ignoring;
+  if (keyboard == KeyboardSignals::Ignored) ignoring.emplace();
   return ::posix_spawn(&child, path.c_str(), &setup.actions, &setup.attributes, pointers.data(),
                        environ);
 }

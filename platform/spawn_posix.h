@@ -13,11 +13,20 @@ struct Redirect {
   int to;    // the program's descriptor it becomes
 };
 
+// What the started program does with SIGINT and SIGQUIT, the signals of the keyboard.
+enum class KeyboardSignals {
+  Default,  // end it, as they end a command the user typed
+  Ignored,  // do nothing: a job of this program, which cancels it itself
+};
+
 // Starts the program at path with the arguments (argv[0] included) and this process's
-// environment, without a shell in between; SIGPIPE, ignored here, is the default there.
+// environment, without a shell in between. The signals this program ignores or holds
+// back for its own reasons (SIGPIPE, SIGXFSZ, the keyboard's while a command runs) are
+// at their default there and none is blocked, except the keyboard's when Ignored.
 // Returns 0 and the child's id, or the error number of the failed start.
 int spawnProgram(const std::string& path, const std::vector<std::string>& argv,
-                 const std::vector<Redirect>& redirects, pid_t& child);
+                 const std::vector<Redirect>& redirects, pid_t& child,
+                 KeyboardSignals keyboard = KeyboardSignals::Default);
 
 // Waits for the child to end; returns its wait status.
 int waitForChild(pid_t child);

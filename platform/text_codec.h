@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -8,6 +9,10 @@ namespace roofspan {
 
 // The code page 932 (Shift-JIS) bytes of a UTF-8 text; unmappable characters become "?".
 std::string cp932FromUtf8(std::string_view utf8);
+
+// The length of the longest start of a UTF-8 text, within max bytes, that cuts no
+// character.
+std::size_t utf8Prefix(std::string_view utf8, std::size_t max);
 
 // The UTF-8 text of code page 932 bytes; bytes without a meaning become U+FFFD.
 std::string utf8FromCp932(std::string_view cp932);

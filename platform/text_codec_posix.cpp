@@ -1,9 +1,9 @@
-#include "platform/text_codec.h"
+#include <iconv.h>
 
 #include <cerrno>
 #include <cstdint>
 
-#include <iconv.h>
+#include "platform/text_codec.h"
 
 namespace roofspan {
 namespace {
@@ -13,13 +13,37 @@ constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 // How many input bytes one unconvertible character takes.
 using SkipLength = std::size_t (*)(const char* at, std::size_t left);
 
-// A whole UTF-8 character, so that it becomes a single replacement.
-std::size_t utf8Character(const char* at, std::size_t) {
-  unsigned char lead = static_cast<unsigned char>(*at);
-  if (lead >= 0xF0) return 4;
-  if (lead >= 0xE0) return 3;
-  if (lead >= 0xC0) return 2;
-  return 1;
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The length of the well-formed UTF-8 character at the start of the bytes, 0 when
+// they do not start with one (a stray or cut byte, an overlong or surrogate form).
+std::size_t wellFormedUtf8(const char* at, std::size_t left) {
+  auto byte = [at](std::size_t i) { return static_cast<unsigned char>(at[i]); };
+  unsigned char lead = byte(0);
+  if (lead < 0x80) return 1;
+  std::size_t length = lead >= 0xF5   ? 0
+                       : lead >= 0xF0 ? 4
+                       : lead >= 0xE0 ? 3
+                       : lead >= 0xC2 ? 2
+                                      : 0;
+  if (length == 0 || left < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if (!isContinuation(byte(i))) return 0;
+  }
+  unsigned char second = byte(1);
+  if (lead == 0xE0 && second < 0xA0) return 0;   // overlong
+  if (lead == 0xED && second >= 0xA0) return 0;  // surrogate
+  if (lead == 0xF0 && second < 0x90) return 0;   // overlong
+  if (lead == 0xF4 && second >= 0x90) return 0;  // beyond U+10FFFF
+  return length;
+}
+
+// A whole character without a form in the target becomes a single replacement; a byte
+// that is not part of a well-formed character becomes one of its own, so that the
+// characters after it are kept.
+std::size_t utf8Character(const char* at, std::size_t left) {
+  std::size_t length = wellFormedUtf8(at, left);
+  return length == 0 ? 1 : length;
 }
 
 bool isCp932Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
@@ -54,7 +78,7 @@ std::string_view convertInto(iconv_t cd, std::string_view input, std::string_vie
     if (done != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
     if (errno == EINVAL && keepIncomplete) return {in, inLeft};
     out.append(replacement);
-    std::size_t skip = errno == EINVAL ? inLeft : skipLength(in, inLeft);
+    std::size_t skip = skipLength(in, inLeft);
     skip = skip < inLeft ? skip : inLeft;
     in += skip;
     inLeft -= skip;
@@ -78,6 +102,16 @@ std::string convert(const char* to, const char* from, std::string_view input,
 
 std::string cp932FromUtf8(std::string_view utf8) {
   return convert("CP932", "UTF-8", utf8, "?", utf8Character);
+}
+
+std::size_t utf8Prefix(std::string_view utf8, std::size_t max) {
+  std::size_t length = 0;
+  while (length < utf8.size()) {
+    std::size_t next = length + utf8Character(utf8.data() + length, utf8.size() - length);
+    if (next > max) break;
+    length = next;
+  }
+  return length;
 }
 
 std::string utf8FromCp932(std::string_view cp932) {

@@ -208,10 +208,16 @@ TEST_F(FileInput, OnTheSharedConsoleAFailedMenuInputDiscardsItsLine) {
 }
 
 TEST_F(FileInput, ACtrlZLineClosingAReadIsEndOfInputOnlyForThatLine) {
-  fake.start({"1\r\n2\r\n" + CTRL_Z + CRLF, "3\r\n"});
+  // The first read of a file is its first 132 bytes: "1", "2", a line of 121 blanks and
+  // the Ctrl-Z line; the pieces the bytes come in change nothing.
+  const std::string first = "1\r\n2\r\n" + std::string(121, ' ') + CRLF + CTRL_Z + CRLF;
+  ASSERT_EQ(first.size(), 132u);
+  fake.start({first.substr(0, 40), first.substr(40, 91), first.substr(131), "3\r\n"});
   bool ok;
   EXPECT_EQ(menu(ok), 1);
   EXPECT_EQ(menu(ok), 2);
+  EXPECT_EQ(menu(ok), 0);
+  EXPECT_TRUE(ok);
   menu(ok);
   EXPECT_FALSE(ok);  // end of input, but reading goes on after it
   EXPECT_EQ(menu(ok), 3);

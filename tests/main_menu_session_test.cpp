@@ -117,7 +117,8 @@ TEST(MainMenuSession, AFullOutputDeviceEndsTheProgramWithItsReport) {
   options.outputPath = "/dev/full";
   ChildResult run = runProgram(options);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.errorOutput, report("run-time error F6422: WRITE(CON)", "- no space left on device"));
+  EXPECT_EQ(run.errorOutput, "CON: cannot write standard output: No space left on device\r\n" +
+                                 report("run-time error F6422: WRITE(CON)", "- no space left on device"));
 }
 
 }  // namespace

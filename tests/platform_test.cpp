@@ -10,6 +10,7 @@
 #include "platform/path_search.h"
 #include "platform/print_spooler.h"
 #include "platform/terminal_display.h"
+#include "platform/text_codec.h"
 #include "tests/expected_bytes.h"
 #include "tests/fake_host.h"
 #include "tests/temp_dir.h"
@@ -116,10 +117,27 @@ TEST(TerminalInput, TypedLinesBecomeConsoleLines) {
       {"no code page 932 form", "\xF0\x9F\x98\x80x\n", true, "?x\r\n"},
       {"Shift-JIS terminal", "\x94\x67\x8C\x60\n", false, "\x94\x67\x8C\x60\r\n"},
       {"cut without its line end", "abc", true, "abc"},
+      // One "?" for each byte that is no part of a well-formed character, and every
+      // character after it kept: a stray lead, a lone trail, an ended sequence.
+      {"invalid UTF-8", "\x41\xE9\x42\xFF\x80\x43\xC3\x28\x44\n", true, "A?B??C?(D\r\n"},
+      {"overlong and surrogate forms", "\xC0\xAF\xED\xA0\x80z\n", true, "?????z\r\n"},
+      {"a character cut at the end", "x\xE3\x81\n", true, "x??\r\n"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(visible(consoleLineOf(c.typed, c.utf8)), visible(c.expected)) << c.name;
   }
+}
+
+TEST(TerminalInput, ACommandLineKeepsWholeCharactersWithinItsRoom) {
+  const std::string typed = "echo あいう";  // 5 bytes, then three of 3 bytes each
+  EXPECT_EQ(utf8Prefix(typed, 100), typed.size());
+  EXPECT_EQ(utf8Prefix(typed, 13), 11u) << "the last character would be cut";
+  EXPECT_EQ(utf8Prefix(typed, 5), 5u);
+  EXPECT_EQ(utf8Prefix("a\xFF\xFF"
+                       "b",
+                       3),
+            3u)
+      << "a stray byte is a character of its own";
 }
 
 TEST(PathSearch, FindsTheFirstMatchingFileAlongThePath) {

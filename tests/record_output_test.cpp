@@ -140,6 +140,9 @@ TEST_F(RecordOutput, WriteFailuresEndTheProgramWithTheirReport) {
       {WriteFailure::NoSpace, report("run-time error F6422: WRITE(CON)", "- no space left on device")},
       {WriteFailure::AccessDenied,
        report("run-time error F6421: WRITE(CON)", "- file read-only or locked against writing")},
+      // A broken pipe, a closed handle, an I/O error: bytes lost all the same.
+      {WriteFailure::Other,
+       report("run-time error F6421: WRITE(CON)", "- file read-only or locked against writing")},
   };
   for (const Case& c : cases) {
     fake.startAsTerminal();
@@ -154,15 +157,6 @@ TEST_F(RecordOutput, WriteFailuresEndTheProgramWithTheirReport) {
     EXPECT_EQ(status, 1);
     EXPECT_EQ(fake.errorOutput.bytes, c.report);
   }
-}
-
-TEST_F(RecordOutput, OtherWriteFailuresLoseThePieceAndGoOn) {
-  fake.output.room = 2;
-  fake.output.failure = WriteFailure::Other;
-  record(' ', "abcdef");
-  fake.output.room = 100;
-  record(' ', "g");
-  EXPECT_EQ(screen(), "ab" + CRLF + "g");
 }
 
 // Layouts walk their elements into records.

@@ -371,7 +371,8 @@ TEST(SpanSession, APrinterThatRefusesWritesEndsTheProgram) {
   checkDialogue(
       {"printer open for reading only", typed({"1", "1", "ABC", "1", "200", "40"}),
        [](DeviceBytes& console, DeviceBytes&) { spanStart(console); }, 1,
-       report("run-time error F6421: WRITE(PRN)", "- file read-only or locked against writing"),
+       "PRN: cannot write descriptor 4: Bad file descriptor" + CRLF +
+           report("run-time error F6421: WRITE(PRN)", "- file read-only or locked against writing"),
        true});
 }
 

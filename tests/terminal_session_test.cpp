@@ -9,6 +9,7 @@
 #include "platform/path_search.h"
 #include "tests/expected_bytes.h"
 #include "tests/temp_dir.h"
+#include "tests/tmux_pane.h"
 
 namespace roofspan {
 namespace {
@@ -17,62 +18,6 @@ using namespace testing;
 
 const std::string kReplacement = "\xEF\xBF\xBD";  // what an unreadable byte would show as
 const std::string kMenuPrompt = " 番号を選んでください(1 ･･･ 3): ";
-
-// One detached tmux pane of 100 columns and 100 lines on a server of the test's own,
-// started with a UTF-8 locale; the screen is read with capture-pane.
-class TmuxPane {
- public:
-  explicit TmuxPane(const std::string& command)
-      : tmux_(findAlongPath("tmux", searchPath(), PathMatch::Executable)) {
-    if (tmux_.empty()) return;
-    started_ = run({"new-session", "-d", "-x", "100", "-y", "100", command}).status == 0;
-  }
-  ~TmuxPane() {
-    if (started_) run({"kill-server"});
-  }
-  bool started() const { return started_; }
-  // Runs one tmux command on this pane's server.
-  ChildResult run(std::vector<std::string> args) const {
-    ChildOptions options;
-    options.argv = {tmux_, "-u", "-f", "/dev/null", "-S", dir_.file("socket")};
-    options.argv.insert(options.argv.end(), args.begin(), args.end());
-    options.printer = false;
-    options.environment = {{"LC_ALL", "C.UTF-8"}, {"SHELL", "/bin/sh"}};
-    options.unsetEnvironment = {"TMUX", "TMUX_PANE"};
-    options.timeoutMilliseconds = 10000;
-    return runChild(options);
-  }
-  // The pane's lines as shown, with the blanks written at their ends.
-  std::vector<std::string> screen() const {
-    std::string text = run({"capture-pane", "-p", "-N"}).output;
-    std::vector<std::string> lines;
-    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
-         start = end + 1) {
-      lines.push_back(text.substr(start, end - start));
-    }
-    return lines;
-  }
-  // Types the text and Enter.
-  void type(const std::string& text) const {
-    if (!text.empty()) run({"send-keys", "-l", text});
-    run({"send-keys", "Enter"});
-  }
-  // Waits, bounded, until some line of the screen holds the text.
-  bool waitForText(const std::string& text) const {
-    return waitUntil([&] {
-      for (const std::string& line : screen()) {
-        if (line.find(text) != std::string::npos) return true;
-      }
-      return false;
-    });
-  }
-  const TempDir& dir() const { return dir_; }
-
- private:
-  TempDir dir_;
-  std::string tmux_;
-  bool started_ = false;
-};
 
 // The pane's command: a few lines of earlier output, then, after Enter, the program
 // in the given locale; its exit status is written to the file "status".

@@ -19,6 +19,10 @@ using namespace testing;
 
 const std::string kNoSpaceConsole =
     report("run-time error F6422: WRITE(CON)", "- no space left on device");
+// The line the built program tells before each report, naming what failed and why.
+const std::string kFullStandardOutput = "CON: cannot write standard output: No space left on device\r\n";
+const std::string kFullPrinter = "PRN: cannot write descriptor 4: No space left on device\r\n";
+const std::string kReadOnlyPrinter = "PRN: cannot write descriptor 4: Bad file descriptor\r\n";
 const std::string kNoSpacePrinter =
     report("run-time error F6422: WRITE(PRN)", "- no space left on device");
 const std::string kLockedPrinter =
@@ -52,7 +56,7 @@ TEST(WriteFailureSession, AFullConsoleEndsEveryDialogueAtItsFirstRecord) {
     options.outputPath = "/dev/full";
     ChildResult run = runProgram(options);
     EXPECT_EQ(run.status, 1) << s.name;
-    EXPECT_EQ(run.errorOutput, kNoSpaceConsole) << s.name;
+    EXPECT_EQ(run.errorOutput, kFullStandardOutput + kNoSpaceConsole) << s.name;
     EXPECT_EQ(run.printer, "") << s.name;
   }
 }
@@ -64,7 +68,7 @@ TEST(WriteFailureSession, AReadOnlyPrinterFailsAtItsFirstByteAfterThePrompts) {
     options.printerReadOnly = true;
     ChildResult run = runProgram(options);
     EXPECT_EQ(run.status, 1) << s.name;
-    EXPECT_EQ(run.errorOutput, kLockedPrinter) << s.name;
+    EXPECT_EQ(run.errorOutput, kReadOnlyPrinter + kLockedPrinter) << s.name;
     // Every prompt of the dialogue was shown and answered; nothing follows the last one.
     EXPECT_TRUE(endsWith(run.output, kZxPrompt))
         << s.name << ": " << visible(run.output.substr(run.output.size() - 40));
@@ -79,7 +83,7 @@ TEST(WriteFailureSession, AFullPrinterFailsAtItsFirstByteAfterThePrompts) {
     options.argv = {"/bin/sh", "-c", "exec \"$0\" 4>/dev/full", ROOFSPAN_BINARY};
     ChildResult run = runProgram(options);
     EXPECT_EQ(run.status, 1) << s.name;
-    EXPECT_EQ(run.errorOutput, kNoSpacePrinter) << s.name;
+    EXPECT_EQ(run.errorOutput, kFullPrinter + kNoSpacePrinter) << s.name;
     EXPECT_TRUE(endsWith(run.output, kZxPrompt)) << s.name;
   }
 }
@@ -156,16 +160,16 @@ TEST(WriteFailureInProcess, AConsoleThatFillsInAScreenReportEndsWithOneReport) {
   }
 }
 
-TEST(WriteFailureInProcess, AnyOtherFailureLosesBytesAndTheRunGoesOn) {
+TEST(WriteFailureInProcess, AnyOtherFailureEndsTheRunAsALockedDeviceDoes) {
   for (const Session& s : kPrinted) {
     FakeHost whole;
     ASSERT_EQ(runInProcess(whole, s.input), 0) << s.name;
     FakeHost host;
-    EXPECT_EQ(runInProcess(host, s.input, {&FakeHost::printer, 100, WriteFailure::Other}), 0)
+    EXPECT_EQ(runInProcess(host, s.input, {&FakeHost::printer, 100, WriteFailure::Other}), 1)
         << s.name;
-    EXPECT_EQ(host.errorOutput.bytes, "") << s.name;
+    EXPECT_EQ(host.errorOutput.bytes, kLockedPrinter) << s.name;
     EXPECT_EQ(host.printer.bytes, whole.printer.bytes.substr(0, 100)) << s.name;
-    EXPECT_EQ(host.output.bytes, whole.output.bytes) << s.name;
+    EXPECT_TRUE(endsWith(host.output.bytes, kZxPrompt)) << s.name;
   }
 }
 

@@ -28,34 +28,79 @@ std::size_t lastLineStart(const InputUnit& input, std::size_t total) {
   return start;
 }
 
-// Reads the next buffer of standard input and applies the console's line rules.
-ErrorCode fill(InputUnit& input) {
-  std::size_t total = input.heldBackCount;
-  std::memcpy(input.buffer, input.heldBack, total);
-  input.heldBackCount = 0;
-  input.position = input.end = 0;
-  input.endOfInputLine = InputUnit::kNoLine;
-  if (total < kRecordBufferSize) {
-    flushAllUnits(true);  // what was written is on its way before anything is read
-    ReadResult result = input.device->read(input.buffer + total, kRecordBufferSize - total);
-    if (result.failed) {
-      input.heldBackCount = total;
-      std::memcpy(input.heldBack, input.buffer, total);
-      input.inputGone = true;
-      return ErrorCode::ReadFailed;
-    }
-    total += result.count;
-  }
+// The rules of a buffer that has all it will get, of total bytes: the Ctrl-Z and NUL
+// bytes at its end wait for the next, a last line without its line end gets one, and a
+// line whose third byte from the end is Ctrl-Z reads as end of input.
+ErrorCode completeBuffer(InputUnit& input, std::size_t total) {
+  input.complete = true;
   total = holdBackTail(input, total);
   input.inputGone = total == 0;
+  input.arrived = input.end = total;
   if (total == 0) return ErrorCode::EndOfFile;
   if (total < kRecordBufferSize && input.buffer[total - 1] != '\n') input.buffer[total++] = '\n';
   if (total == kRecordBufferSize && input.buffer[total - 1] != '\n' && input.deviceInput) {
+    input.end = input.position;
     return ErrorCode::TerminalOverflow;  // the over-long line is used up
   }
-  if (total > 2 && input.buffer[total - 3] == kCtrlZ) input.endOfInputLine = lastLineStart(input, total);
-  input.end = total;
+  if (total > 2 && input.buffer[total - 3] == kCtrlZ)
+    input.endOfInputLine = lastLineStart(input, total);
+  input.arrived = input.end = total;
   return ErrorCode::None;
+}
+
+// Where the bytes of a buffer still arriving may be taken up to: the end of its last
+// whole line that no later byte can change. A Ctrl-Z or NUL at the end may be held back
+// for the next buffer, and a line ending in Ctrl-Z and one more byte before its LF reads
+// as end of input if the buffer ends right after it.
+std::size_t settledEnd(const InputUnit& input) {
+  std::size_t kept = input.arrived;
+  while (kept > 0 && closesRead(input.buffer[kept - 1])) --kept;
+  std::size_t end = kept;
+  while (end > 0 && input.buffer[end - 1] != '\n') --end;
+  if (end == kept && end > 2 && input.buffer[end - 3] == kCtrlZ) {
+    --end;
+    while (end > 0 && input.buffer[end - 1] != '\n') --end;
+  }
+  return end;
+}
+
+// Starts the next buffer with the bytes the last one held back.
+void startBuffer(InputUnit& input) {
+  std::memcpy(input.buffer, input.heldBack, input.heldBackCount);
+  input.arrived = input.heldBackCount;
+  input.heldBackCount = 0;
+  input.position = input.end = 0;
+  input.endOfInputLine = InputUnit::kNoLine;
+  input.complete = false;
+}
+
+// Reads more of the buffer; a device's read, and the end of the input, complete it.
+ErrorCode readMore(InputUnit& input) {
+  flushAllUnits(true);  // what was written is on its way before anything is read
+  std::size_t room = kRecordBufferSize - input.arrived;
+  ReadResult result = input.device->read(input.buffer + input.arrived, room);
+  if (result.failed) {
+    input.inputGone = true;
+    return ErrorCode::ReadFailed;  // the bytes already read stay for the next try
+  }
+  input.arrived += result.count;
+  input.inputGone = false;
+  if (result.count == 0 || input.deviceInput) return completeBuffer(input, input.arrived);
+  return ErrorCode::None;
+}
+
+// Makes more bytes of standard input ready to take at position: reads until a line
+// whose meaning is settled has arrived or the buffer is complete, and goes on to the
+// next buffer when a complete one has nothing more.
+ErrorCode fill(InputUnit& input) {
+  for (;;) {
+    if (input.complete) startBuffer(input);
+    ErrorCode error =
+        input.arrived == kRecordBufferSize ? completeBuffer(input, input.arrived) : readMore(input);
+    if (error != ErrorCode::None) return error;
+    if (!input.complete) input.end = settledEnd(input);
+    if (input.end > input.position) return ErrorCode::None;
+  }
 }
 
 }  // namespace
@@ -90,7 +135,8 @@ void discardLine(InputUnit& input) {
 }
 
 void emptyBuffer(InputUnit& input) {
-  input.position = input.end = 0;
+  input.position = input.end = input.arrived = 0;
+  input.complete = true;
   input.endOfInputLine = InputUnit::kNoLine;
   input.lineStarted = false;
 }

@@ -9,20 +9,29 @@
 namespace roofspan {
 
 // The input side of the console: the bytes of standard input not yet taken.
+//
+// Input is taken in the buffers a file gives: 132 bytes a read, short only at the end
+// of the input. A pipe, FIFO or socket may deliver a buffer in several pieces; they are
+// gathered into the same buffer, so that every rule of the buffer's end applies where
+// a file would put it. Meanwhile the lines that have arrived whole, and that no later
+// byte of the buffer can change, are taken at once: a program that writes one answer
+// and waits for the next prompt is answered. A device delivers one buffer a read.
 struct InputUnit {
   InputDevice* device = nullptr;
   char* buffer = nullptr;  // 132 bytes: the console unit's own buffer when it is shared
   char ownBuffer[kRecordBufferSize] = {};
   std::size_t position = 0;  // next byte to take
-  std::size_t end = 0;       // end of the valid bytes
+  std::size_t end = 0;       // end of the bytes that may be taken
+  std::size_t arrived = 0;   // end of the bytes read into the buffer
+  bool complete = true;      // the buffer has all it will get: the rules have been applied
   char heldBack[kRecordBufferSize] = {};  // Ctrl-Z and NUL bytes that closed a read
   std::size_t heldBackCount = 0;
   std::size_t endOfInputLine = kNoLine;  // start of a Ctrl-Z line that closed the last read
-  bool lineStarted = false;   // a byte of the current line has been taken
-  bool inputGone = false;     // the last read delivered nothing or failed
-  bool deviceInput = false;   // standard input is a character device
-  bool terminalInput = false; // standard input is an interactive terminal
-  bool shared = false;        // one console unit serves input and output
+  bool lineStarted = false;              // a byte of the current line has been taken
+  bool inputGone = false;                // the last read delivered nothing or failed
+  bool deviceInput = false;              // standard input is a character device
+  bool terminalInput = false;            // standard input is an interactive terminal
+  bool shared = false;                   // one console unit serves input and output
 
   static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
 };

@@ -11,11 +11,14 @@ namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
-// A failed write of the unit ends the program; any other failure loses the rest of
-// the bytes and output goes on.
+// Every write that loses bytes ends the program: a full device with F6422, any other
+// failure with F6421. The first failure is the one reported; the program is then on
+// its way out, and the last line ends it writes are not checked again.
 void reportWriteFailure(const OutputUnit& unit, WriteFailure failure) {
-  if (failure == WriteFailure::NoSpace) runTimeError(ErrorCode::NoSpaceLeft, unit.name);
-  if (failure == WriteFailure::AccessDenied) runTimeError(ErrorCode::WriteLocked, unit.name);
+  if (failure == WriteFailure::None || writeFailureReported()) return;
+  markWriteFailureReported();
+  runTimeError(failure == WriteFailure::NoSpace ? ErrorCode::NoSpaceLeft : ErrorCode::WriteLocked,
+               unit.name);
 }
 
 [[gnu::always_inline]] inline void writeChecked(OutputUnit& unit, const char* bytes,
@@ -30,13 +33,12 @@ static_assert(kControlRoom >= 6, "the longest run of control bytes, that of a ne
 
 // The first piece of a record, of size bytes: the control character's bytes take its
 // place, put in front of the text in the control room, and both go to the device in
-// one write. Control bytes with no text after them are written without the check, as
-// control bytes always are.
+// one write.
 [[gnu::always_inline]] inline void writeFirstPiece(OutputUnit& unit, std::size_t size) {
   char* const buffer = recordBuffer(unit);
   const char control = buffer[0];
   std::string_view bytes = controlBytes(control, unit.linePending);
-  if (size == 1) return writeUnchecked(unit, bytes);
+  if (size == 1) return writeOutsideRecord(unit, bytes);
   char* const start = buffer + 1 - bytes.size();
   copyRun(start, bytes.data(), bytes.size());
   writeChecked(unit, start, bytes.size() + size - 1);
@@ -125,10 +127,8 @@ void writeCharItems(OutputUnit& unit, std::initializer_list<std::string_view> it
   endRecord(unit, false);
 }
 
-void writeUnchecked(OutputUnit& unit, std::string_view bytes) {
-  if (bytes.empty()) return;
-  unitWrites(unit);
-  unit.device->write(bytes.data(), bytes.size());
+void writeOutsideRecord(OutputUnit& unit, std::string_view bytes) {
+  writeChecked(unit, bytes.data(), bytes.size());
 }
 
 void flushUnit(OutputUnit& unit, bool check) {
@@ -137,7 +137,7 @@ void flushUnit(OutputUnit& unit, bool check) {
 }
 
 void writePendingLineEnd(OutputUnit& unit) {
-  if (unit.linePending) writeUnchecked(unit, kLineEnd);
+  if (unit.linePending) writeOutsideRecord(unit, kLineEnd);
 }
 
 }  // namespace roofspan

@@ -94,9 +94,9 @@ void endRecord(OutputUnit& unit, bool hold);
 // Writes one record of bare character items, at most 79 characters a record.
 void writeCharItems(OutputUnit& unit, std::initializer_list<std::string_view> items);
 
-// Writes bytes outside any record without the write check: control bytes, the
-// pause's and the stop's texts, the line ends owed at the end.
-void writeUnchecked(OutputUnit& unit, std::string_view bytes);
+// Writes bytes outside any record: control bytes, the pause's and the stop's texts,
+// the line ends owed at the end; checked like every write.
+void writeOutsideRecord(OutputUnit& unit, std::string_view bytes);
 
 // Writes out what the unit's device still holds back; with check, a failure ends the
 // program as a failed write of the unit does.

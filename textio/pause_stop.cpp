@@ -11,13 +11,16 @@ constexpr std::string_view kPauseText =
     "Pause - Please enter a blank line (to continue) or a DOS command.\r\n";
 constexpr std::string_view kStopText = "Stop - Program terminated.\r\n";
 constexpr std::size_t kReplySize = 128;
+// Room for a reply typed in UTF-8, which hands the command over as typed: 128
+// characters of up to three bytes each.
+constexpr std::size_t kTypedReplySize = 3 * kReplySize;
 
-void writeDirect(std::string_view text) { writeUnchecked(consoleUnit(), text); }
+void writeDirect(std::string_view text) { writeOutsideRecord(consoleUnit(), text); }
 
 // One read of the device, without its final line end.
 std::size_t readDeviceReply(char* reply) {
   flushAllUnits(true);
-  ReadResult result = consoleInput().device->read(reply, kReplySize);
+  ReadResult result = consoleInput().device->readCommandLine(reply, kTypedReplySize, kReplySize);
   std::size_t length = result.failed ? 0 : result.count;
   if (length > 0 && reply[length - 1] == '\n') --length;
   if (length > 0 && reply[length - 1] == '\r') --length;
@@ -35,7 +38,7 @@ std::size_t readReply(char* reply) {
 void pausePrompt() {
   writePendingLineEnd(consoleUnit());
   writeDirect(kPauseText);
-  char reply[kReplySize];
+  char reply[kTypedReplySize];
   std::size_t length = readReply(reply);
   while (length > 0 && (reply[length - 1] == ' ' || reply[length - 1] == '\t')) --length;
   // A single character is not taken for a command.

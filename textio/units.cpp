@@ -20,7 +20,7 @@ struct Units {
   OutputUnit printer;
   Connection table[kConnectionEntries];
   OutputUnit* lastWriter = nullptr;  // the unit whose device took bytes last
-  bool closing = false;              // the end of the program has begun
+  bool writeFailureReported = false; // later failures are not reported again
 };
 
 Units units;
@@ -97,19 +97,21 @@ void writeErrorOutput(std::string_view bytes) {
   units.host.console.errorOutput->write(bytes.data(), bytes.size());
 }
 
-// A unit's last line end, written and sent out without the write check.
+bool writeFailureReported() { return units.writeFailureReported; }
+
+void markWriteFailureReported() { units.writeFailureReported = true; }
+
+// A unit's last line end, written and sent out.
 void closeUnit(OutputUnit& unit) {
   writePendingLineEnd(unit);
-  flushUnit(unit, false);
+  flushUnit(unit, true);
 }
 
 void closeAllUnits(int status) {
-  // Bytes held back are checked as their writes would have been; a failure here
-  // reports itself and comes back through this function once.
-  if (!units.closing) {
-    units.closing = true;
-    flushAllUnits(true);
-  }
+  // Bytes held back and the last line ends are checked as every write is; a failure
+  // here reports itself and comes back through this function once, with the check
+  // then off.
+  flushAllUnits(true);
   for (int i = 1; i < kConnectionEntries; ++i) {
     if (units.table[i].unit != nullptr) closeUnit(*units.table[i].unit);
   }

@@ -44,6 +44,11 @@ void unitWrites(OutputUnit& unit);
 // or a command; with check, a failure ends the program with its report.
 void flushAllUnits(bool check);
 
+// Whether a failed write has been reported: the program is ending, and what its
+// units still write on the way out is not reported again.
+bool writeFailureReported();
+void markWriteFailureReported();
+
 // Writes the bytes to the standard error output, after what the units hold back;
 // failures are ignored.
 void writeErrorOutput(std::string_view bytes);

@@ -1,0 +1,127 @@
+// The pause's command at a real terminal, under tmux: the keyboard's Ctrl-C is the
+// command's, and a command typed in UTF-8 is run in UTF-8.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "tests/temp_dir.h"
+#include "tests/tmux_pane.h"
+
+namespace roofspan {
+namespace {
+
+using namespace testing;
+
+const std::string kMenuPrompt = " 番号を選んでください(1 ･･･ 3): ";
+const std::string kPause = "Pause - Please enter a blank line";
+const std::string kClosingPrompt = " 番号( 1･･･3 )を選んで下さい： ";
+
+class PauseAtATerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The shell of the pane keeps its own life through a Ctrl-C (a trap, which the
+    // program does not inherit) so that it can write the program's status.
+    pane = std::make_unique<TmuxPane>("cd '" + files.path() + "'; trap : INT QUIT; " +
+                                      "printf 'ready\\n'; read go; LC_ALL=C.UTF-8 '" +
+                                      ROOFSPAN_BINARY +
+                                      "'; echo \"exit $?\" > status; stty -a > settings");
+    if (!pane->started()) GTEST_SKIP() << "tmux is not installed";  // .ci/run installs it
+    ASSERT_TRUE(pane->waitForText("ready"));
+    pane->type("");
+  }
+  // Types each answer once the prompt it answers is on the screen.
+  void answer(const std::vector<std::pair<std::string, std::string>>& prompts) {
+    for (const auto& [prompt, typed] : prompts) {
+      ASSERT_TRUE(pane->waitForText(prompt)) << prompt;
+      pane->type(typed);
+    }
+  }
+  // A screen table up to its pause, and the pause answered with the command.
+  void pauseWith(const std::string& command) {
+    answer({{kMenuPrompt, "1"},
+            {" 1･･･印字する  2･･･印字しない：", "2"},
+            {" 折板の種類(半角20字): ", "PLATE"},
+            {" 折板の厚さ t(mm): ", "1.2"},
+            {" 断面２次モメント Ix(cm4/m): ", "200"},
+            {" 断面係数 Zx(cm3/m): ", "40"},
+            {kPause, command}});
+  }
+  void expectExit(int status) {
+    std::string expected = "exit " + std::to_string(status) + "\n";
+    EXPECT_TRUE(waitUntil([&] { return files.read("status") == expected; }))
+        << files.read("status");
+  }
+  TempDir files;
+  std::unique_ptr<TmuxPane> pane;
+};
+
+TEST_F(PauseAtATerminal, CtrlCStopsTheCommandAndTheDialogueGoesOn) {
+  pauseWith("touch sleeping; sleep 100; touch slept");
+  ASSERT_TRUE(waitUntil([&] { return files.has("sleeping"); }));
+  pane->run({"send-keys", "C-c"});
+  // The command ended at once (sh ends by the signal too), and the pause returned.
+  ASSERT_TRUE(pane->waitForText(kClosingPrompt));
+  EXPECT_FALSE(files.has("slept"));
+  EXPECT_EQ(files.read("status"), "") << "the program is still running";
+  answer({{kClosingPrompt, "3"}, {kMenuPrompt, "3"}});
+  expectExit(0);
+}
+
+TEST_F(PauseAtATerminal, AnInterruptionPutsTheTerminalSettingsBackAndEndsByItsSignal) {
+  // The command turns echo off and sends SIGTERM to the program, its parent.
+  pauseWith("stty -echo; kill -TERM $PPID");
+  expectExit(128 + 15);
+  ASSERT_TRUE(waitUntil([&] { return files.read("settings").find("echo") != std::string::npos; }));
+  const std::string settings = files.read("settings");
+  EXPECT_NE(settings.find(" echo "), std::string::npos) << settings;
+  EXPECT_EQ(settings.find("-echo "), std::string::npos) << settings;
+}
+
+TEST_F(PauseAtATerminal, ACommandTypedInUtf8RunsInUtf8) {
+  pauseWith("echo あいう > 日本.txt");
+  ASSERT_TRUE(pane->waitForText(kClosingPrompt));
+  // The file's name and contents are the typed UTF-8 bytes.
+  EXPECT_EQ(files.read("日本.txt"), "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\n");
+  answer({{kClosingPrompt, "3"}, {kMenuPrompt, "3"}});
+  expectExit(0);
+}
+
+TEST_F(PauseAtATerminal, InvalidUtf8TypedAsANameBecomesOneQuestionMarkABadByte) {
+  answer({{kMenuPrompt, "1"}, {" 1･･･印字する  2･･･印字しない：", "2"}});
+  ASSERT_TRUE(pane->waitForText(" 折板の種類(半角20字): "));
+  pane->run({"send-keys", "-H", "41", "e9", "42", "ff", "80", "43", "c3", "28", "44"});
+  pane->type("");
+  answer({{" 折板の厚さ t(mm): ", "1.2"},
+          {" 断面２次モメント Ix(cm4/m): ", "200"},
+          {" 断面係数 Zx(cm3/m): ", "40"}});
+  ASSERT_TRUE(pane->waitForText(kPause));
+  EXPECT_TRUE(pane->waitForText("折板の種類：A?B??C?(D" + std::string(11, ' ')));
+  answer({{kPause, ""}, {kClosingPrompt, "3"}, {kMenuPrompt, "3"}});
+  expectExit(0);
+}
+
+// A terminal that hangs up while SIGHUP is ignored (nohup): reads find the end of the
+// input, which the menu takes as one more invalid choice, but the menu it then draws
+// cannot be written, and that ends the run instead of redrawing the menu for ever.
+TEST(HungUpTerminal, TheFirstWriteThatFailsEndsTheRunWithItsReport) {
+  TempDir files;
+  TmuxPane pane("cd '" + files.path() + "'; trap '' HUP; printf 'ready\\n'; read go; '" +
+                ROOFSPAN_BINARY + "' 2> errors; echo \"exit $?\" > status");
+  if (!pane.started()) GTEST_SKIP() << "tmux is not installed";  // .ci/run installs it
+  ASSERT_TRUE(pane.waitForText("ready"));
+  pane.type("");
+  ASSERT_TRUE(pane.waitForText(kMenuPrompt));
+  pane.run({"kill-server"});
+  EXPECT_TRUE(waitUntil([&] { return files.read("status") == "exit 1\n"; }))
+      << files.read("status");
+  EXPECT_EQ(files.read("errors"),
+            "CON: cannot write standard output: Input/output error\r\n\r\n"
+            "run-time error F6421: WRITE(CON)\r\n- file read-only or locked against writing\r\n");
+}
+
+}  // namespace
+}  // namespace roofspan

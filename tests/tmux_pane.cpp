@@ -1,0 +1,52 @@
+#include "tests/tmux_pane.h"
+
+#include "platform/path_search.h"
+
+namespace roofspan::testing {
+
+TmuxPane::TmuxPane(const std::string& command)
+    : tmux_(findAlongPath("tmux", searchPath(), PathMatch::Executable)) {
+  if (tmux_.empty()) return;
+  started_ = run({"new-session", "-d", "-x", "100", "-y", "100", command}).status == 0;
+}
+
+TmuxPane::~TmuxPane() {
+  if (started_) run({"kill-server"});
+}
+
+ChildResult TmuxPane::run(std::vector<std::string> args) const {
+  ChildOptions options;
+  options.argv = {tmux_, "-u", "-f", "/dev/null", "-S", dir_.file("socket")};
+  options.argv.insert(options.argv.end(), args.begin(), args.end());
+  options.printer = false;
+  options.environment = {{"LC_ALL", "C.UTF-8"}, {"SHELL", "/bin/sh"}};
+  options.unsetEnvironment = {"TMUX", "TMUX_PANE"};
+  options.timeoutMilliseconds = 10000;
+  return runChild(options);
+}
+
+std::vector<std::string> TmuxPane::screen() const {
+  std::string text = run({"capture-pane", "-p", "-N"}).output;
+  std::vector<std::string> lines;
+  for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+void TmuxPane::type(const std::string& text) const {
+  if (!text.empty()) run({"send-keys", "-l", text});
+  run({"send-keys", "Enter"});
+}
+
+bool TmuxPane::waitForText(const std::string& text) const {
+  return waitUntil([&] {
+    for (const std::string& line : screen()) {
+      if (line.find(text) != std::string::npos) return true;
+    }
+    return false;
+  });
+}
+
+}  // namespace roofspan::testing
