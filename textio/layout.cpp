@@ -57,11 +57,7 @@ bool walkElements(Walk& walk, Layout elements);
         if (!walkElements(walk, element.group)) return false;
       }
       return true;
-    case ElementKind::Integer:
-      if (walk.nextValue == walk.endOfValues) return false;
-      writeField(walk.unit, element, *walk.nextValue++);
-      return true;
-    default:
+    default:  // a field of any kind
       if (walk.nextValue == walk.endOfValues) return false;
       writeField(walk.unit, element, *walk.nextValue++);
       return true;
