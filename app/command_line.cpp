@@ -6,7 +6,10 @@ namespace roofspan {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: roofspan [--help | --version]\n"
+    "Usage: roofspan [--print-to FILE | --print-raw]\n"
+    "       roofspan span --ix VALUE --zx VALUE [options]\n"
+    "       roofspan load --ix VALUE --zx VALUE [options]\n"
+    "       roofspan --help | --version\n"
     "\n"
     "Writes load/span tables for corrugated steel roof plates. For one plate\n"
     "section (type name, thickness t in mm, Ix in cm4/m and Zx in cm3/m) it gives\n"
@@ -21,20 +24,37 @@ constexpr std::string_view kUsage =
     "  with CR LF line ends. A terminal is cleared and shown in the locale's\n"
     "  character set (Shift-JIS becomes UTF-8 in a UTF-8 locale).\n"
     "\n"
+    "Commands (one table, no dialogue):\n"
+    "  span   the span-based table: allowable loads by span\n"
+    "  load   the load-based table: allowable spans by load\n"
+    "  Each writes text, csv, json, pdf or svg (a chart) to standard output or a\n"
+    "  file; `roofspan span --help` lists the options. For example:\n"
+    "    roofspan span --ix 200 --zx 40 --format csv -o table.csv\n"
+    "\n"
     "Printing:\n"
-    "  A printed table goes to file descriptor 4 when it is open at the start:\n"
+    "  A printed table goes to file descriptor 4 when it is open at the start, as\n"
+    "  the printer's own bytes (Shift-JIS, CR LF, a form feed at each new page):\n"
     "    roofspan 4> report.prn\n"
-    "  Otherwise it goes to the print spooler lp, found along PATH: all tables\n"
-    "  printed in one run are one print job, handed over when the program ends.\n"
+    "  Otherwise the tables printed in one run become one PDF document of A4\n"
+    "  pages, handed to the print spooler lp (found along PATH) as one job titled\n"
+    "  roofspan when the program ends; lp's destination is LPDEST or PRINTER, or\n"
+    "  its default. What lp says goes to standard error.\n"
     "\n"
     "Options:\n"
-    "  --help     show this text and exit\n"
-    "  --version  show the version and exit\n"
+    "  --print-to FILE  print to the PDF file FILE instead, no spooler; the file\n"
+    "                   appears when the program ends, with every page printed\n"
+    "  --print-raw      hand lp the printer's own bytes (lp -o raw), for a\n"
+    "                   printer that takes Shift-JIS text\n"
+    "  --help           show this text and exit\n"
+    "  --version        show the version and exit\n"
+    "  The printed pages need a Japanese font: IPAGothic (Debian package\n"
+    "  fonts-ipafont-gothic), else fontconfig's monospace font for Japanese.\n"
     "\n"
     "Exit status:\n"
     "  0              ended from the main menu\n"
     "  1              a run-time error report (an invalid entry, end of input, a\n"
-    "                 write failure, a math error), or printing through lp failed\n"
+    "                 write failure, a math error, no font for the pages), or\n"
+    "                 printing through lp or to the PDF file failed\n"
     "  2              an argument the program does not take\n"
     "  129, 131, 132  a floating-point fault\n"
     "\n"
@@ -53,6 +73,23 @@ int put(std::FILE* stream, std::string_view text, int status) {
 }  // namespace
 
 std::string_view usageText() { return kUsage; }
+
+std::optional<PrintingChoice> printingChoice(int argc, const char* const* argv) {
+  constexpr std::string_view kPrintTo = "--print-to";
+  if (argc == 1) return PrintingChoice{};
+  std::string_view option = argv[1];
+  if (argc == 2 && option == "--print-raw") return PrintingChoice{PrintingChoice::Target::Raw, {}};
+  std::string_view file;
+  if (argc == 3 && option == kPrintTo) {
+    file = argv[2];
+  } else if (argc == 2 && option.substr(0, kPrintTo.size() + 1) == "--print-to=") {
+    file = option.substr(kPrintTo.size() + 1);
+  } else {
+    return std::nullopt;
+  }
+  if (file.empty()) return std::nullopt;
+  return PrintingChoice{PrintingChoice::Target::File, std::string(file)};
+}
 
 std::string_view versionText() { return kVersion; }
 

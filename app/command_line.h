@@ -1,6 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
+
+#include "app/printing.h"
 
 namespace roofspan {
 
@@ -10,7 +13,12 @@ std::string_view usageText();
 // The version line of --version.
 std::string_view versionText();
 
-// Answers a command line that has arguments: --help and --version write their text to
+// The printing choice of a command line that runs the program: no argument, or one
+// printing option (--print-to FILE, --print-to=FILE, --print-raw). Nothing for any
+// other command line, which answerArguments answers.
+std::optional<PrintingChoice> printingChoice(int argc, const char* const* argv);
+
+// Answers a command line that does not run the program: --help and --version write their text to
 // standard output, anything else the usage to standard error. Returns the exit status
 // (0, or 2 for an argument the program does not take).
 int answerArguments(int argc, const char* const* argv);

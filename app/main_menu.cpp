@@ -5,7 +5,7 @@
 #include "tables/load_table.h"
 #include "tables/span_table.h"
 #include "textio/field_input.h"
-#include "textio/layout.h"
+#include "textio/layout_writer.h"
 #include "textio/pause_stop.h"
 #include "textio/shift_jis.h"
 #include "textio/units.h"
@@ -26,22 +26,22 @@ constexpr auto kPrompt = sjis(u8" 番号を選んでください(1 ･･･ 3):
 constexpr auto kInvalidChoice = sjis(u8" エラーです。もう一度、選んで下さい。");
 
 constexpr std::string_view kBlock[] = {
-    kStars,    kEmptyRow, kTitle,    kSubtitle, kCredit1,  kCredit2,  kEmptyRow,
-    kChoice1,  kEmptyRow, kChoice2,  kEmptyRow, kChoice3,  kEmptyRow, kStars,
+    kStars,   kEmptyRow, kTitle,   kSubtitle, kCredit1, kCredit2,  kEmptyRow,
+    kChoice1, kEmptyRow, kChoice2, kEmptyRow, kChoice3, kEmptyRow, kStars,
 };
 
 constexpr auto kMenuBlock = framedBlock<ClosingRecord::None>(kBlock);
 
 constexpr LayoutElement kEmptyRecord[] = {layout::literal(" ")};
-constexpr LayoutElement kPromptRecord[] = {layout::literal(" "), layout::literal(kPrompt), layout::hold()};
+constexpr auto kPromptRecord = heldPrompt(kPrompt);
 
 void showMenu() {
   OutputUnit& console = consoleUnit();
   clearScreen();
-  writeLayout(console, kEmptyRecord);
-  writeLayout(console, kMenuBlock);
-  writeLayout(console, kEmptyRecord);
-  writeLayout(console, kPromptRecord);
+  writeLayout<kEmptyRecord>(console);
+  writeLayout<kMenuBlock>(console);
+  writeLayout<kEmptyRecord>(console);
+  writeLayout<kPromptRecord>(console);
 }
 
 }  // namespace
@@ -57,11 +57,10 @@ void MainMenu() {
       writeCharItems(consoleUnit(), {kInvalidChoice});
       continue;
     }
-    // The dialogues leave their closing answer in menuChoice; the loop never looks at it.
     if (menuChoice == 1) {
-      SpanTable(menuChoice);
+      SpanTable();
     } else if (menuChoice == 2) {
-      LoadTable(menuChoice);
+      LoadTable();
     } else {
       stopProgram();
     }

@@ -1,12 +1,13 @@
-// Whole reports, written by the real dialogues to devices that discard the bytes.
+// Whole reports, written by the real dialogues to devices that keep them in storage.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
 #include "tables/load_table.h"
 #include "tables/span_table.h"
-#include "tests/silent_host.h"
+#include "tests/fake_host.h"
 
 namespace roofspan {
 namespace {
@@ -17,13 +18,17 @@ constexpr std::string_view kScreenReport = "2\r\nBENCH\r\n0.6\r\n1608\r\n300\r\n
 constexpr std::string_view kPrintedReport = "1\r\nBENCH\r\n0.6\r\n1608\r\n300\r\n3\r\n";
 
 // Runs the table's dialogue once per iteration, with the units started afresh.
-void runReports(benchmark::State& state, void (*table)(std::int32_t&), std::string_view script) {
-  testing::SilentHost host;
+void runReports(benchmark::State& state, void (*table)(), std::string_view script) {
+  // Storage for the bytes, so that the devices allocate nothing while they are timed.
+  static std::array<char, 1 << 17> console, printer, errors;
+  static testing::FakeHost host;
+  host.output.storage = console;
+  host.printer.storage = printer;
+  host.errorOutput.storage = errors;
   std::size_t bytes = 0;
   for (auto _ : state) {
-    host.start(script);
-    std::int32_t menuChoice = 0;
-    table(menuChoice);
+    host.startWithScript(script);
+    table();
     bytes += host.output.total + host.printer.total;
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));

@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${1:-${FUZZ_SECONDS:-60}}"
-targets="${FUZZ_TARGETS:-field_input field_format session}"
+targets="${FUZZ_TARGETS:-field_input field_format session table_options}"
 dir="${FUZZ_DIR:-build-fuzz}"
 
 # clang and its libFuzzer runtime, from Debian's packages, only when missing.

@@ -5,7 +5,7 @@
 set -euo pipefail
 target="$1" corpus="$2"
 n=0
-seed() { n=$((n + 1)); printf "$1" >"$corpus/seed-$n"; }
+seed() { n=$((n + 1)); printf -- "$1" >"$corpus/seed-$n"; }
 
 case "$target" in
   session)
@@ -60,6 +60,13 @@ case "$target" in
     seed '\xa1\x85\xff\xff\xff'   # -123 in integer 7
     seed '\xe1\x15\xcd\x5b\x07'   # 123456789 in integer 8
     seed '\x7aABC                 '
+    ;;
+  table_options)
+    # The whole input is the value of --ix.
+    for value in '200' '1.2' '4E2' '1.2D0' '1.5+2' ' 1 . 5 ' '0012' '-' '.' '' 'E5' 'abc' '1,5' '1,' \
+        '12345678901' '1234567890' '..' '1.2.3' '1E39' '3.4028235E38' '1E-46' '1\r\n2' '-.837'; do
+      seed "$value"
+    done
     ;;
   *)
     echo "no seeds for $target" >&2

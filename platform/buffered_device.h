@@ -7,13 +7,12 @@
 namespace roofspan {
 
 // Collects the bytes for a file, a pipe or the printer and writes them in large blocks;
-// the byte stream is unchanged. The free part of its buffer is the device's room. The
-// owner flushes it whenever order matters.
+// the byte stream is unchanged. The owner flushes it whenever order matters.
 class BufferedOutputDevice final : public OutputDevice {
  public:
-  explicit BufferedOutputDevice(OutputDevice& target) : target_(target) {
-    offerRoom(buffer_, kCapacity);
-  }
+  // The buffer is left uninitialised: only the bytes collected are ever read.
+  // cppcheck-suppress uninitMemberVar
+  explicit BufferedOutputDevice(OutputDevice& target) : target_(target) {}
   // Takes the bytes; a full buffer is written out first, a failure of that is returned.
   WriteResult write(const char* bytes, std::size_t size) override;
   // Writes out the collected bytes; those a failure left unwritten are dropped.
@@ -21,10 +20,8 @@ class BufferedOutputDevice final : public OutputDevice {
 
  private:
   static constexpr std::size_t kCapacity = std::size_t{64} * 1024;
-  // Bytes collected: those before the room.
-  std::size_t count() const { return static_cast<std::size_t>(roomStart() - buffer_); }
-
   OutputDevice& target_;
+  std::size_t count_ = 0;   // bytes collected
   char buffer_[kCapacity];  // only the bytes collected are ever read
 };
 

@@ -6,12 +6,12 @@ namespace roofspan {
 
 // The three standard handles of the process and what stands behind them.
 struct ConsoleDevice {
-  InputDevice* input = nullptr;        // standard input, handle 0
-  OutputDevice* output = nullptr;      // standard output, handle 1
-  OutputDevice* errorOutput = nullptr; // standard error output, handle 2
-  bool inputIsDevice = false;          // handle 0 is a character device
-  bool outputIsDevice = false;         // handle 1 is a character device
-  bool inputIsTerminal = false;        // handle 0 is an interactive terminal
+  InputDevice* input = nullptr;         // standard input, handle 0
+  OutputDevice* output = nullptr;       // standard output, handle 1
+  OutputDevice* errorOutput = nullptr;  // standard error output, handle 2
+  bool inputIsDevice = false;           // handle 0 is a character device
+  bool outputIsDevice = false;          // handle 1 is a character device
+  bool inputIsTerminal = false;         // handle 0 is an interactive terminal
 };
 
 // The standard error output of this process; its own failures cannot be told.

@@ -1,26 +1,10 @@
-#include <langinfo.h>
-
-#include <clocale>
-#include <string_view>
-
 #include "platform/buffered_device.h"
 #include "platform/console_device.h"
 #include "platform/fd_device_posix.h"
 #include "platform/terminal_display.h"
+#include "platform/user_locale.h"
 
 namespace roofspan {
-namespace {
-
-// Whether the user's locale makes the terminal show and type UTF-8. The program's own
-// handling of characters goes back to the "C" locale, so its bytes never depend on it.
-bool userLocaleIsUtf8() {
-  bool utf8 = std::setlocale(LC_CTYPE, "") != nullptr &&
-              std::string_view(::nl_langinfo(CODESET)) == "UTF-8";
-  static_cast<void>(std::setlocale(LC_CTYPE, "C"));  // "C" is always there
-  return utf8;
-}
-
-}  // namespace
 
 OutputDevice& standardErrorOutput() {
   static FdOutputDevice errorOutput(2);

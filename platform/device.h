@@ -32,26 +32,6 @@ class OutputDevice {
   virtual WriteResult write(const char* bytes, std::size_t size) = 0;
   // Writes out what the device still holds back; a device that holds nothing succeeds.
   virtual WriteResult flush() { return {}; }
-
-  // The free part of the device's own buffer, where bytes may be put straight in and
-  // then taken as a write that succeeded; empty for a device that holds nothing back.
-  char* roomStart() const { return roomStart_; }
-  std::size_t roomSize() const { return roomSize_; }
-  // Takes the first n bytes put into the room, n at most its size.
-  void takeRoom(std::size_t n) {
-    roomStart_ += n;
-    roomSize_ -= n;
-  }
-
- protected:
-  void offerRoom(char* start, std::size_t size) {
-    roomStart_ = start;
-    roomSize_ = size;
-  }
-
- private:
-  char* roomStart_ = nullptr;
-  std::size_t roomSize_ = 0;
 };
 
 // A byte source: the console's input.

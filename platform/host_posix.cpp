@@ -1,25 +1,13 @@
-#include "platform/host.h"
-
 #include <csignal>
 
 #include "platform/buffered_device.h"
 #include "platform/fd_device_posix.h"
+#include "platform/host.h"
 #include "platform/interruption.h"
-#include "platform/path_search.h"
-#include "platform/print_spooler.h"
 #include "platform/printer_device.h"
 
 namespace roofspan {
 namespace {
-
-// Without descriptor 4 the printer is the print spooler, whose job ends with the program.
-void useSpooler(Host& host) {
-  static PrintSpooler spooler(searchPath(), *host.console.errorOutput);
-  static BufferedOutputDevice buffered(spooler);
-  static SpoolerClosingExit exit(spooler, systemExit());
-  host.printer = &buffered;
-  host.exit = &exit;
-}
 
 // A printer on descriptor 4 takes its report in large blocks, unless it is a terminal.
 OutputDevice* descriptorPrinter() {
@@ -39,12 +27,8 @@ Host systemHost() {
   Host host;
   host.console = standardConsole();
   host.interpreter = &systemInterpreter();
-  if (printerOpen) {
-    host.printer = descriptorPrinter();
-    host.exit = &systemExit();
-  } else {
-    useSpooler(host);
-  }
+  host.exit = &systemExit();
+  if (printerOpen) host.printer = descriptorPrinter();
   return host;
 }
 

@@ -1,13 +1,11 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "platform/device.h"
-#include "platform/interruption.h"
-#include "platform/process_exit.h"
+#include "platform/print_job.h"
 
 namespace roofspan {
 
@@ -17,10 +15,11 @@ namespace roofspan {
 // nowhere when that is closed. An interruption cancels a job whose input has not
 // ended: lp is ended before it sees the end of its input, so no part of a job is
 // queued.
-class PrintSpooler final : public OutputDevice, public CancellableJob {
+class PrintSpooler final : public PrintJob {
  public:
-  // path is searched for lp; errorOutput is told why printing failed.
-  PrintSpooler(std::string path, OutputDevice& errorOutput);
+  // path is searched for lp; errorOutput is told why printing failed; lp is given the
+  // options before its input (a title, a document format).
+  PrintSpooler(std::string path, OutputDevice& errorOutput, std::vector<std::string> options = {});
   // Ends the job if finish() has not.
   ~PrintSpooler() override;
   PrintSpooler(const PrintSpooler&) = delete;
@@ -30,9 +29,12 @@ class PrintSpooler final : public OutputDevice, public CancellableJob {
   // takes its input, the cause is told once and this and every later write are refused.
   WriteResult write(const char* bytes, std::size_t size) override;
 
+  // Starts lp, unless it is running or could not be started.
+  bool open() override;
+
   // Ends the job: closes lp's input and waits for lp. Returns the status to end the
   // program with: status, or 1 instead of 0 when the job failed or lp said so.
-  int finish(int status);
+  int finish(int status) override;
 
   // While lp's input is open: ends lp with SIGTERM (SIGKILL if it has not ended within 5
   // seconds) before its input ends, and tells that the job was cancelled.
@@ -46,25 +48,11 @@ class PrintSpooler final : public OutputDevice, public CancellableJob {
 
   std::string path_;
   OutputDevice& errorOutput_;
+  std::vector<std::string> options_;
   // Changed only with interruptions held, as cancel() reads them.
   int input_ = -1;   // the write end of lp's standard input
   long child_ = -1;  // lp's process id once started
   bool failed_ = false;
-};
-
-// Ends the process after ending the print job, whose outcome can change the status.
-class SpoolerClosingExit final : public ProcessExit {
- public:
-  // Finishes spooler's job, then ends through next.
-  SpoolerClosingExit(PrintSpooler& spooler, ProcessExit& next) : spooler_(spooler), next_(next) {}
-  [[noreturn]] void exit(int status) override {
-    next_.exit(spooler_.finish(status));
-    std::abort();  // an exit service that returned
-  }
-
- private:
-  PrintSpooler& spooler_;
-  ProcessExit& next_;
 };
 
 }  // namespace roofspan

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/path_search.h"
 #include "platform/print_spooler.h"
@@ -72,8 +73,9 @@ int messagesTo(int& quiet) {
 
 }  // namespace
 
-PrintSpooler::PrintSpooler(std::string path, OutputDevice& errorOutput)
-    : path_(std::move(path)), errorOutput_(errorOutput) {
+PrintSpooler::PrintSpooler(std::string path, OutputDevice& errorOutput,
+                           std::vector<std::string> options)
+    : path_(std::move(path)), errorOutput_(errorOutput), options_(std::move(options)) {
   registerCancellable(*this);
 }
 
@@ -101,7 +103,7 @@ void PrintSpooler::cancel() noexcept {
 
 WriteResult PrintSpooler::write(const char* bytes, std::size_t size) {
   if (size == 0) return {0, WriteFailure::None};
-  if (failed_ || (child_ < 0 && !start())) return {0, WriteFailure::AccessDenied};
+  if (!open()) return {0, WriteFailure::AccessDenied};
   std::size_t done = 0;
   while (done < size) {
     ssize_t n = ::write(input_, bytes + done, size - done);
@@ -114,6 +116,8 @@ WriteResult PrintSpooler::write(const char* bytes, std::size_t size) {
   }
   return {done, WriteFailure::None};
 }
+
+bool PrintSpooler::open() { return !failed_ && (child_ >= 0 || start()); }
 
 int PrintSpooler::finish(int status) {
   if (child_ < 0) return failed_ && status == 0 ? 1 : status;
@@ -141,7 +145,9 @@ bool PrintSpooler::start() {
   // meant for the job, and an interruption of this program cancels the job itself.
   InterruptionsHeld starting;
   pid_t child;
-  int error = spawnProgram(program, {kSpooler}, {{ends[0], 0}, {messages, 1}, {messages, 2}}, child,
+  std::vector<std::string> arguments = {kSpooler};
+  arguments.insert(arguments.end(), options_.begin(), options_.end());
+  int error = spawnProgram(program, arguments, {{ends[0], 0}, {messages, 1}, {messages, 2}}, child,
                            KeyboardSignals::Ignored);
   ::close(ends[0]);
   if (quiet >= 0) ::close(quiet);

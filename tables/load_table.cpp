@@ -1,8 +1,11 @@
 #include "tables/load_table.h"
 
+#include <tuple>
+
 #include "tables/load_rows.h"
 #include "tables/report_layouts.h"
 #include "tables/table_dialogue.h"
+#include "textio/layout_writer.h"
 #include "textio/shift_jis.h"
 
 namespace roofspan {
@@ -44,9 +47,8 @@ constexpr auto kClosingPromptText = sjis(u8" 番号( 1･･･3 )を選んで�
 constexpr auto kClosingPrompt = heldPrompt(kClosingPromptText);
 
 // The fields of a row record: the row's load and five spans.
-RowValues rowValues(const LoadRow& row) {
-  return {integerValue(row.load),  realValue(row.spans[0]), realValue(row.spans[1]),
-          realValue(row.spans[2]), realValue(row.spans[3]), realValue(row.spans[4])};
+auto rowValues(const LoadRow& row) {
+  return std::tuple(row.load, row.spans[0], row.spans[1], row.spans[2], row.spans[3], row.spans[4]);
 }
 
 void writeLoadRows(const PlateSection& section, ReportPager& pager) {
@@ -55,23 +57,19 @@ void writeLoadRows(const PlateSection& section, ReportPager& pager) {
 }
 
 constexpr TableDialogue kLoadDialogue = {
-    kBanner,
-    kNamePrompt,
-    &writeConstantLayout<kThicknessPrompt>,
-    &writeConstantLayout<kHeading>,
-    kSectionBlock,
-    &writeConstantLayout<kColumnHeads>,
-    &writeConstantLayout<kClosingFrame>,
-    &writeConstantLayout<kClosingPrompt>,
-    &writeLoadRows,
+    &writeLayout<kBanner>,       &writeLayout<kNamePrompt>,         &writeLayout<kThicknessPrompt>,
+    &writeLayout<kHeading>,      &writeSectionBlock<kSectionBlock>, &writeLayout<kColumnHeads>,
+    &writeLayout<kClosingFrame>, &writeLayout<kClosingPrompt>,      &writeLoadRows,
 };
-
-DialogueState loadState;
 
 }  // namespace
 
+void writeLoadReport(const PlateSection& section, OutputUnit& channel) {
+  writeReportRecords(kLoadDialogue, section, channel);
+}
+
 std::string_view loadBannerCredit() { return kBannerCredit; }
 
-void LoadTable(std::int32_t& menuChoice) { runTableDialogue(kLoadDialogue, loadState, menuChoice); }
+void LoadTable() { runTableDialogue(kLoadDialogue); }
 
 }  // namespace roofspan

@@ -22,11 +22,6 @@ inline constexpr auto kBendingHead = sjis(u8"曲げ応力");
 inline constexpr auto kCantileverHead = sjis(u8"片持ち梁");
 inline constexpr auto kCantileverStressHead = sjis(u8"同左応力");
 
-// A prompt: control " ", its literal, and hold.
-constexpr std::array<LayoutElement, 3> heldPrompt(std::string_view text) {
-  return {layout::literal(" "), layout::literal(text), layout::hold()};
-}
-
 // The heading: title, the table's kind, the credit line and the unit, four records.
 constexpr std::array<LayoutElement, 15> headingLayout(std::string_view kind,
                                                       std::string_view unit) {

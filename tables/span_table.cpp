@@ -1,8 +1,11 @@
 #include "tables/span_table.h"
 
+#include <tuple>
+
 #include "tables/report_layouts.h"
 #include "tables/span_rows.h"
 #include "tables/table_dialogue.h"
+#include "textio/layout_writer.h"
 #include "textio/shift_jis.h"
 
 namespace roofspan {
@@ -44,9 +47,8 @@ constexpr auto kClosingPromptText = sjis(u8" 番号( 1･･･3 )を選んで�
 constexpr auto kClosingPrompt = heldPrompt(kClosingPromptText);
 
 // The fields of a row record: the row's span and five loads.
-RowValues rowValues(const SpanRow& row) {
-  return {realValue(row.span),        integerValue(row.loads[0]), integerValue(row.loads[1]),
-          integerValue(row.loads[2]), integerValue(row.loads[3]), integerValue(row.loads[4])};
+auto rowValues(const SpanRow& row) {
+  return std::tuple(row.span, row.loads[0], row.loads[1], row.loads[2], row.loads[3], row.loads[4]);
 }
 
 void writeSpanRows(const PlateSection& section, ReportPager& pager) {
@@ -55,22 +57,18 @@ void writeSpanRows(const PlateSection& section, ReportPager& pager) {
 }
 
 constexpr TableDialogue kSpanDialogue = {
-    kBanner,
-    kNamePrompt,
-    &writeConstantLayout<kThicknessPrompt>,
-    &writeConstantLayout<kHeading>,
-    kSectionBlock,
-    &writeConstantLayout<kColumnHeads>,
-    &writeConstantLayout<kClosingFrame>,
-    &writeConstantLayout<kClosingPrompt>,
-    &writeSpanRows,
+    &writeLayout<kBanner>,       &writeLayout<kNamePrompt>,         &writeLayout<kThicknessPrompt>,
+    &writeLayout<kHeading>,      &writeSectionBlock<kSectionBlock>, &writeLayout<kColumnHeads>,
+    &writeLayout<kClosingFrame>, &writeLayout<kClosingPrompt>,      &writeSpanRows,
 };
-
-DialogueState spanState;
 
 }  // namespace
 
-void SpanTable(std::int32_t& menuChoice) { runTableDialogue(kSpanDialogue, spanState, menuChoice); }
+void writeSpanReport(const PlateSection& section, OutputUnit& channel) {
+  writeReportRecords(kSpanDialogue, section, channel);
+}
+
+void SpanTable() { runTableDialogue(kSpanDialogue); }
 
 std::string_view spanBannerCredit() { return kBannerCredit; }
 

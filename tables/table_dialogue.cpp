@@ -15,54 +15,58 @@ constexpr auto kZxPrompt = sjis(u8" 断面係数 Zx(cm3/m): ");
 
 constexpr LayoutElement kEmptyRecord[] = {layout::literal(" ")};
 constexpr LayoutElement kNewPage[] = {layout::literal("1")};
-constexpr LayoutElement kPrintPrompt[] = {layout::literal(" "), layout::literal(kPrintChoices),
-                                          layout::hold()};
-constexpr LayoutElement kIxPromptRecord[] = {layout::literal(" "), layout::literal(kIxPrompt),
-                                             layout::hold()};
-constexpr LayoutElement kZxPromptRecord[] = {layout::literal(" "), layout::literal(kZxPrompt),
-                                             layout::hold()};
+constexpr auto kPrintPrompt = heldPrompt(kPrintChoices);
+constexpr auto kIxPromptRecord = heldPrompt(kIxPrompt);
+constexpr auto kZxPromptRecord = heldPrompt(kZxPrompt);
 
 constexpr int kChoiceWidth = 2;
 constexpr int kRealWidth = 10;
 constexpr int kRealDecimals = 0;
 
+constexpr std::int32_t kToPrinter = 1;  // the print choice of a printed report
+
 // An empty record, then a held prompt on the console.
 void prompt(LayoutWriter promptRecord) {
-  writeLayout<kEmptyRecord>(consoleUnit(), {});
+  writeLayout<kEmptyRecord>(consoleUnit());
   promptRecord(consoleUnit());
 }
 
-void askPrintChoice(DialogueState& state) {
+// 1 printer, 2 screen.
+std::int32_t askPrintChoice() {
+  std::int32_t printChoice = 0;
   do {
-    writeLayout<kEmptyRecord>(consoleUnit(), {});
+    writeLayout<kEmptyRecord>(consoleUnit());
     writeCharItems(consoleUnit(), {kPrintQuestion});
-    writeLayout(consoleUnit(), kPrintPrompt);
-    readIntegerField(state.printChoice, kChoiceWidth, false);
-  } while (state.printChoice < 1 || state.printChoice > 2);
+    writeLayout<kPrintPrompt>(consoleUnit());
+    readIntegerField(printChoice, kChoiceWidth, false);
+  } while (printChoice < 1 || printChoice > 2);
+  return printChoice;
 }
 
 // t, Ix and Zx: asked for every section, and again for a recalculation.
 void askSectionValues(const TableDialogue& dialogue, PlateSection& section) {
   prompt(dialogue.thicknessPrompt);
   readFixedField(section.thickness, kRealWidth, kRealDecimals);
-  prompt(&writeConstantLayout<kIxPromptRecord>);
+  prompt(&writeLayout<kIxPromptRecord>);
   readFixedField(section.ix, kRealWidth, kRealDecimals);
-  prompt(&writeConstantLayout<kZxPromptRecord>);
+  prompt(&writeLayout<kZxPromptRecord>);
   readFixedField(section.zx, kRealWidth, kRealDecimals);
 }
 
-void askSection(const TableDialogue& dialogue, DialogueState& state) {
+// The banner, the print choice (returned) and the whole section.
+std::int32_t askSection(const TableDialogue& dialogue, PlateSection& section) {
   clearScreen();
-  writeLayout(consoleUnit(), dialogue.banner);
-  askPrintChoice(state);
-  writeLayout<kEmptyRecord>(consoleUnit(), {});
-  writeLayout(consoleUnit(), dialogue.namePrompt);
-  readTextField(state.section.name, kPlateNameSize, static_cast<int>(kPlateNameSize));
-  askSectionValues(dialogue, state.section);
+  dialogue.banner(consoleUnit());
+  const std::int32_t printChoice = askPrintChoice();
+  writeLayout<kEmptyRecord>(consoleUnit());
+  dialogue.namePrompt(consoleUnit());
+  readTextField(section.name, kPlateNameSize, static_cast<int>(kPlateNameSize));
+  askSectionValues(dialogue, section);
+  return printChoice;
 }
 
-OutputUnit& reportChannel(const DialogueState& state) {
-  if (state.printChoice == 1) {
+OutputUnit& reportChannel(std::int32_t printChoice) {
+  if (printChoice == kToPrinter) {
     connectPrinter();  // on every report; a connected printer stays as it is
     return channelUnit(kPrinterChannel);
   }
@@ -70,26 +74,10 @@ OutputUnit& reportChannel(const DialogueState& state) {
   return channelUnit(kConsoleChannel);
 }
 
-void writeSectionBlock(OutputUnit& channel, const TableDialogue& dialogue,
-                       const PlateSection& section) {
-  const FieldValue values[] = {
-      textValue(std::string_view(section.name, kPlateNameSize)),
-      realValue(section.thickness),
-      realValue(section.ix),
-      realValue(section.zx),
-  };
-  writeLayout(channel, dialogue.sectionBlock, values);
-}
-
-void writeReport(const TableDialogue& dialogue, DialogueState& state) {
-  OutputUnit& channel = reportChannel(state);
-  writeLayout<kNewPage>(channel, {});
-  dialogue.heading(channel);
-  writeSectionBlock(channel, dialogue, state.section);
-  state.pager = ReportPager{&channel, &dialogue, 0, 0};
-  dialogue.columnHeads(channel);
-  dialogue.writeRows(state.section, state.pager);
-  if (state.printChoice == 1) {
+void writeReport(const TableDialogue& dialogue, std::int32_t printChoice,
+                 const PlateSection& section) {
+  writeReportRecords(dialogue, section, reportChannel(printChoice));
+  if (printChoice == kToPrinter) {
     clearScreen();
   } else {
     pausePrompt();
@@ -97,24 +85,36 @@ void writeReport(const TableDialogue& dialogue, DialogueState& state) {
   clearScreen();
 }
 
-void askClosingChoice(const TableDialogue& dialogue, std::int32_t& menuChoice) {
+std::int32_t askClosingChoice(const TableDialogue& dialogue) {
+  std::int32_t closingChoice = 0;
   do {
     dialogue.closingFrame(consoleUnit());
     dialogue.closingPrompt(consoleUnit());
-    readIntegerField(menuChoice, kChoiceWidth, false);
-  } while (menuChoice < 1 || menuChoice > 3);
+    readIntegerField(closingChoice, kChoiceWidth, false);
+  } while (closingChoice < 1 || closingChoice > 3);
+  return closingChoice;
 }
 
 }  // namespace
 
+void writeReportRecords(const TableDialogue& dialogue, const PlateSection& section,
+                        OutputUnit& channel) {
+  writeLayout<kNewPage>(channel);
+  dialogue.heading(channel);
+  dialogue.sectionBlock(channel, section);
+  ReportPager pager{&channel, &dialogue, 0, 0};
+  dialogue.columnHeads(channel);
+  dialogue.writeRows(section, pager);
+}
+
 void rowWritten(ReportPager& pager) {
   OutputUnit& channel = *pager.channel;
   if (++pager.blockCounter == kRowsPerBlock) {
-    writeLayout<kEmptyRecord>(channel, {});
+    writeLayout<kEmptyRecord>(channel);
     pager.blockCounter = 0;
   }
   if (++pager.pageCounter == kRowsPerPage) {
-    writeLayout<kNewPage>(channel, {});
+    writeLayout<kNewPage>(channel);
     pager.dialogue->heading(channel);
     pager.dialogue->columnHeads(channel);
     pager.pageCounter = 0;
@@ -122,18 +122,19 @@ void rowWritten(ReportPager& pager) {
   }
 }
 
-void runTableDialogue(const TableDialogue& dialogue, DialogueState& state,
-                      std::int32_t& menuChoice) {
+void runTableDialogue(const TableDialogue& dialogue) {
+  std::int32_t closingChoice = 0;
   do {
-    askSection(dialogue, state);
-    writeReport(dialogue, state);
-    askClosingChoice(dialogue, menuChoice);
-    while (menuChoice == 1) {  // recalculate: new t, Ix and Zx below the closing menu
-      askSectionValues(dialogue, state.section);
-      writeReport(dialogue, state);
-      askClosingChoice(dialogue, menuChoice);
+    PlateSection section;
+    const std::int32_t printChoice = askSection(dialogue, section);
+    writeReport(dialogue, printChoice, section);
+    closingChoice = askClosingChoice(dialogue);
+    while (closingChoice == 1) {  // recalculate: new t, Ix and Zx below the closing menu
+      askSectionValues(dialogue, section);
+      writeReport(dialogue, printChoice, section);
+      closingChoice = askClosingChoice(dialogue);
     }
-  } while (menuChoice == 2);
+  } while (closingChoice == 2);
 }
 
 }  // namespace roofspan

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <tuple>
 
 #include "tables/plate_section.h"
-#include "textio/layout.h"
-#include "textio/layout_walk.h"
+#include "textio/layout_writer.h"
 #include "textio/output_unit.h"
 
 namespace roofspan {
@@ -21,14 +20,14 @@ struct ReportPager {
   std::int32_t pageCounter = 0;   // rows on the current page
 };
 
-// What sets the two table dialogues apart: their texts, their layouts and their rows.
-// The layouts written for every report and recalculation are kept as their writers.
+// What sets the two table dialogues apart: the writers of their layouts, and their rows.
 struct TableDialogue {
-  Layout banner;      // seven framed records and the closing empty record
-  Layout namePrompt;  // held prompts of the plate inputs
+  LayoutWriter banner;  // seven framed records and the closing empty record
+  LayoutWriter namePrompt;
   LayoutWriter thicknessPrompt;
-  LayoutWriter heading;       // four records
-  Layout sectionBlock;        // name, t, Ix and Zx, then the closing empty record
+  LayoutWriter heading;  // four records
+  // Name, t, Ix and Zx, then the closing empty record.
+  void (*sectionBlock)(OutputUnit& unit, const PlateSection& section);
   LayoutWriter columnHeads;   // two records, then the closing empty record
   LayoutWriter closingFrame;  // five framed records and the closing empty record
   LayoutWriter closingPrompt;
@@ -36,12 +35,12 @@ struct TableDialogue {
   void (*writeRows)(const PlateSection& section, ReportPager& pager);
 };
 
-// Values a dialogue keeps between its calls; every path sets them before use.
-struct DialogueState {
-  std::int32_t printChoice = 0;  // 1 printer, 2 screen
-  PlateSection section;
-  ReportPager pager;
-};
+// The section block of a table whose layout is kSectionBlock.
+template <const auto& kSectionBlock>
+void writeSectionBlock(OutputUnit& unit, const PlateSection& section) {
+  writeLayout<kSectionBlock>(unit, std::string_view(section.name, kPlateNameSize),
+                             section.thickness, section.ix, section.zx);
+}
 
 // Rows of a block, after which comes an empty record, and of a page.
 inline constexpr std::int32_t kRowsPerBlock = 5;
@@ -61,23 +60,17 @@ inline void countRow(ReportPager& pager) {
   rowWritten(pager);
 }
 
-// Values of the six fields of a table's row record.
-using RowValues = std::array<FieldValue, 6>;
-
 // The row writer of a report: each row a table hands over becomes a row record of
-// the constant layout kRowRecord, its fields the values kValues gives for the row, on
-// the pager's channel, followed by the paging.
-template <typename Row, typename Writer, const auto& kRowRecord, RowValues (*kValues)(const Row&)>
+// the constant layout kRowRecord, its fields the values kValues gives for the row (a
+// tuple, one value per field), on the pager's channel, followed by the paging.
+template <typename Row, typename Writer, const auto& kRowRecord, auto kValues>
 class ReportRows final : public Writer {
  public:
   explicit ReportRows(ReportPager& pager) : pager_(pager) {}
   void writeRow(const Row& row) override {
-    // The values go into place as they are made; only the walk of writeLayout, where
-    // the record cannot go into place, needs them kept.
-    if (!placeLayout<kRowRecord>(*pager_.channel, kValues(row))) {
-      const RowValues values = kValues(row);
-      writeLayout(*pager_.channel, kRowRecord, values);
-    }
+    std::apply(
+        [this](const auto&... values) { writeLayout<kRowRecord>(*pager_.channel, values...); },
+        kValues(row));
     countRow(pager_);
   }
 
@@ -85,9 +78,13 @@ class ReportRows final : public Writer {
   ReportPager& pager_;
 };
 
-// Runs a table dialogue until its closing menu is answered with 3, which is then
-// left in menuChoice.
-void runTableDialogue(const TableDialogue& dialogue, DialogueState& state,
-                      std::int32_t& menuChoice);
+// Writes the report of the section to the channel: the new-page record, heading,
+// section block, column heads and the rows with their paging, up to the last row,
+// whose line end stays owed.
+void writeReportRecords(const TableDialogue& dialogue, const PlateSection& section,
+                        OutputUnit& channel);
+
+// Runs a table dialogue until its closing menu is answered with 3.
+void runTableDialogue(const TableDialogue& dialogue);
 
 }  // namespace roofspan

@@ -13,7 +13,7 @@
 
 #include "tables/load_table.h"
 #include "tables/span_table.h"
-#include "tests/silent_host.h"
+#include "tests/fake_host.h"
 
 namespace {
 
@@ -63,8 +63,8 @@ void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::f
 namespace roofspan {
 namespace {
 
-using testing::SilentExit;
-using testing::SilentHost;
+using testing::FakeHost;
+using testing::ProgramExit;
 
 // Two reports of one section on the printer (the second a recalculation), then a
 // new section whose report goes to the screen and is followed by the pause.
@@ -76,20 +76,18 @@ std::string dialogueScript(const char* ix, const char* zx) {
 
 // Allocations made while a table dialogue runs from its first prompt to its closing
 // answer 3, after the units are started on the host.
-long allocationsDuring(void (*table)(std::int32_t&), SilentHost& host, const std::string& script) {
-  host.start(script);
-  std::int32_t menuChoice = 0;
+long allocationsDuring(void (*table)(), FakeHost& host, const std::string& script) {
+  host.startWithScript(script);
   allocations = 0;
   counting = true;
   try {
-    table(menuChoice);
-  } catch (const SilentExit&) {
+    table();
+  } catch (const ProgramExit&) {
     counting = false;
     ADD_FAILURE() << "the dialogue ended the program";
   }
   counting = false;
   host.flush();
-  EXPECT_EQ(menuChoice, 3);
   return allocations;
 }
 
@@ -115,7 +113,7 @@ struct Storage {
   std::array<char, 1 << 17> console{}, printer{}, errors{};
 };
 
-void attach(SilentHost& host, Storage& storage) {
+void attach(FakeHost& host, Storage& storage) {
   host.output.storage = storage.console;
   host.printer.storage = storage.printer;
   host.errorOutput.storage = storage.errors;
@@ -127,7 +125,7 @@ class ReportAllocations : public ::testing::TestWithParam<bool> {};
 
 TEST_P(ReportAllocations, AFullSpanReportAllocatesNothing) {
   static Storage storage;
-  static SilentHost host;
+  static FakeHost host;
   host.buffered = GetParam();
   attach(host, storage);
   EXPECT_EQ(allocationsDuring(&SpanTable, host, dialogueScript("1608", "300")), 0);
@@ -145,7 +143,7 @@ TEST_P(ReportAllocations, AFullSpanReportAllocatesNothing) {
 
 TEST_P(ReportAllocations, AFullLoadReportAllocatesNothing) {
   static Storage storage;
-  static SilentHost host;
+  static FakeHost host;
   host.buffered = GetParam();
   attach(host, storage);
   EXPECT_EQ(allocationsDuring(&LoadTable, host, dialogueScript("1608", "300")), 0);

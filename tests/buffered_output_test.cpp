@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include "platform/buffered_device.h"
 #include "tests/expected_bytes.h"
 #include "tests/fake_host.h"
 #include "textio/field_input.h"
-#include "textio/layout_walk.h"
+#include "textio/layout_writer.h"
 #include "textio/pause_stop.h"
 #include "textio/units.h"
 
@@ -23,62 +21,23 @@ constexpr LayoutElement kRow[] = {layout::literal(" "), layout::fixed(6, 2),
 constexpr LayoutElement kHeldRow[] = {layout::literal("0"), layout::literal("ask"), layout::hold()};
 constexpr LayoutElement kPageRow[] = {layout::literal("1"), layout::integer(3)};
 
-// Keeps what the console device had received at each read of standard input.
-class WatchingInput final : public InputDevice {
- public:
-  explicit WatchingInput(const RecordingOutput& watched) : watched_(watched) {}
-  ReadResult read(char* buffer, std::size_t size) override {
-    seen.push_back(watched_.bytes);
-    if (lines.empty()) return {0, false};
-    std::string line = lines.front();
-    lines.erase(lines.begin());
-    std::size_t count = line.size() < size ? line.size() : size;
-    // NOLINTNEXTLINE(bugprone-not-null-terminated-result): bytes of input, not a C string.
-    std::memcpy(buffer, line.data(), count);
-    return {count, false};
-  }
-  std::vector<std::string> lines;
-  std::vector<std::string> seen;
-
- private:
-  const RecordingOutput& watched_;
-};
-
 // A host whose console output and printer are buffered, as off a terminal.
 class BufferedHost : public ::testing::Test {
  protected:
+  BufferedHost() { fake.buffered = true; }
   void start(std::vector<std::string> lines) {
-    input.lines = std::move(lines);
-    Host host;
-    host.console = {&input, &console, &fake.errorOutput, false, false, false};
-    host.printer = &printer;
-    host.interpreter = &fake.interpreter;
-    host.exit = &fake.exit;
-    startUnits(host);
-  }
-  void record(OutputUnit& unit, std::string_view text) {
-    putText(unit, " ");
-    putText(unit, text);
-    endRecord(unit, false);
-  }
-  int exitStatus(void (*action)()) {
-    try {
-      action();
-    } catch (const ProgramExit& exit) {
-      return exit.status;
-    }
-    return -1;
+    fake.start(std::move(lines));
+    fake.input.watched = &fake.output;
   }
   FakeHost fake;
-  RecordingOutput consoleBytes, printerBytes;
-  BufferedOutputDevice console{consoleBytes};
-  BufferedOutputDevice printer{printerBytes};
-  WatchingInput input{consoleBytes};
+  RecordingOutput& consoleBytes = fake.output;
+  RecordingOutput& printerBytes = fake.printer;
+  ScriptedInput& input = fake.input;
 };
 
 TEST_F(BufferedHost, EverythingWrittenIsOutBeforeAReadAndInFewWrites) {
   start({"5\r\n"});
-  for (int i = 0; i < 50; ++i) record(consoleUnit(), "row");
+  for (int i = 0; i < 50; ++i) record(consoleUnit(), " row");
   EXPECT_EQ(consoleBytes.bytes, "");  // still held back
   std::int32_t value = 0;
   readIntegerField(value, 2, false);
@@ -92,7 +51,7 @@ TEST_F(BufferedHost, EverythingWrittenIsOutBeforeAReadAndInFewWrites) {
 TEST_F(BufferedHost, TheOtherUnitsBytesGoOutBeforeAUnitWrites) {
   start({});
   connectPrinter();
-  record(channelUnit(kPrinterChannel), "report");
+  record(channelUnit(kPrinterChannel), " report");
   EXPECT_EQ(printerBytes.bytes, "");
   clearScreen();
   EXPECT_EQ(printerBytes.bytes, "report");  // the printer's bytes left when the console wrote
@@ -102,9 +61,9 @@ TEST_F(BufferedHost, TheOtherUnitsBytesGoOutBeforeAUnitWrites) {
 TEST_F(BufferedHost, TheEndOfTheProgramSendsEverythingWithTheLastLineEnds) {
   start({});
   connectPrinter();
-  record(channelUnit(kPrinterChannel), "p");
-  record(consoleUnit(), "c");
-  EXPECT_EQ(exitStatus([] { stopProgram(); }), 0);
+  record(channelUnit(kPrinterChannel), " p");
+  record(consoleUnit(), " c");
+  EXPECT_EQ(exitStatusOf([] { stopProgram(); }), 0);
   EXPECT_EQ(printerBytes.bytes, "p" + CRLF);
   // The stop's own line end, its text, then the end of the program's: the flags still
   // owe the record's line end.
@@ -124,44 +83,40 @@ TEST_F(BufferedHost, AFailureFoundAtAFlushIsReportedForItsUnit) {
        report("run-time error F6421: WRITE(PRN)", "- file read-only or locked against writing")},
   };
   for (const Case& c : cases) {
-    fake.errorOutput = RecordingOutput{};
-    consoleBytes = printerBytes = RecordingOutput{};
+    start({});
     c.device->room = 0;
     c.device->failure = c.failure;
-    start({});
     connectPrinter();
-    record(channelUnit(c.channel), "held back");
+    record(channelUnit(c.channel), " held back");
     // Held back until the stop: the failure still ends the program with status 1.
-    EXPECT_EQ(exitStatus([] { stopProgram(); }), 1);
+    EXPECT_EQ(exitStatusOf([] { stopProgram(); }), 1);
     EXPECT_EQ(fake.errorOutput.bytes, c.report);
   }
 }
 
-// Records of constant layouts go straight into the buffer of a buffered device when
-// the unit is between records and was the last to write; in every other case through
-// the record buffer. Either way the bytes are the record writer's.
-TEST_F(BufferedHost, RecordsPutStraightIntoTheBufferKeepTheirBytes) {
+// Records of constant layouts through buffered devices keep their bytes and their
+// order, between units and after hold.
+TEST_F(BufferedHost, LayoutRecordsKeepTheirBytesThroughTheBuffers) {
   start({});
-  const FieldValue values[] = {realValue(1.5f), integerValue(12), integerValue(-3),
-                               integerValue(123456)};
+  const std::int32_t a = 12;
+  const std::int32_t b = -3;
+  const std::int32_t c = 123456;
   const std::string text = "  1.50     12     -3  *****";
   OutputUnit& console = consoleUnit();
-  writeLayout<kRow>(console, values);  // the first record: no line end owed yet
-  writeLayout<kRow>(console, values);
-  writeLayout<kHeldRow>(console, {});
-  writeLayout<kRow>(console, values);  // after hold its control character is text
-  writeLayout<kRow>(console, values);
+  writeLayout<kRow>(console, 1.5f, a, b, c);  // the first record: no line end owed yet
+  writeLayout<kRow>(console, 1.5f, a, b, c);
+  writeLayout<kHeldRow>(console);
+  writeLayout<kRow>(console, 1.5f, a, b, c);  // after hold its control character is text
+  writeLayout<kRow>(console, 1.5f, a, b, c);
   connectPrinter();
   OutputUnit& printer = channelUnit(kPrinterChannel);
-  writeLayout<kRow>(printer, values);
-  writeLayout<kPageRow>(printer, std::span<const FieldValue>(values + 1, 1));
-  writeLayout<kRow>(console, values);  // after the printer wrote
-  const FieldValue tooFew[] = {realValue(2.0f)};
-  writeLayout<kRow>(console, tooFew);  // a walk cut short at the first integer
-  EXPECT_EQ(exitStatus([] { stopProgram(); }), 0);
+  writeLayout<kRow>(printer, 1.5f, a, b, c);
+  writeLayout<kPageRow>(printer, a);
+  writeLayout<kRow>(console, 2.0f, a, b, c);  // after the printer wrote
+  EXPECT_EQ(exitStatusOf([] { stopProgram(); }), 0);
   EXPECT_EQ(printerBytes.bytes, text + CRLF + FF + BS + " " + CR + " 12" + CRLF);
   const std::string shown = text + CRLF + text + CRLF + CRLF + "ask" + " " + text + CRLF + text +
-                            CRLF + text + CRLF + "  2.00";
+                            CRLF + "  2.00     12     -3  *****";
   EXPECT_EQ(consoleBytes.bytes.substr(0, shown.size()), shown);
 }
 

@@ -22,7 +22,8 @@ TEST(CommandLine, HelpTellsHowToUseTheProgram) {
   ChildResult run = runWith({"--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output.rfind("Usage: roofspan", 0), 0u) << run.output;
-  for (const char* topic : {"roofspan < answers.txt", "4> report.prn", "lp", "Exit status"}) {
+  for (const char* topic : {"roofspan < answers.txt", "4> report.prn", "lp", "--print-to FILE",
+                            "--print-raw", "fonts-ipafont-gothic", "Exit status"}) {
     EXPECT_NE(run.output.find(topic), std::string::npos) << topic;
   }
   EXPECT_EQ(run.errorOutput, "");
@@ -37,8 +38,18 @@ TEST(CommandLine, VersionIsTheBuildsVersion) {
 
 TEST(CommandLine, AnyOtherArgumentGetsTheUsageOnStandardErrorAndStatusTwo) {
   const std::string usage = runWith({"--help"}).output;
-  const std::vector<std::vector<std::string>> misuses = {
-      {"--bogus"}, {"-h"}, {"3"}, {""}, {"--help", "--version"}, {"--version", "x"}};
+  const std::vector<std::vector<std::string>> misuses = {{"--bogus"},
+                                                         {"-h"},
+                                                         {"3"},
+                                                         {""},
+                                                         {"--help", "--version"},
+                                                         {"--version", "x"},
+                                                         {"--print-to"},
+                                                         {"--print-to", ""},
+                                                         {"--print-to="},
+                                                         {"--print-raw", "--print-to", "x.pdf"},
+                                                         {"--print-to", "x.pdf", "--print-raw"},
+                                                         {"--print-raw", "x"}};
   for (const auto& arguments : misuses) {
     ChildResult run = runWith(arguments);
     EXPECT_EQ(run.status, 2) << arguments[0];

@@ -9,13 +9,29 @@ namespace roofspan::testing {
 WriteResult RecordingOutput::write(const char* bytes, std::size_t size) {
   std::size_t accepted = size < room ? size : room;
   room -= accepted;
-  this->bytes.append(bytes, accepted);
-  writes.emplace_back(bytes, accepted);
+  total += accepted;
+  if (storage.empty()) {
+    this->bytes.append(bytes, accepted);
+    writes.emplace_back(bytes, accepted);
+  } else {
+    std::size_t keep = storage.size() - keptSize;
+    keep = accepted < keep ? accepted : keep;
+    if (keep > 0) std::memcpy(storage.data() + keptSize, bytes, keep);
+    keptSize += keep;
+  }
   return {accepted, accepted == size ? WriteFailure::None : failure};
 }
 
 ReadResult ScriptedInput::read(char* buffer, std::size_t size) {
+  if (chunks.empty()) {
+    std::size_t count = script.size() - next;
+    count = count < size ? count : size;
+    if (count > 0) std::memcpy(buffer, script.data() + next, count);
+    next += count;
+    return {count, count == 0 && failAtEnd};
+  }
   requested.push_back(size);
+  if (watched != nullptr) seen.push_back(watched->bytes);
   if (next == chunks.size()) return {0, failAtEnd};
   std::string& chunk = chunks[next];
   std::size_t count = chunk.size() < size ? chunk.size() : size;
@@ -29,14 +45,33 @@ ReadResult ScriptedInput::read(char* buffer, std::size_t size) {
   return {count, false};
 }
 
-void FakeHost::start(std::vector<std::string> chunks) {
-  // Whatever a run left in the buffers goes to the recordings it belongs to first.
+void FakeHost::flush() {
   bufferedOutput.flush();
   bufferedPrinter.flush();
+}
+
+void FakeHost::start(std::vector<std::string> chunks) {
+  flush();  // whatever a run left in the buffers goes to the recordings it belongs to
   input = ScriptedInput{};
   output = errorOutput = printer = RecordingOutput{};
   interpreter.lines.clear();
   input.chunks = std::move(chunks);
+  install();
+}
+
+void FakeHost::startWithScript(std::string_view script) {
+  flush();
+  input.chunks.clear();
+  input.script = script;
+  input.next = 0;
+  for (RecordingOutput* device : {&output, &errorOutput, &printer}) {
+    device->keptSize = device->total = 0;
+  }
+  inputIsDevice = outputIsDevice = inputIsTerminal = false;
+  install();
+}
+
+void FakeHost::install() {
   Host host;
   host.console.input = &input;
   host.console.output = buffered ? static_cast<OutputDevice*>(&bufferedOutput) : &output;
@@ -48,6 +83,12 @@ void FakeHost::start(std::vector<std::string> chunks) {
   host.interpreter = &interpreter;
   host.exit = &exit;
   startUnits(host);
+}
+
+void record(OutputUnit& unit, std::string_view bytes, bool hold) {
+  if (bytes.empty()) bytes = " ";  // an empty record
+  std::memcpy(recordBuffer(unit), bytes.data(), bytes.size());
+  endRecord(unit, bytes.size(), hold);
 }
 
 void FakeHost::startAsTerminal(std::vector<std::string> lines) {

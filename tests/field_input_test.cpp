@@ -16,22 +16,7 @@ namespace {
 
 using namespace testing;
 
-// Runs an action that may end the program; returns the exit status, or -1 if it returned.
-template <typename Action>
-int exitStatusOf(Action action) {
-  try {
-    action();
-  } catch (const ProgramExit& exit) {
-    return exit.status;
-  }
-  return -1;
-}
-
-void writePrompt(std::string_view text) {
-  putText(consoleUnit(), " ");
-  putText(consoleUnit(), text);
-  endRecord(consoleUnit(), true);
-}
+void writePrompt(std::string_view text) { record(consoleUnit(), " " + std::string(text), true); }
 
 std::int32_t readInteger2(const std::string& line) {
   FakeHost fake;
@@ -46,9 +31,8 @@ TEST(IntegerField, CollectsTwoColumnsWithBlanksIgnored) {
     const char* line;
     std::int32_t value;
   } cases[] = {
-      {"", 0},    {" 7", 7},  {"7 ", 7},  {"07", 7},  {"+7", 7}, {"7,9", 7},
-      {"789", 78}, {"-", 0},  {"#A", 10}, {"#7", 7},  {"2#", 0}, {"1 5", 1},
-      {"\t3", 3},  {"00", 0},
+      {"", 0},  {" 7", 7},  {"7 ", 7}, {"07", 7}, {"+7", 7},  {"7,9", 7}, {"789", 78},
+      {"-", 0}, {"#A", 10}, {"#7", 7}, {"2#", 0}, {"1 5", 1}, {"\t3", 3}, {"00", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(readInteger2(c.line), c.value) << c.line;
 }
@@ -84,9 +68,16 @@ TEST(FixedField, CollectsTenColumnsAndConverts) {
     const char* line;
     float value;
   } cases[] = {
-      {"", 0.0f},        {"12", 12.0f},      {"1.25", 1.25f},  {" 1 . 5 ", 1.5f},
-      {"1,5", 1.0f},     {"1.5E 2", 150.0f}, {"E5", 0.0f},     {"-", 0.0f},
-      {"12345678901", 1234567936.0f},        {"0000000001.5", 1.0f},  // dropped zeros still take columns
+      {"", 0.0f},
+      {"12", 12.0f},
+      {"1.25", 1.25f},
+      {" 1 . 5 ", 1.5f},
+      {"1,5", 1.0f},
+      {"1.5E 2", 150.0f},
+      {"E5", 0.0f},
+      {"-", 0.0f},
+      {"12345678901", 1234567936.0f},
+      {"0000000001.5", 1.0f},  // dropped zeros still take columns
   };
   for (const Case& c : cases) {
     FakeHost fake;
@@ -105,7 +96,8 @@ TEST(FixedField, ErrorsAndTheirReports) {
   } cases[] = {
       {"1.5E", "run-time error F6103: READ(CON)", "- invalid REAL"},
       {"abc", "run-time error F6103: READ(CON)", "- invalid REAL"},
-      {"..", "run-time error F6102: READ(CON)", "- REAL indefinite ( uninitialized or previous error )"},
+      {"..", "run-time error F6102: READ(CON)",
+       "- REAL indefinite ( uninitialized or previous error )"},
       {"1E39", "run-time error F6104: READ(CON)", "- REAL math overflow"},
   };
   for (const Case& c : cases) {
@@ -144,10 +136,8 @@ TEST(FieldInput, HeldPromptGetsNothingAndTheNextRecordStartsFresh) {
   writePrompt("Q:");
   std::int32_t value = 0;
   readIntegerField(value, 2, false);
-  putText(consoleUnit(), " next");
-  endRecord(consoleUnit(), false);
-  putText(consoleUnit(), "0after");
-  endRecord(consoleUnit(), false);
+  record(consoleUnit(), " next");
+  record(consoleUnit(), "0after");
   // No line end after the typed line: the terminal's own echo ended it.
   EXPECT_EQ(fake.output.bytes, "Q:next" + CRLF + CRLF + "after");
 }
@@ -157,7 +147,8 @@ TEST(FieldInput, ALineOf132BytesWithoutItsEndOverflowsOnADevice) {
   fake.startAsTerminal({std::string(132, '1')});
   float value = 0.0f;
   EXPECT_EQ(exitStatusOf([&] { readFixedField(value, 10, 0); }), 1);
-  EXPECT_EQ(fake.errorOutput.bytes, report("run-time error F6407: READ(CON)", "- terminal buffer overflow"));
+  EXPECT_EQ(fake.errorOutput.bytes,
+            report("run-time error F6407: READ(CON)", "- terminal buffer overflow"));
 }
 
 TEST(FieldInput, EachReadAsksFor132Bytes) {
@@ -193,7 +184,7 @@ TEST_F(FileInput, AFailedMenuInputLeavesTheRestOfItsLine) {
   fake.start({"1x5\r\n3\r\n"});
   bool ok;
   menu(ok);
-  EXPECT_FALSE(ok);  // "1x" is not an integer
+  EXPECT_FALSE(ok);        // "1x" is not an integer
   EXPECT_EQ(menu(ok), 5);  // the field goes on right after the one that failed
   EXPECT_TRUE(ok);
   EXPECT_EQ(menu(ok), 3);
@@ -229,7 +220,8 @@ TEST_F(FileInput, EndOfInputAtTheMenuEndsTheProgram) {
   bool ok;
   EXPECT_EQ(menu(ok), 2);
   EXPECT_EQ(exitStatusOf([&] { menu(ok); }), 1);
-  EXPECT_EQ(fake.errorOutput.bytes, report("run-time error F6501: READ(CON)", "- end of file encountered"));
+  EXPECT_EQ(fake.errorOutput.bytes,
+            report("run-time error F6501: READ(CON)", "- end of file encountered"));
 }
 
 TEST_F(FileInput, AReadErrorAtTheMenuEndsTheProgram) {
@@ -237,8 +229,8 @@ TEST_F(FileInput, AReadErrorAtTheMenuEndsTheProgram) {
   fake.input.failAtEnd = true;
   bool ok;
   EXPECT_EQ(exitStatusOf([&] { menu(ok); }), 1);
-  EXPECT_EQ(fake.errorOutput.bytes,
-            report("run-time error F6500: READ(CON)", "- file not open for reading or file locked"));
+  EXPECT_EQ(fake.errorOutput.bytes, report("run-time error F6500: READ(CON)",
+                                           "- file not open for reading or file locked"));
 }
 
 TEST_F(FileInput, EndOfInputAtATerminalMenuIsAnInvalidChoice) {
@@ -248,7 +240,7 @@ TEST_F(FileInput, EndOfInputAtATerminalMenuIsAnInvalidChoice) {
   EXPECT_FALSE(ok);  // the Ctrl-Z line
   std::int32_t value = 7;
   EXPECT_FALSE(readIntegerField(value, 2, true));  // Ctrl-D: a read with nothing
-  EXPECT_EQ(value, 7);  // the variable keeps its value
+  EXPECT_EQ(value, 7);                             // the variable keeps its value
   EXPECT_EQ(fake.errorOutput.bytes, "");
 }
 
@@ -268,8 +260,7 @@ TEST_F(FileInput, AFailedMenuInputKeepsTheOwedLineEnd) {
   bool ok;
   menu(ok);
   EXPECT_FALSE(ok);
-  putText(consoleUnit(), " msg");
-  endRecord(consoleUnit(), false);
+  record(consoleUnit(), " msg");
   EXPECT_EQ(fake.output.bytes, "Q:" + CRLF + "msg");
 }
 
@@ -287,15 +278,13 @@ TEST(Pause, ShowsItsTextAndRunsALongerReplyAsACommand) {
   for (const Case& c : cases) {
     FakeHost fake;
     fake.startAsTerminal({c.reply + CRLF});
-    putText(consoleUnit(), " row");
-    endRecord(consoleUnit(), false);
+    record(consoleUnit(), " row");
     pausePrompt();
-    putText(consoleUnit(), " next");
-    endRecord(consoleUnit(), false);
+    record(consoleUnit(), " next");
     EXPECT_EQ(fake.interpreter.lines, c.commands) << c.reply;
     EXPECT_EQ(fake.output.bytes,
-              "row" + CRLF + "Pause - Please enter a blank line (to continue) or a DOS command." + CRLF +
-                  CRLF + "next");
+              "row" + CRLF + "Pause - Please enter a blank line (to continue) or a DOS command." +
+                  CRLF + CRLF + "next");
     ASSERT_EQ(fake.input.requested.size(), 1u);
     EXPECT_EQ(fake.input.requested[0], 128u);
   }

@@ -35,10 +35,10 @@ class InterruptedPrinting : public ::testing::Test {
                          dir.file("received") + "'\necho end-of-input > '" + dir.file("ended") +
                          "'");
   }
-  // The program printing through the stand-in lp.
+  // The program printing through the stand-in lp, which gets the printer's own bytes.
   ChildOptions spooling() const {
     ChildOptions options;
-    options.argv = {ROOFSPAN_BINARY};
+    options.argv = {ROOFSPAN_BINARY, "--print-raw"};
     options.printer = false;
     options.environment = {{"PATH", bin.path() + ":" + searchPath()}};
     options.unsetEnvironment = {"COMSPEC"};

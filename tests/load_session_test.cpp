@@ -18,13 +18,6 @@ namespace text = testing::load_text;
 // The worked example: the name ABC, t 1.2, Ix 100 and Zx 20.
 const ShownSection kExample = {"ABC" + blanks(17), " 1.20", " 100.00", "  20.00"};
 
-// Typed lines, each ended by CR LF.
-std::string typed(std::initializer_list<const char*> lines) {
-  std::string input;
-  for (const char* line : lines) input += sj(line) + CRLF;
-  return input;
-}
-
 // The menu's choice 2 as the first thing the console shows after the menu.
 std::string afterMenu() { return mainMenuScreen(false) + loadDialogueStart(false); }
 
@@ -133,7 +126,7 @@ TEST(LoadSession, TheNameStandsInAThirtyColumnFieldAfterTenBlanks) {
   };
   for (const Case& c : cases) {
     ASSERT_EQ(c.shown.size(), 20u);
-    ChildResult run = runProgram(typed({"2", "1", c.typed, "1.2", "100", "20", "3", "3"}));
+    ChildResult run = runProgram(typed({"2", "1", sj(c.typed), "1.2", "100", "20", "3", "3"}));
     EXPECT_EQ(run.status, 0) << c.typed;
     std::string record = CRLF + blanks(8) + sj(text::kNameLabel) + blanks(10) + c.shown + CRLF;
     EXPECT_NE(run.printer.find(record), std::string::npos) << c.typed << "\n"

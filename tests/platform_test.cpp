@@ -15,6 +15,7 @@
 #include "tests/fake_host.h"
 #include "tests/temp_dir.h"
 #include "textio/output_unit.h"
+#include "textio/program_end.h"
 #include "textio/units.h"
 
 namespace roofspan {
@@ -241,9 +242,7 @@ class PrintingThroughUnits : public Spooling {
   void printRecord(char c, std::string_view text) {
     connectPrinter();
     OutputUnit& printer = channelUnit(kPrinterChannel);
-    putText(printer, std::string(1, c));
-    putText(printer, text);
-    endRecord(printer, false);
+    record(printer, std::string(1, c) + std::string(text));
   }
   // The status the program ends with.
   int endProgram() {
@@ -255,7 +254,7 @@ class PrintingThroughUnits : public Spooling {
     return -1;
   }
   FakeHost fake;
-  SpoolerClosingExit exit{spooler, fake.exit};
+  JobClosingExit exit{spooler, fake.exit};
 };
 
 TEST_F(PrintingThroughUnits, TwoReportsAreOneJobEndedWithTheProgram) {

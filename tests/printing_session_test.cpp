@@ -2,9 +2,11 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/path_search.h"
 #include "tests/expected_bytes.h"
+#include "tests/pdf_check.h"
 #include "tests/session.h"
 #include "tests/temp_dir.h"
 
@@ -27,21 +29,16 @@ const std::string kTwoPrintedReports = "1\n" + printedReport("200") + "1\n1.2\n1
 
 // The program with descriptor 4 closed, so that it prints through lp along path; the
 // fake lp comes first on it, and where none is wanted the path holds no other.
-ChildResult runSpooling(const std::string& input, const std::string& path) {
+ChildResult runSpooling(const std::string& input, const std::string& path,
+                        const std::vector<std::string>& arguments = {}) {
   ChildOptions options;
+  if (!arguments.empty()) options.argv.push_back(ROOFSPAN_BINARY);
+  options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
   options.input = input;
   options.printer = false;
   options.environment = {{"PATH", path}};
   options.unsetEnvironment = {"COMSPEC"};
   return runProgram(options);
-}
-
-std::size_t countOf(const std::string& bytes, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = bytes.find(part); at != std::string::npos; at = bytes.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
 }
 
 class PrintingSession : public ::testing::Test {
@@ -54,19 +51,35 @@ class PrintingSession : public ::testing::Test {
   TempDir dir, bin;
 };
 
-TEST_F(PrintingSession, TwoReportsReachLpAsOneJobWithTheBytesOfDescriptorFour) {
+TEST_F(PrintingSession, TwoReportsReachLpAsOnePdfJobOfTheirPages) {
   ChildResult direct = runProgram(kTwoPrintedReports);
   ASSERT_EQ(direct.status, 0) << direct.errorOutput;
-  ASSERT_EQ(direct.printer.rfind(kNewPage, 0), 0u);
   ASSERT_EQ(countOf(direct.printer, kNewPage), 4u);
   // Like the real lp, it tells the job's id; that must not get into the screen's bytes.
-  fakeLp(copyToJob() + "\necho 'request id is fake-1 (1 file(s))'");
+  fakeLp(copyToJob() + "\necho \"$@\" > '" + dir.file("arguments") + "'" +
+         "\necho 'request id is fake-1 (1 file(s))'");
   ChildResult spooled = runSpooling(kTwoPrintedReports, bin.path() + ":" + searchPath());
-  EXPECT_EQ(spooled.status, 0);
+  EXPECT_EQ(spooled.status, 0) << spooled.errorOutput;
   EXPECT_EQ(dir.read("starts"), "started\n");
-  EXPECT_EQ(visible(dir.read("job")), visible(direct.printer));
+  EXPECT_EQ(dir.read("arguments"), "-t roofspan\n");
+  EXPECT_EQ(dir.read("job").rfind("%PDF-", 0), 0u);
+  // Ix 200: 40 rows and 10; Ix 110: 40 rows, then a page of heading and column heads.
+  EXPECT_EQ(pdfPageCount(dir.file("job")), 4);
   EXPECT_EQ(visible(spooled.output), visible(direct.output));
   EXPECT_EQ(spooled.errorOutput, "request id is fake-1 (1 file(s))\n");
+}
+
+TEST_F(PrintingSession, PrintRawHandsLpTheBytesOfDescriptorFour) {
+  ChildResult direct = runProgram(kTwoPrintedReports);
+  ASSERT_EQ(direct.status, 0) << direct.errorOutput;
+  fakeLp(copyToJob() + "\necho \"$@\" > '" + dir.file("arguments") + "'");
+  ChildResult spooled =
+      runSpooling(kTwoPrintedReports, bin.path() + ":" + searchPath(), {"--print-raw"});
+  EXPECT_EQ(spooled.status, 0) << spooled.errorOutput;
+  EXPECT_EQ(dir.read("starts"), "started\n");
+  EXPECT_EQ(dir.read("arguments"), "-t roofspan -o raw\n");
+  EXPECT_EQ(visible(dir.read("job")), visible(direct.printer));
+  EXPECT_EQ(visible(spooled.output), visible(direct.output));
 }
 
 TEST_F(PrintingSession, ARunThatPrintsNothingStartsNoLp) {
@@ -94,14 +107,15 @@ TEST_F(PrintingSession, AnLpThatFailsIsToldAndTheStatusIsOne) {
 
 TEST_F(PrintingSession, ABrokenPipeIsToldBeforeTheWriteFailureReport) {
   // lp takes no input: it closes it and says so. The pause of a screen table in between
-  // waits for that, so that the second printed report meets a pipe nobody reads.
+  // waits for that, so that the second printed report meets a pipe nobody reads. The
+  // printer's own bytes go to lp as the record writer writes them.
   fakeLp("exec 0<&-\n: > '" + dir.file("closed") + "'");
   std::string wait = "i=0; while [ ! -e " + dir.file("closed") +
                      " ] && [ $i -lt 200 ]; do /bin/sleep 0.05; i=$((i+1)); done";
   ASSERT_LT(wait.size(), 128u) << "the pause reads at most 128 characters";
   std::string input = "1\n" + printedReport("200") + "2\n" + "2\nPLATE\n1.2\n200\n40\n" + wait +
                       "\n2\n" + printedReport("200") + "3\n3\n";
-  ChildResult run = runSpooling(input, bin.path());
+  ChildResult run = runSpooling(input, bin.path(), {"--print-raw"});
   EXPECT_EQ(run.status, 1) << "ended by its report, not by SIGPIPE";
   EXPECT_EQ(run.errorOutput,
             "PRN: the print spooler lp stopped taking the job: Broken pipe" + CRLF + kWriteFailure);

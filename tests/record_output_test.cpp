@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "tests/expected_bytes.h"
 #include "tests/fake_host.h"
-#include "textio/layout.h"
+#include "textio/layout_writer.h"
 #include "textio/output_unit.h"
+#include "textio/program_end.h"
 #include "textio/units.h"
 
 namespace roofspan {
@@ -20,9 +24,7 @@ class RecordOutput : public ::testing::Test {
   const std::string& screen() { return fake.output.bytes; }
   // One record with control character c and text, ended normally.
   void record(char c, std::string_view text) {
-    putText(console(), std::string(1, c));
-    putText(console(), text);
-    endRecord(console(), false);
+    testing::record(console(), std::string(1, c) + std::string(text));
   }
   FakeHost fake;
 };
@@ -47,34 +49,47 @@ TEST_F(RecordOutput, ControlCharactersWithAndWithoutAPendingLine) {
   }
 }
 
+constexpr auto kPrompt = heldPrompt("PROMPT:");
+
 TEST_F(RecordOutput, HoldKeepsTheLineOpenAndTheNextRecordContinuesIt) {
-  putText(console(), " PROMPT:");
-  endRecord(console(), true);
+  writeLayout<kPrompt>(console());
+  EXPECT_TRUE(console().held);
   record(' ', "next");
   // The held line takes the next record unchanged, control character included.
   EXPECT_EQ(screen(), "PROMPT: next");
 }
 
+// Record 1: gap 5 at its end is dropped. Record 2: a gap alone, an empty record.
+// Record 3: an empty literal writes nothing, so its gaps are dropped too. Record 4:
+// the gap's first blank is the control character.
+constexpr LayoutElement kGaps[] = {
+    layout::literal(" "), layout::gap(3), layout::literal("x"), layout::gap(5),
+    layout::lineBreak(),  layout::gap(4), layout::lineBreak(),  layout::gap(2),
+    layout::literal(""),  layout::gap(1), layout::lineBreak(),  layout::gap(2),
+    layout::literal("z"),
+};
+
 TEST_F(RecordOutput, GapsAreOwedUntilCharactersFollow) {
-  putText(console(), " ");
-  addGap(console(), 3);
-  putText(console(), "x");
-  addGap(console(), 5);  // at the end of the record: dropped
-  lineBreak(console());
-  addGap(console(), 4);  // a record of a gap alone is an empty record
-  endRecord(console(), false);
+  writeLayout<kGaps>(console());
   record(' ', "y");
-  EXPECT_EQ(screen(), "   x" + CRLF + CRLF + "y");
+  EXPECT_EQ(screen(), "   x" + CRLF + CRLF + CRLF + " z" + CRLF + "y");
 }
 
-TEST_F(RecordOutput, ALongRecordLeavesTheBufferIn132BytePieces) {
-  std::string text(299, 'a');
-  record(' ', text);
-  ASSERT_EQ(fake.output.writes.size(), 3u);
-  EXPECT_EQ(fake.output.writes[0].size(), 131u);  // 132 with the control character taken off
-  EXPECT_EQ(fake.output.writes[1].size(), 132u);
-  EXPECT_EQ(fake.output.writes[2].size(), 36u);
-  EXPECT_EQ(screen(), text);
+// The longest record the buffer takes: 131 characters after the control character,
+// in one write.
+constexpr auto kLongText = [] {
+  std::array<char, 131> text{};
+  text.fill('a');
+  return text;
+}();
+constexpr LayoutElement kLongRecord[] = {layout::literal(" "),
+                                         layout::literal({kLongText.data(), kLongText.size()})};
+
+TEST_F(RecordOutput, ARecordFillingTheBufferLeavesItInOneWrite) {
+  writeLayout<kLongRecord>(console());
+  writeLayout<kLongRecord>(console());
+  ASSERT_EQ(fake.output.writes.size(), 2u);
+  EXPECT_EQ(screen(), std::string(131, 'a') + CRLF + std::string(131, 'a'));
 }
 
 TEST_F(RecordOutput, BareItemsRecordsHoldSeventyNineCharacters) {
@@ -120,14 +135,8 @@ TEST_F(RecordOutput, EndOfProgramClosesThePrinterFirstThenTheConsole) {
   connectPrinter();
   OutputUnit& printer = channelUnit(kPrinterChannel);
   record(' ', "a");
-  putText(printer, "1");
-  endRecord(printer, false);
-  std::string order;
-  try {
-    closeAllUnits(0);
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.status, 0);
-  }
+  testing::record(printer, "1");
+  EXPECT_EQ(exitStatusOf([] { closeAllUnits(0); }), 0);
   EXPECT_EQ(fake.printer.bytes, CRLF + FF + BS + " " + CR + CRLF);  // no form feed at the end
   EXPECT_EQ(screen(), "a" + CRLF);
 }
@@ -137,7 +146,8 @@ TEST_F(RecordOutput, WriteFailuresEndTheProgramWithTheirReport) {
     WriteFailure failure;
     std::string report;
   } cases[] = {
-      {WriteFailure::NoSpace, report("run-time error F6422: WRITE(CON)", "- no space left on device")},
+      {WriteFailure::NoSpace,
+       report("run-time error F6422: WRITE(CON)", "- no space left on device")},
       {WriteFailure::AccessDenied,
        report("run-time error F6421: WRITE(CON)", "- file read-only or locked against writing")},
       // A broken pipe, a closed handle, an I/O error: bytes lost all the same.
@@ -148,41 +158,47 @@ TEST_F(RecordOutput, WriteFailuresEndTheProgramWithTheirReport) {
     fake.startAsTerminal();
     fake.output.room = 2;
     fake.output.failure = c.failure;
-    int status = -1;
-    try {
-      record(' ', "abcdef");
-    } catch (const ProgramExit& exit) {
-      status = exit.status;
-    }
-    EXPECT_EQ(status, 1);
+    EXPECT_EQ(exitStatusOf([this] { record(' ', "abcdef"); }), 1);
     EXPECT_EQ(fake.errorOutput.bytes, c.report);
   }
 }
 
-// Layouts walk their elements into records.
+// Layouts put their elements into records.
 constexpr LayoutElement kLoadColumn[] = {layout::gap(4), layout::integer(8)};
 constexpr LayoutElement kRow[] = {
-    layout::literal(" "), layout::gap(6), layout::fixed(7, 2), layout::repeat(2, kLoadColumn),
+    layout::literal(" "),
+    layout::gap(6),
+    layout::fixed(7, 2),
+    layout::repeat(2, kLoadColumn),
 };
 
 TEST_F(RecordOutput, LayoutWritesGapsAndFieldBlanksTogether) {
-  const FieldValue values[] = {realValue(1.0f), integerValue(10752), integerValue(-5)};
-  writeLayout(console(), kRow, values);
+  writeLayout<kRow>(console(), 1.0f, std::int32_t{10752}, std::int32_t{-5});
   EXPECT_EQ(screen(), blanks(9) + "1.00" + blanks(7) + "10752" + blanks(10) + "-5");
   EXPECT_EQ(fake.output.writes.size(), 1u);
 }
 
-TEST_F(RecordOutput, LayoutStopsAtTheFirstFieldWithoutAValue) {
-  constexpr LayoutElement prompt[] = {layout::literal(" "), layout::literal("ASK:"), layout::hold(),
-                                      layout::integer(3), layout::literal("never")};
-  writeLayout(console(), prompt);
-  EXPECT_EQ(screen(), "ASK:");
+// Text fields, several records and hold in one statement, the hold marking its end.
+constexpr LayoutElement kNamedRows[] = {
+    layout::literal("0"), layout::text(6),      layout::hold(),          layout::lineBreak(),
+    layout::literal(" "), layout::text(2),      layout::gap(1),          layout::integer(3),
+    layout::lineBreak(),  layout::literal("+"), layout::literal("ASK:"),
+};
+
+TEST_F(RecordOutput, LayoutWritesTextFieldsRecordsAndHold) {
+  record(' ', "before");
+  writeLayout<kNamedRows>(console(), std::string_view("abc"), std::string_view("wxyz"),
+                          std::int32_t{7});
   EXPECT_TRUE(console().held);
+  record(' ', "typed");  // after hold: the control character is text
+  EXPECT_EQ(screen(), "before" + CRLF + CRLF + "   abc" + CRLF + "wx   7" + CR + "ASK: typed");
 }
 
+constexpr LayoutElement kOpenBlock[] = {layout::literal(" "), layout::literal("a"),
+                                        layout::lineBreak()};
+
 TEST_F(RecordOutput, LayoutEndingInALineBreakLeavesAnEmptyRecord) {
-  constexpr LayoutElement block[] = {layout::literal(" "), layout::literal("a"), layout::lineBreak()};
-  writeLayout(console(), block);
+  writeLayout<kOpenBlock>(console());
   record(' ', "b");
   EXPECT_EQ(screen(), "a" + CRLF + CRLF + "b");
 }

@@ -20,21 +20,6 @@ using namespace testing::span_text;
 
 const std::string kNewPage = CRLF + FF + BS + " " + CR;
 
-// Typed lines, each ended by CR LF.
-std::string typed(std::initializer_list<std::string> lines) {
-  std::string input;
-  for (const std::string& line : lines) input += line + CRLF;
-  return input;
-}
-
-std::size_t countOf(const std::string& bytes, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = bytes.find(part); at != std::string::npos; at = bytes.find(part, at + 1)) {
-    ++count;
-  }
-  return count;
-}
-
 const SectionView kTypical = {"ABC", " 1.20", " 200.00", "  40.00", 200, 40};
 const SectionView kNoRows = {"ABC", " 1.00", "    .00", "  40.00", 0, 40};
 
@@ -376,13 +361,12 @@ TEST(SpanSession, APrinterThatRefusesWritesEndsTheProgram) {
        true});
 }
 
-TEST(SpanDialogue, AtATerminalItReturnsWithTheClosingAnswerThree) {
+TEST(SpanDialogue, AtATerminalItReturnsAfterTheClosingAnswerThree) {
   FakeHost fake;
   fake.startAsTerminal(
       {"2\r\n", "ABC\r\n", "1.2\r\n", "200\r\n", "40\r\n", "\r\n", "5\r\n", "3\r\n"});
-  std::int32_t menuChoice = 1;
-  SpanTable(menuChoice);
-  EXPECT_EQ(menuChoice, 3);
+  EXPECT_EQ(exitStatusOf([] { SpanTable(); }), -1);      // it returned
+  EXPECT_EQ(fake.input.next, fake.input.chunks.size());  // after the answer 5, then 3
   DeviceBytes console;
   spanStart(console);
   screenReport(console, kTypical, 1);

@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/child_process.h"
+#include "tests/child_process.h"
 #include "platform/path_search.h"
 #include "tests/expected_bytes.h"
 #include "tests/temp_dir.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/child_process.h"
+#include "tests/child_process.h"
 #include "tests/temp_dir.h"
 
 namespace roofspan::testing {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace roofspan {
 
@@ -50,6 +51,24 @@ template <typename Word>
     to[0] = from[0];
     to[n / 2] = from[n / 2];
     to[n - 1] = from[n - 1];
+  }
+}
+
+// Copies N bytes, N known when compiled, in 16-byte blocks and one last block that
+// overlaps them: no call to memcpy, which a record's constant bytes would otherwise
+// take at every record.
+template <std::size_t N, std::size_t... I>
+[[gnu::always_inline]] inline void copyWords(char* to, const char* from,
+                                             std::index_sequence<I...>) {
+  (copyTwoWords<std::uint64_t>(to + 16 * I, from + 16 * I, 16), ...);
+}
+template <std::size_t N>
+[[gnu::always_inline]] inline void copyFixed(char* to, const char* from) {
+  if constexpr (N <= 16) {
+    copyRun(to, from, N);
+  } else {
+    copyWords<N>(to, from, std::make_index_sequence<N / 16>{});
+    copyTwoWords<std::uint64_t>(to + N - 16, from + N - 16, 16);
   }
 }
 

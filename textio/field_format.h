@@ -23,6 +23,9 @@ inline constexpr std::size_t kMaxFieldWidth = 64;
 // Digits a single-precision value ever shows.
 inline constexpr int kShownDigits = 7;
 
+inline constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000,      10000,
+                                                 100000, 1000000, 10000000, 100000000, 1000000000};
+
 // Writes the decimal digits of v so that they end before end; returns their start.
 [[gnu::always_inline]] inline char* writeDigits(std::uint32_t v, char* end) {
   do {
@@ -32,13 +35,20 @@ inline constexpr int kShownDigits = 7;
   return end;
 }
 
+// The number of decimal digits of v, one for zero. From v's bit length b, t is
+// floor(b * log10 2) (1233 / 4096 is close enough for b up to 32): v has t digits, or
+// t + 1 when it reaches 10^t.
+[[gnu::always_inline]] inline int digitCount(std::uint32_t v) {
+  v |= 1u;
+  const int t = (static_cast<int>(std::bit_width(v)) * 1233) >> 12;
+  return t + (v >= kPowersOfTen[t] ? 1 : 0);
+}
+
 // ---- The arithmetic of the fixed field -------------------------------------------
 // Both branches work on the float's exact value: the fast one with 64-bit integers,
 // the slow one with the exact decimal expansion (field_format.cpp). Neither rounds in
 // floating point, so no machine's long double or double can change a digit.
 
-inline constexpr std::uint64_t kPowersOfTen[] = {1,     10,     100,     1000,
-                                                 10000, 100000, 1000000, 10000000};
 inline constexpr std::uint64_t kScaledLimit = kPowersOfTen[kShownDigits];
 
 // |x| * 10^decimals rounded half away from zero, from the float's integer significand
@@ -77,21 +87,19 @@ void writeFixedFieldByDigits(float x, std::size_t width, int decimals, char* to)
     return writeFixedFieldByDigits(x, width, decimals, to);
   }
   const bool negative = scaled != 0 && std::signbit(x);
-  const auto magnitude = static_cast<std::uint32_t>(scaled);
-  std::uint32_t whole = magnitude / static_cast<std::uint32_t>(kPowersOfTen[decimals]);
-  // Right to left: decimals, point, digits before the point only when there are any,
-  // sign; at most seven digits below 10^7, so 9 bytes.
-  char text[12];
-  char* start = text + sizeof text;
-  std::uint32_t rest = magnitude;
+  auto rest = static_cast<std::uint32_t>(scaled);
+  const auto whole = rest / static_cast<std::uint32_t>(kPowersOfTen[decimals]);
+  // No zero before the point: digits there only when the whole part has any.
+  const std::size_t length = static_cast<std::size_t>(decimals) + 1 +
+                             (whole != 0 ? static_cast<std::size_t>(digitCount(whole)) : 0) +
+                             (negative ? 1 : 0);
+  if (length > width) return fillRun(to, '*', width);
+  fillRun(to, ' ', width - length);
+  char* start = to + width;
   for (int i = 0; i < decimals; ++i, rest /= 10) *--start = static_cast<char>('0' + rest % 10);
   *--start = '.';
   if (whole != 0) start = writeDigits(whole, start);
-  if (negative) *--start = '-';
-  const auto length = static_cast<std::size_t>(text + sizeof text - start);
-  if (length > width) return fillRun(to, '*', width);
-  fillRun(to, ' ', width - length);
-  copyRun(to + width - length, start, length);
+  if (negative) start[-1] = '-';
 }
 
 // The loads of the span-based table, integer 8, are most of a report's fields: two

@@ -1,6 +1,7 @@
 #include "textio/field_input.h"
 
 #include "textio/input_conversion.h"
+#include "textio/numeric_field.h"
 #include "textio/units.h"
 
 namespace roofspan {
@@ -11,7 +12,6 @@ void beginFieldInput() {
   OutputUnit& console = consoleUnit();
   if (console.linePending && !console.held) writePendingLineEnd(console);
   console.held = false;
-  console.count = 0;
   if (consoleInput().shared) emptyBuffer(consoleInput());
 }
 
@@ -40,11 +40,10 @@ ErrorCode collectNumeric(int width, char* text, std::size_t& length) {
     if (next.error != ErrorCode::None) return next.error;
     if (next.lineEnd) break;
     takeByte(input);
-    char c = next.byte;
-    if (c == ',') break;
-    if (c == ' ' || c == '\t') continue;
-    if (c == '0' && length == 0) continue;  // a leading zero
-    if (length < kRecordBufferSize) text[length++] = c;
+    FieldCharacter rule = numericFieldCharacter(next.byte, length == 0);
+    if (rule == FieldCharacter::EndTaken) break;
+    if (rule == FieldCharacter::Skip) continue;
+    if (length < kRecordBufferSize) text[length++] = next.byte;
   }
   return ErrorCode::None;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "textio/program_end.h"
 #include "textio/units.h"
 
 namespace roofspan {

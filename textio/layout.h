@@ -6,50 +6,59 @@
 #include <span>
 #include <string_view>
 
-#include "textio/output_unit.h"
-
 namespace roofspan {
 
+// Record layouts: every record the program writes is described by a constant layout
+// and written by writeLayout<kLayout>(unit, values...) (textio/layout_writer.h).
+// Adding a report layout means writing one constant layout with the makers below and
+// passing its values, one per field in order: a float for fixed, std::int32_t for
+// integer, std::string_view for text. The writer checks both when it is compiled.
+
 // The kinds of element a record layout is made of.
-enum class ElementKind : std::uint8_t { Literal, Gap, Fixed, Integer, Text, LineBreak, Hold, Repeat };
+enum class ElementKind : std::uint8_t {
+  Literal,
+  Gap,
+  Fixed,
+  Integer,
+  Text,
+  LineBreak,
+  Hold,
+  Repeat
+};
 
 // One element of a record layout.
 struct LayoutElement {
   ElementKind kind = ElementKind::Literal;
-  std::string_view literal = {};        // Literal
-  std::size_t count = 0;                // Gap: blanks; field: width; Repeat: times
-  int decimals = 0;                     // Fixed
+  std::string_view literal = {};              // Literal: its bytes
+  std::size_t blanks = 0;                     // Gap: the blanks it owes
+  std::size_t width = 0;                      // Fixed, Integer, Text: the field's columns
+  int decimals = 0;                           // Fixed
+  std::size_t times = 0;                      // Repeat: how often the group stands
   std::span<const LayoutElement> group = {};  // Repeat
 };
 
 // A record layout: its elements, walked left to right.
 using Layout = std::span<const LayoutElement>;
 
-// The value one field of a layout takes; the layout's element says which member.
-struct FieldValue {
-  float real = 0.0f;
-  std::int32_t integer = 0;
-  std::string_view text = {};
-};
-
-// Makers of layout elements, for layouts held as constant data.
+// Makers of layout elements.
 namespace layout {
-constexpr LayoutElement literal(std::string_view bytes) { return {ElementKind::Literal, bytes}; }
-constexpr LayoutElement gap(std::size_t n) { return {ElementKind::Gap, {}, n}; }
-constexpr LayoutElement fixed(std::size_t w, int d) { return {ElementKind::Fixed, {}, w, d}; }
-constexpr LayoutElement integer(std::size_t w) { return {ElementKind::Integer, {}, w}; }
-constexpr LayoutElement text(std::size_t w) { return {ElementKind::Text, {}, w}; }
-constexpr LayoutElement lineBreak() { return {ElementKind::LineBreak}; }
-constexpr LayoutElement hold() { return {ElementKind::Hold}; }
+constexpr LayoutElement literal(std::string_view bytes) {
+  return {.kind = ElementKind::Literal, .literal = bytes};
+}
+constexpr LayoutElement gap(std::size_t n) { return {.kind = ElementKind::Gap, .blanks = n}; }
+constexpr LayoutElement fixed(std::size_t w, int d) {
+  return {.kind = ElementKind::Fixed, .width = w, .decimals = d};
+}
+constexpr LayoutElement integer(std::size_t w) {
+  return {.kind = ElementKind::Integer, .width = w};
+}
+constexpr LayoutElement text(std::size_t w) { return {.kind = ElementKind::Text, .width = w}; }
+constexpr LayoutElement lineBreak() { return {.kind = ElementKind::LineBreak}; }
+constexpr LayoutElement hold() { return {.kind = ElementKind::Hold}; }
 constexpr LayoutElement repeat(std::size_t k, std::span<const LayoutElement> group) {
-  return {ElementKind::Repeat, {}, k, 0, group};
+  return {.kind = ElementKind::Repeat, .times = k, .group = group};
 }
 }  // namespace layout
-
-// The value of a fixed, integer or text field.
-constexpr FieldValue realValue(float x) { return {x}; }
-constexpr FieldValue integerValue(std::int32_t v) { return {0.0f, v}; }
-constexpr FieldValue textValue(std::string_view s) { return {0.0f, 0, s}; }
 
 // Whether a block of records ends with a line break that leaves an empty record open.
 enum class ClosingRecord { None, Empty };
@@ -71,7 +80,9 @@ constexpr auto framedBlock(const std::string_view (&rows)[N]) {
   return block;
 }
 
-// Writes one output statement: the layout's elements with the values for its fields.
-void writeLayout(OutputUnit& unit, Layout elements, std::span<const FieldValue> values = {});
+// A prompt: control " ", its literal, and hold.
+constexpr std::array<LayoutElement, 3> heldPrompt(std::string_view text) {
+  return {layout::literal(" "), layout::literal(text), layout::hold()};
+}
 
 }  // namespace roofspan

@@ -3,20 +3,54 @@
 #include <cstring>
 #include <string_view>
 
+#include "textio/byte_runs.h"
 #include "textio/run_time_error.h"
-#include "textio/units.h"
 
 namespace roofspan {
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
 
+// The unit whose device took bytes last, of all units.
+OutputUnit* lastWriter = nullptr;
+
+// A failed write has been reported: the program is on its way out, and what its units
+// still write then is not reported again.
+bool failureReported = false;
+
+// Called before the unit's device takes bytes: what another unit's device holds back
+// goes out first, so that everything the user sees keeps its order.
+[[gnu::always_inline]] inline void unitWrites(OutputUnit& unit) {
+  if (lastWriter == &unit) [[likely]]
+    return;
+  OutputUnit* last = lastWriter;
+  lastWriter = &unit;
+  if (last != nullptr) flushUnit(*last, true);
+}
+
+// The carriage control: what a record's control character sends in front of its
+// text, with the line end the record before it still owes or without.
+constexpr std::string_view controlBytes(char control, bool linePending) {
+  switch (control) {
+    case '0':
+      return linePending ? "\r\n\r\n" : "\r\n";
+    case '1':
+      return "\r\n\f\b \r";
+    case '+':
+      return "\r";
+    default:  // ' ' and any other character
+      return linePending ? kLineEnd : "";
+  }
+}
+
+static_assert(kControlRoom >= controlBytes('1', true).size(), "the longest control bytes");
+
 // Every write that loses bytes ends the program: a full device with F6422, any other
 // failure with F6421. The first failure is the one reported; the program is then on
 // its way out, and the last line ends it writes are not checked again.
 void reportWriteFailure(const OutputUnit& unit, WriteFailure failure) {
-  if (failure == WriteFailure::None || writeFailureReported()) return;
-  markWriteFailureReported();
+  if (failure == WriteFailure::None || failureReported) return;
+  failureReported = true;
   runTimeError(failure == WriteFailure::NoSpace ? ErrorCode::NoSpaceLeft : ErrorCode::WriteLocked,
                unit.name);
 }
@@ -29,15 +63,14 @@ void reportWriteFailure(const OutputUnit& unit, WriteFailure failure) {
   if (result.written < size) reportWriteFailure(unit, result.failure);
 }
 
-static_assert(kControlRoom >= 6, "the longest run of control bytes, that of a new page");
-
-// The first piece of a record, of size bytes: the control character's bytes take its
-// place, put in front of the text in the control room, and both go to the device in
-// one write.
-[[gnu::always_inline]] inline void writeFirstPiece(OutputUnit& unit, std::size_t size) {
+// The record's piece: unchanged after a held record, whose line it continues, control
+// character and all. Otherwise the control character's bytes take its place, put in
+// front of the text in the control room so that both leave in one write.
+void writeRecord(OutputUnit& unit, std::size_t size) {
   char* const buffer = recordBuffer(unit);
+  if (unit.held) return writeChecked(unit, buffer, size);
   const char control = buffer[0];
-  std::string_view bytes = controlBytes(control, unit.linePending);
+  const std::string_view bytes = controlBytes(control, unit.linePending);
   if (size == 1) return writeOutsideRecord(unit, bytes);
   char* const start = buffer + 1 - bytes.size();
   copyRun(start, bytes.data(), bytes.size());
@@ -45,86 +78,45 @@ static_assert(kControlRoom >= 6, "the longest run of control bytes, that of a ne
   buffer[0] = control;  // the buffer keeps the record's bytes, as input may share it
 }
 
-[[gnu::always_inline]] inline void writePiece(OutputUnit& unit) {
-  std::size_t size = unit.count;
-  unit.count = 0;
-  bool first = !unit.held && !unit.pieceWritten && size > 0;
-  unit.pieceWritten = true;
-  if (first) return writeFirstPiece(unit, size);
-  writeChecked(unit, recordBuffer(unit), size);
-}
-
-void copyByte(OutputUnit& unit, char c) {
-  recordBuffer(unit)[unit.count++] = c;
-  ++unit.recordLength;
-  if (unit.count == kRecordBufferSize) writePiece(unit);
-}
-
-// Room left in the record buffer, at most n; the buffer is never full between calls.
-std::size_t roomFor(const OutputUnit& unit, std::size_t n) {
-  std::size_t room = kRecordBufferSize - unit.count;
-  return n < room ? n : room;
-}
-
-// Takes n bytes into the record, a full buffer leaving as a piece at once as with
-// copyByte; fill puts the next part of them at the given place.
-template <typename Fill>
-void copyBytes(OutputUnit& unit, std::size_t n, Fill fill) {
-  while (n > 0) {
-    std::size_t part = roomFor(unit, n);
-    fill(recordBuffer(unit) + unit.count, part);
-    unit.count += part;
-    unit.recordLength += part;
-    n -= part;
-    if (unit.count == kRecordBufferSize) writePiece(unit);
-  }
-}
-
 }  // namespace
 
-void putTextInPieces(OutputUnit& unit, std::string_view text) {
-  if (text.empty()) return;
-  std::size_t blanks = unit.pendingBlanks;
-  unit.pendingBlanks = 0;
-  copyBytes(unit, blanks, [](char* to, std::size_t n) { std::memset(to, ' ', n); });
-  const char* from = text.data();
-  copyBytes(unit, text.size(), [&from](char* to, std::size_t n) {
-    std::memcpy(to, from, n);
-    from += n;
-  });
+void resetWriteState() {
+  lastWriter = nullptr;
+  failureReported = false;
 }
 
-void lineBreak(OutputUnit& unit) {
-  unit.pendingBlanks = 0;
-  if (unit.recordLength == 0) copyByte(unit, ' ');
-  writePiece(unit);
+void lineBreak(OutputUnit& unit, std::size_t size) {
+  writeRecord(unit, size);
   unit.linePending = true;
-  unit.pieceWritten = false;
   unit.held = false;
-  unit.recordLength = 0;
 }
 
-void endRecord(OutputUnit& unit, bool hold) {
-  lineBreak(unit);
+void endRecord(OutputUnit& unit, std::size_t size, bool hold) {
+  lineBreak(unit, size);
   unit.held = hold;
 }
 
 void writeCharItems(OutputUnit& unit, std::initializer_list<std::string_view> items) {
   constexpr std::size_t kRoom = 79;
-  std::size_t room = kRoom;
-  addGap(unit, 1);
+  static_assert(1 + kRoom <= kRecordBufferSize);
+  char* const buffer = recordBuffer(unit);
+  // Each record starts with the blank it owes, which becomes its control character;
+  // an empty record is that blank alone.
+  std::size_t size = 1;
+  buffer[0] = ' ';
   for (std::string_view item : items) {
-    while (item.size() >= room) {
-      putText(unit, item.substr(0, room));
-      item.remove_prefix(room);
-      lineBreak(unit);
-      addGap(unit, 1);
-      room = kRoom;
+    while (item.size() >= kRoom + 1 - size) {
+      const std::size_t part = kRoom + 1 - size;
+      std::memcpy(buffer + size, item.data(), part);
+      item.remove_prefix(part);
+      lineBreak(unit, kRoom + 1);
+      size = 1;
+      buffer[0] = ' ';
     }
-    putText(unit, item);
-    room -= item.size();
+    if (!item.empty()) std::memcpy(buffer + size, item.data(), item.size());
+    size += item.size();
   }
-  endRecord(unit, false);
+  endRecord(unit, size, false);
 }
 
 void writeOutsideRecord(OutputUnit& unit, std::string_view bytes) {

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "textio/program_end.h"
 #include "textio/units.h"
 
 namespace roofspan {

@@ -1,6 +1,6 @@
 #include "textio/run_time_error.h"
 
-#include "textio/units.h"
+#include "textio/program_end.h"
 
 namespace roofspan {
 namespace {

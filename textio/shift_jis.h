@@ -121,7 +121,8 @@ namespace detail {
 // only constant inside the consteval sjis() below. It is still only run while compiling.
 constexpr std::uint16_t shiftJisCode(char32_t unicode) {
   // Half-width katakana (the middle dot among them) are single bytes A1..DF.
-  if (unicode >= 0xFF61 && unicode <= 0xFF9F) return static_cast<std::uint16_t>(unicode - 0xFF61 + 0xA1);
+  if (unicode >= 0xFF61 && unicode <= 0xFF9F)
+    return static_cast<std::uint16_t>(unicode - 0xFF61 + 0xA1);
   for (const ShiftJisCode& entry : kShiftJisCodes) {
     if (entry.unicode == unicode) return entry.code;
   }

@@ -17,7 +17,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/child_process.h"
+#include "tests/child_process.h"
 
 namespace roofspan {
 namespace {
@@ -176,6 +176,21 @@ void feedPieces(int fd, const std::vector<std::string>& pieces, int gapMilliseco
 // moved onto its standard handle, which clears that.
 bool openPipe(int (&ends)[2]) { return ::pipe2(ends, O_CLOEXEC) == 0; }
 
+[[noreturn]] void startInBackground(const ChildOptions& options) {
+  ::close(0);
+  openOnto(options.outputPath.empty() ? "/dev/null" : options.outputPath,
+           O_WRONLY | O_CREAT | O_APPEND, 1);
+  ::dup2(1, 2);
+  for (int fd = 3; fd < 256; ++fd) ::close(fd);
+  for (const auto& name : options.unsetEnvironment) ::unsetenv(name.c_str());
+  for (const auto& [name, value] : options.environment) ::setenv(name.c_str(), value.c_str(), 1);
+  std::vector<char*> argv;
+  for (const std::string& arg : options.argv) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  ::execv(argv[0], argv.data());
+  ::_exit(127);
+}
+
 }  // namespace
 
 ChildResult runChild(const ChildOptions& options) {
@@ -301,6 +316,29 @@ ChildResult Conversation::finish(int timeoutMilliseconds) {
   result.errorOutput = captures_->err.read();
   result.printer = captures_->printer.read();
   return result;
+}
+
+BackgroundChild::BackgroundChild(const ChildOptions& options) {
+  pid_t child = ::fork();
+  if (child == 0) startInBackground(options);
+  child_ = child;
+}
+
+bool BackgroundChild::running() {
+  if (child_ <= 0) return false;
+  int status = 0;
+  if (::waitpid(static_cast<pid_t>(child_), &status, WNOHANG) == 0) return true;
+  child_ = -1;  // ended, and waited for
+  return false;
+}
+
+int BackgroundChild::stop(int timeoutMilliseconds) {
+  if (child_ <= 0) return -1;
+  auto child = static_cast<pid_t>(child_);
+  child_ = -1;
+  ::kill(child, SIGTERM);
+  bool killed = false;
+  return waitBounded(child, timeoutMilliseconds, killed);
 }
 
 }  // namespace roofspan

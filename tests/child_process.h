@@ -79,4 +79,24 @@ class Conversation {
   std::size_t seen_ = 0;  // output before this has been matched by a wait
 };
 
+// A program left running while a test goes on, such as a server: no standard input,
+// standard output and error output both to the options' outputPath (or discarded), no
+// descriptor 4. Ended by stop() or with this object.
+class BackgroundChild {
+ public:
+  explicit BackgroundChild(const ChildOptions& options);
+  ~BackgroundChild() { stop(); }
+  BackgroundChild(const BackgroundChild&) = delete;
+  BackgroundChild& operator=(const BackgroundChild&) = delete;
+
+  // Whether it was started and has not ended yet.
+  bool running();
+  // Ends it with SIGTERM, and SIGKILL when it is still there after the timeout; returns
+  // its exit status, 128 + signal, or -1 when it was not running.
+  int stop(int timeoutMilliseconds = 10000);
+
+ private:
+  long child_ = -1;
+};
+
 }  // namespace roofspan

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "tables/plate_section.h"
+
+namespace roofspan {
+
+// The two tables a command can write.
+enum class TableKind { Span, Load };
+
+// What a command writes its table as.
+enum class OutputFormat { Text, Csv, Json, Pdf, Svg };
+
+// A table command's options, its values read as the dialogue's fields read them.
+struct CommandOptions {
+  TableKind table = TableKind::Span;
+  PlateSection section;  // the name in Shift-JIS, blank-filled, as the text field stores it
+  OutputFormat format = OutputFormat::Text;
+  std::string output = "-";  // "-" is standard output
+  bool bom = false;          // a UTF-8 byte-order mark before the CSV
+  bool help = false;         // --help: the options, and nothing else
+};
+
+// The options, or the one line that says what is wrong with them.
+struct ParsedOptions {
+  CommandOptions options;
+  std::string error;  // empty when the options are good
+};
+
+// Reads the arguments after the command's name. nameIsUtf8 says the user's locale
+// types UTF-8, which the name is then converted from, as a typed line would be.
+ParsedOptions parseOptions(TableKind table, std::span<const char* const> arguments,
+                           bool nameIsUtf8);
+
+// The command's name as typed: "span" or "load".
+std::string_view commandName(TableKind table);
+
+// The text of `roofspan span --help` or `roofspan load --help`.
+std::string optionsHelp(TableKind table);
+
+}  // namespace roofspan

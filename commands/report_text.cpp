@@ -1,0 +1,120 @@
+#include "commands/report_text.h"
+
+#include <algorithm>
+
+#include "pages/line_printer.h"
+#include "platform/text_codec.h"
+#include "tables/load_table.h"
+#include "tables/span_table.h"
+
+namespace roofspan {
+namespace {
+
+// Keeps every byte written to it: the printer of a report made in memory.
+class MemoryPrinter final : public OutputDevice {
+ public:
+  WriteResult write(const char* bytes, std::size_t size) override {
+    this->bytes.append(bytes, size);
+    return {size, WriteFailure::None};
+  }
+  std::string bytes;
+};
+
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+// A page's lines: each column holds the character struck there last; a full-width
+// character takes its second column too.
+class PageLines final : public PageSink {
+ public:
+  void printPage(const Page& page) override {
+    int lines = 0;
+    for (const Strike& strike : page.strikes) lines = std::max(lines, strike.line + 1);
+    std::vector<std::vector<char32_t>> grid(static_cast<std::size_t>(lines));
+    for (const Strike& strike : page.strikes)
+      place(grid[static_cast<std::size_t>(strike.line)], strike);
+    std::vector<std::string>& text = pages.emplace_back();
+    for (const std::vector<char32_t>& line : grid) text.push_back(lineText(line));
+  }
+  std::vector<std::vector<std::string>> pages;
+
+ private:
+  static constexpr char32_t kCovered = 0;  // the second column of a full-width character
+
+  static void place(std::vector<char32_t>& line, const Strike& strike) {
+    auto column = static_cast<std::size_t>(strike.column);
+    auto width = static_cast<std::size_t>(strike.width);
+    if (line.size() < column + width) line.resize(column + width, U' ');
+    // A character struck over half of a full-width one leaves a blank in its other half.
+    if (line[column] == kCovered && column > 0) line[column - 1] = U' ';
+    if (column + width < line.size() && line[column + width] == kCovered)
+      line[column + width] = U' ';
+    line[column] = strike.character;
+    if (width == 2) line[column + 1] = kCovered;
+  }
+
+  static std::string lineText(const std::vector<char32_t>& line) {
+    std::string text;
+    for (char32_t c : line) {
+      if (c != kCovered) appendUtf8(text, c);
+    }
+    while (text.ends_with(' ')) text.pop_back();
+    return text;
+  }
+};
+
+}  // namespace
+
+std::string reportBytes(const CommandOptions& options) {
+  // The units remember the unit that wrote last, to flush it before another writes:
+  // the report's unit lives as long as they do.
+  static MemoryPrinter printer;
+  static OutputUnit unit;
+  printer.bytes.clear();
+  unit = OutputUnit{};
+  unit.name = "PRN";
+  unit.device = &printer;
+  if (options.table == TableKind::Span) {
+    writeSpanReport(options.section, unit);
+  } else {
+    writeLoadReport(options.section, unit);
+  }
+  writePendingLineEnd(unit);
+  return printer.bytes;
+}
+
+std::vector<std::vector<std::string>> printedPages(const std::string& bytes) {
+  PageLines lines;
+  LinePrinter printer(lines);
+  printer.feed(bytes);
+  printer.finish();
+  return std::move(lines.pages);
+}
+
+std::string reportText(const CommandOptions& options, bool utf8) {
+  std::string text;
+  bool first = true;
+  for (const std::vector<std::string>& page : printedPages(reportBytes(options))) {
+    if (!first) text.push_back('\n');  // the page break
+    first = false;
+    for (const std::string& line : page) text.append(line).push_back('\n');
+  }
+  return utf8 ? text : cp932FromUtf8(text);
+}
+
+}  // namespace roofspan

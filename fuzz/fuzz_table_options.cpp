@@ -1,0 +1,85 @@
+// Fuzzes the table commands' reading of a value (--ix) on arbitrary text and checks it
+// against the dialogue's own fixed 10.0 field given the same text as a typed line: a
+// value the command takes must be stored bit for bit as the field stores it, and a value
+// it refuses must be one the field refuses or would not read whole.
+//
+// Input: the value's bytes, up to the first NUL (an argument cannot hold one).
+
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "commands/command_options.h"
+#include "tests/fake_host.h"
+#include "textio/field_input.h"
+
+namespace {
+
+using roofspan::testing::FakeHost;
+using roofspan::testing::ProgramExit;
+
+[[noreturn]] void fail(const char* what, const std::string& value) {
+  (void)std::fprintf(stderr, "table option disagrees with the field: %s\nvalue (%zu bytes):", what,
+                     value.size());
+  for (unsigned char c : value) (void)std::fprintf(stderr, " %02x", c);
+  (void)std::fprintf(stderr, "\n");
+  std::abort();
+}
+
+// Whether the fixed 10.0 field takes every byte of the text: it stops at a line end,
+// after a comma, and after ten columns.
+bool readWhole(const std::string& value) {
+  std::size_t taken = 0;
+  for (; taken < value.size() && taken < 10; ++taken) {
+    char c = value[taken];
+    if (c == '\r' || c == '\n') return false;
+    if (c == ',') return taken + 1 == value.size();
+  }
+  return taken == value.size();
+}
+
+struct FieldRead {
+  bool ok = false;
+  float value = 0.0f;
+};
+
+// The field's reading of the value typed as one line from a file.
+FieldRead dialogueReads(const std::string& value) {
+  FakeHost fake;
+  fake.start({value + "\n"});
+  FieldRead read;
+  try {
+    roofspan::readFixedField(read.value, 10, 0);
+    read.ok = true;
+  } catch (const ProgramExit&) {
+    read.ok = false;
+  }
+  return read;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string value(reinterpret_cast<const char*>(data), size);
+  value = value.substr(0, value.find('\0'));
+  const char* arguments[] = {"--ix", value.c_str(), "--zx", "1"};
+  roofspan::ParsedOptions parsed =
+      roofspan::parseOptions(roofspan::TableKind::Span, arguments, false);
+  bool whole = readWhole(value);
+  FieldRead field = whole ? dialogueReads(value) : FieldRead{};
+  if (parsed.error.empty()) {
+    if (!whole) fail("took a value the field would not read whole", value);
+    if (!field.ok) fail("took a value the field refuses", value);
+    if (std::bit_cast<std::uint32_t>(parsed.options.section.ix) !=
+        std::bit_cast<std::uint32_t>(field.value)) {
+      fail("stored another value", value);
+    }
+  } else {
+    if (whole && field.ok) fail("refused a value the field takes whole", value);
+    if (parsed.error.rfind("--ix: '" + value + "'", 0) != 0)
+      fail("the error names another value", value);
+  }
+  return 0;
+}

@@ -1,0 +1,6 @@
+// Leaks the leak checker of a sanitizer build is not to report: fontconfig 2.14 loses
+// 288 bytes in FcInit itself, before any font is asked for, in every process that
+// looks for the pages' font. LeakSanitizer asks the program for these at its start; the
+// count of suppressed leaks is not printed, so that the error output stays the program's.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }

@@ -1,0 +1,24 @@
+#include "pages/pdf_job.h"
+
+namespace roofspan {
+
+bool PdfJob::open() {
+  if (!opened_) {
+    opened_ = true;
+    ready_ = pages_.open() && target_.open();
+  }
+  return ready_;
+}
+
+WriteResult PdfJob::write(const char* bytes, std::size_t size) {
+  if (!open()) return {0, WriteFailure::AccessDenied};
+  return pages_.write(bytes, size);
+}
+
+int PdfJob::finish(int status) {
+  // A failure of the document reaches the target and is told by it at its end.
+  if (ready_ && pages_.finish() == WriteFailure::None) document_.flush();
+  return target_.finish(status);
+}
+
+}  // namespace roofspan

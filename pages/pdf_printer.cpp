@@ -1,0 +1,43 @@
+#include "pages/pdf_printer.h"
+
+#include <string>
+
+#include "pages/page_font.h"
+
+namespace roofspan {
+
+WriteResult PdfPrinter::write(const char* bytes, std::size_t size) {
+  if (size == 0) return {};
+  if (finished_ || !open()) return {0, WriteFailure::AccessDenied};
+  printer_->feed({bytes, size});
+  WriteFailure failure = renderer_->failure();
+  return {failure == WriteFailure::None ? size : 0, failure};
+}
+
+WriteFailure PdfPrinter::finish() {
+  if (renderer_ == nullptr) return WriteFailure::None;
+  if (!finished_) {
+    finished_ = true;
+    printer_->finish();
+    renderer_->finish();
+  }
+  return renderer_->failure();
+}
+
+bool PdfPrinter::open() {
+  if (renderer_ != nullptr) return true;
+  if (failed_) return false;
+  renderer_ = PdfRenderer::open(document_);
+  if (renderer_ == nullptr) {
+    failed_ = true;
+    std::string line =
+        std::string("PRN: no font with Japanese characters for the printed pages; ") +
+        "install the Debian package " + kPageFontPackage + "\r\n";
+    errorOutput_.write(line.data(), line.size());
+    return false;
+  }
+  printer_ = std::make_unique<LinePrinter>(*renderer_);
+  return true;
+}
+
+}  // namespace roofspan

@@ -1,0 +1,109 @@
+#include "tests/pdf_check.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string_view>
+
+#include "tests/child_process.h"
+#include "tests/temp_dir.h"
+
+namespace roofspan::testing {
+namespace {
+
+std::string run(std::vector<std::string> argv) {
+  ChildOptions options;
+  options.argv = std::move(argv);
+  options.inputClosed = true;
+  options.printer = false;
+  options.timeoutMilliseconds = 60000;
+  return runChild(options).output;
+}
+
+}  // namespace
+
+int pdfPageCount(const std::string& path) {
+  std::smatch match;
+  std::string info = run({"/usr/bin/pdfinfo", path});
+  static const std::regex pages("\nPages: +([0-9]+)");
+  return std::regex_search(info, match, pages) ? std::stoi(match[1]) : -1;
+}
+
+std::string pdfText(const std::string& path, int first, int last) {
+  std::vector<std::string> argv = {"/usr/bin/pdftotext", "-layout", "-enc", "UTF-8", "-f",
+                                   std::to_string(first)};
+  if (last > 0) argv.insert(argv.end(), {"-l", std::to_string(last)});
+  argv.insert(argv.end(), {path, "-"});
+  return run(argv);
+}
+
+std::string pdfFonts(const std::string& path) { return run({"/usr/bin/pdffonts", path}); }
+
+std::vector<PdfWord> pdfWords(const std::string& path) {
+  std::string html = run({"/usr/bin/pdftotext", "-bbox", "-enc", "UTF-8", path, "-"});
+  std::vector<PdfWord> words;
+  int page = 0;
+  static const std::regex word(
+      R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+  std::size_t lineStart = 0;
+  while (lineStart < html.size()) {
+    std::size_t lineEnd = html.find('\n', lineStart);
+    if (lineEnd == std::string::npos) lineEnd = html.size();
+    std::string line = html.substr(lineStart, lineEnd - lineStart);
+    lineStart = lineEnd + 1;
+    if (line.find("<page ") != std::string::npos) ++page;
+    std::smatch m;
+    if (!std::regex_search(line, m, word)) continue;
+    words.push_back(
+        {page, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
+  }
+  return words;
+}
+
+// The share of dark pixels of a binary PGM image (P5, 8 bits).
+double inkOf(const std::string& pgm) {
+  static const std::regex header(R"(^P5\s+([0-9]+)\s+([0-9]+)\s+255\s)");
+  std::smatch m;
+  if (!std::regex_search(pgm, m, header)) return -1;
+  std::size_t pixels = std::stoul(m[1]) * std::stoul(m[2]);
+  std::size_t start = m[0].length();
+  if (pgm.size() < start + pixels || pixels == 0) return -1;
+  std::size_t dark = std::count_if(pgm.begin() + static_cast<std::ptrdiff_t>(start), pgm.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) < 128; });
+  return static_cast<double>(dark) / static_cast<double>(pixels);
+}
+
+std::vector<double> pdfInkPerPage(const std::string& path) {
+  TempDir dir;
+  run({"/usr/bin/pdftoppm", "-gray", "-r", "50", path, dir.file("page")});
+  std::vector<std::string> pages;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
+    pages.push_back(entry.path().string());
+  }
+  std::sort(pages.begin(), pages.end());  // page-1 ... page-9, or page-01 ... page-12
+  std::vector<double> ink;
+  for (const std::string& page : pages) {
+    std::ifstream in(page, std::ios::binary);
+    ink.push_back(inkOf(std::string(std::istreambuf_iterator<char>(in), {})));
+  }
+  return ink;
+}
+
+std::string singleSpaced(const std::string& text) {
+  std::string out;
+  bool blank = false;
+  for (char c : text) {
+    if (c == ' ' || c == '\t') {
+      blank = true;
+      continue;
+    }
+    if (blank && c != '\n' && !out.empty() && out.back() != '\n') out.push_back(' ');
+    blank = false;
+    out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace roofspan::testing

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace roofspan::testing {
+
+// What poppler's tools read in a PDF file; each tool's run is bounded in time.
+
+// The page count pdfinfo gives; -1 when it cannot read the file.
+int pdfPageCount(const std::string& path);
+
+// The text pdftotext finds on the pages first to last (1-based, 0: to the end), in its
+// layout mode: each line of a page one line of text.
+std::string pdfText(const std::string& path, int first = 1, int last = 0);
+
+// pdffonts' table of the fonts the file uses.
+std::string pdfFonts(const std::string& path);
+
+// One word as pdftotext -bbox places it, in PDF points from the top left of its page.
+struct PdfWord {
+  int page = 0;  // 1-based
+  double xMin = 0, yMin = 0, xMax = 0, yMax = 0;
+  std::string text;
+};
+std::vector<PdfWord> pdfWords(const std::string& path);
+
+// For each page, the share of its area that pdftoppm renders dark, at a coarse
+// resolution: 0 for a blank page.
+std::vector<double> pdfInkPerPage(const std::string& path);
+
+// The text with every run of blanks made one blank and blanks at line ends removed.
+std::string singleSpaced(const std::string& text);
+
+}  // namespace roofspan::testing

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/cups_scheduler.h"
+#include "tests/expected_bytes.h"
+#include "tests/pdf_check.h"
+#include "tests/printed_reports.h"
+#include "tests/session.h"
+
+namespace roofspan {
+namespace {
+
+using namespace testing;
+
+// The printing session against a real scheduler: a cupsd of the test's own with a
+// cups-pdf queue. cups-pdf runs only under a scheduler started as root.
+class RealSpooler : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!runningAsRoot()) GTEST_SKIP() << "cups-pdf runs only under a scheduler run as root";
+    scheduler = std::make_unique<CupsScheduler>();
+    ASSERT_EQ(scheduler->problem(), "");
+  }
+  static bool runningAsRoot() {
+    ChildOptions options;
+    options.argv = {"/usr/bin/id", "-u"};
+    options.printer = false;
+    return runChild(options).output == "0\n";
+  }
+  // The program on the two reports, printing through lp along the system's path to the
+  // destination the environment names.
+  ChildResult run(std::vector<std::pair<std::string, std::string>> environment,
+                  const std::vector<std::string>& arguments = {}) {
+    ChildOptions options;
+    options.argv = {ROOFSPAN_BINARY};
+    options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
+    options.input = kTwoReports;
+    options.printer = false;
+    environment.insert(environment.begin(), {"PATH", "/usr/bin:/bin"});  // unless given
+    environment.push_back(scheduler->server());
+    options.environment = environment;
+    options.unsetEnvironment = {"LPDEST", "PRINTER"};
+    options.timeoutMilliseconds = 60000;
+    return runProgram(options);
+  }
+  std::unique_ptr<CupsScheduler> scheduler;
+};
+
+TEST_F(RealSpooler, BothReportsAreOneJobOfFourPdfPagesThatTheQueuePrints) {
+  ChildResult result = run({{"LPDEST", scheduler->queue()}});
+  ASSERT_EQ(result.status, 0) << result.errorOutput;
+  int job = requestedJob(result.errorOutput);
+  ASSERT_GT(job, 0) << "lp tells the job's id: " << result.errorOutput;
+  ASSERT_TRUE(scheduler->waitForCompletion(job)) << scheduler->log();
+  EXPECT_EQ(scheduler->jobs().size(), 1u);
+  EXPECT_NE(scheduler->log().find("[Job " + std::to_string(job) +
+                                  "] File of type application/pdf queued"),
+            std::string::npos)
+      << "the spooler types the document as PDF";
+  EXPECT_TRUE(holdsTheTwoReports(scheduler->spooledDocument(job)));
+  // What the queue made of it: cups-pdf's PDF, made through PostScript, which keeps the
+  // pages but not their text. Its renderer draws the glyphs a little bolder; each page
+  // carries the ink of the one sent, in the same proportion for every page.
+  std::string printed = scheduler->pdfOutput(job);
+  ASSERT_NE(printed, "") << scheduler->log();
+  EXPECT_EQ(pdfPageCount(printed), 4);
+  std::vector<double> sent = pdfInkPerPage(scheduler->spooledDocument(job));
+  std::vector<double> made = pdfInkPerPage(printed);
+  ASSERT_EQ(sent.size(), 4u);
+  ASSERT_EQ(made.size(), 4u);
+  const double proportion = made[0] / sent[0];
+  EXPECT_GT(proportion, 0.5);
+  EXPECT_LT(proportion, 2.0);
+  for (std::size_t page = 0; page < 4; ++page) {
+    EXPECT_GT(sent[page], 0.002) << "page " << page + 1 << " is not blank";
+    EXPECT_NEAR(made[page] / sent[page], proportion, proportion * 0.1) << "page " << page + 1;
+  }
+}
+
+TEST_F(RealSpooler, PrinterNamesTheDestinationWhenLpdestIsNotSet) {
+  ChildResult result = run({{"PRINTER", scheduler->queue()}});
+  ASSERT_EQ(result.status, 0) << result.errorOutput;
+  int job = requestedJob(result.errorOutput);
+  ASSERT_GT(job, 0) << result.errorOutput;
+  EXPECT_EQ(pdfPageCount(scheduler->spooledDocument(job)), 4);
+}
+
+TEST_F(RealSpooler, PrintRawSpoolsThePrintersOwnBytes) {
+  ChildResult direct = runProgram(kTwoReports);
+  ASSERT_EQ(direct.status, 0);
+  ChildResult result = run({{"LPDEST", scheduler->queue()}}, {"--print-raw"});
+  ASSERT_EQ(result.status, 0) << result.errorOutput;
+  int job = requestedJob(result.errorOutput);
+  ASSERT_GT(job, 0) << result.errorOutput;
+  EXPECT_EQ(visible(scheduler->spooledBytes(job)), visible(direct.printer));
+  EXPECT_NE(scheduler->log().find("[Job " + std::to_string(job) +
+                                  "] File of type application/vnd.cups-raw queued"),
+            std::string::npos);
+}
+
+TEST_F(RealSpooler, PrintToWritesTheSamePagesAndGivesTheSpoolerNoJob) {
+  TempDir out;
+  ChildResult result = run({{"LPDEST", scheduler->queue()}}, {"--print-to", out.file("r.pdf")});
+  ASSERT_EQ(result.status, 0) << result.errorOutput;
+  EXPECT_EQ(result.errorOutput, "");
+  EXPECT_TRUE(holdsTheTwoReports(out.file("r.pdf")));
+  EXPECT_TRUE(scheduler->jobs().empty());
+}
+
+TEST_F(RealSpooler, WithoutLpTheCauseAndTheWriteFailureEndTheRunAndNoJobIsMade) {
+  TempDir emptyPath;
+  ChildResult result = run({{"LPDEST", scheduler->queue()}, {"PATH", emptyPath.path()}});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(
+      result.errorOutput,
+      "PRN: cannot start the print spooler lp: No such file or directory" + CRLF +
+          report("run-time error F6421: WRITE(PRN)", "- file read-only or locked against writing"));
+  EXPECT_TRUE(scheduler->jobs().empty());
+}
+
+}  // namespace
+}  // namespace roofspan

@@ -1,0 +1,39 @@
+#include "textio/program_end.h"
+
+#include <cstdlib>
+
+#include "textio/units.h"
+
+namespace roofspan {
+namespace {
+
+// A unit's last line end, written and sent out.
+void closeUnit(OutputUnit& unit) {
+  writePendingLineEnd(unit);
+  flushUnit(unit, true);
+}
+
+}  // namespace
+
+void flushAllUnits(bool check) {
+  flushUnit(consoleUnit(), check);
+  if (OutputUnit* printer = connectedPrinter()) flushUnit(*printer, check);
+}
+
+void writeErrorOutput(std::string_view bytes) {
+  flushAllUnits(false);
+  host().console.errorOutput->write(bytes.data(), bytes.size());
+}
+
+void closeAllUnits(int status) {
+  // Bytes held back and the last line ends are checked as every write is; a failure
+  // here reports itself and comes back through this function once, with the check
+  // then off.
+  flushAllUnits(true);
+  if (OutputUnit* printer = connectedPrinter()) closeUnit(*printer);
+  closeUnit(consoleUnit());
+  host().exit->exit(status);
+  std::abort();  // an exit service that returned
+}
+
+}  // namespace roofspan

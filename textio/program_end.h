@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string_view>
+
+namespace roofspan {
+
+// The end of the program and what leads to it, on whatever units are connected.
+
+// Writes out what every unit's device holds back, as before a read of standard input
+// or a command; with check, a failure ends the program with its report.
+void flushAllUnits(bool check);
+
+// Writes the bytes to the standard error output, after what the units hold back;
+// failures are ignored.
+void writeErrorOutput(std::string_view bytes);
+
+// Closes the printer, then the console, each writing the line end it owes, and
+// ends the process with the status.
+[[noreturn]] void closeAllUnits(int status);
+
+}  // namespace roofspan
