@@ -5,9 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "tables/load_rows.h"
 #include "tables/load_table.h"
-#include "tables/span_rows.h"
 #include "tables/span_table.h"
 #include "tests/fake_host.h"
 
@@ -30,8 +28,6 @@ void runReports(benchmark::State& state, void (*table)(), std::string_view scrip
   std::size_t bytes = 0;
   for (auto _ : state) {
     host.startWithScript(script);
-    resetSpanRows();
-    resetLoadRows();
     table();
     bytes += host.output.total + host.printer.total;
   }

@@ -18,8 +18,6 @@
 #include <string>
 
 #include "app/main_menu.h"
-#include "tables/load_rows.h"
-#include "tables/span_rows.h"
 #include "tests/fake_host.h"
 
 namespace {
@@ -87,8 +85,6 @@ Run runProgram(FakeHost& host, const std::uint8_t* data, std::size_t size) {
   run.printerFailing = (mode & 0x20) != 0;
   if (run.consoleFailing) host.output.room = room, host.output.failure = failureOf(mode >> 2);
   if (run.printerFailing) host.printer.room = room, host.printer.failure = failureOf(mode >> 6);
-  roofspan::resetSpanRows();
-  roofspan::resetLoadRows();
   try {
     roofspan::MainMenu();
   } catch (const ProgramExit& exit) {

@@ -1,16 +1,19 @@
 #include "tables/load_rows.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "tables/design_constants.h"
-#include "tables/single_rounding.h"
+#include "textio/extended_log_exp.h"
+#include "textio/extended_real.h"
 #include "textio/float_faults.h"
 #include "textio/run_time_error.h"
 
 namespace roofspan {
 namespace {
 
-using Extended = long double;
+using X = ExtendedReal;
 
 constexpr float kStartLoad = 50.0f;  // kg/m2
 constexpr float kLoadStep = 10.0f;   // kg/m2
@@ -20,58 +23,81 @@ constexpr std::int32_t kRowBound = 91;
 // The single-precision value nearest 1/3: the cube roots are exp(c * ln x) with it.
 constexpr float kOneThird = 1.0f / 3.0f;
 
-// The step added to the load before each row; like the span table's, it outlives a table.
-float loadStep = 0.0f;
-
 // The logarithm's argument is classified first, so that its errors are reported as
 // such and never reach the floating-point fault check.
-Extended logarithm(Extended x) {
-  if (x == 0) runTimeError(ErrorCode::LogSingularity);
-  if (x < 0) runTimeError(ErrorCode::LogDomain);
-  return std::log(x);
+X logarithm(X x) {
+  if (x.isZero()) runTimeError(ErrorCode::LogSingularity);
+  if (x < X(0.0f)) runTimeError(ErrorCode::LogDomain);
+  return naturalLogarithm(x);
 }
 
-Extended squareRoot(Extended x) {
-  if (x < 0) runTimeError(ErrorCode::SqrtDomain);
-  return x == 0 ? Extended{0} : std::sqrt(x);
+X squareRoot(X x) {
+  if (x < X(0.0f)) runTimeError(ErrorCode::SqrtDomain);
+  return x.isZero() ? X(0.0f) : sqrt(x);
 }
 
-Extended cubeRoot(Extended x) { return std::exp(Extended{kOneThird} * logarithm(x)); }
+X cubeRoot(X x) { return exponential(X(kOneThird) * logarithm(x)); }
 
 }  // namespace
 
 LoadRow loadRowInExtended(float load, float ix, float zx) {
-  const Extended w = load;
-  const Extended a = Extended{kElasticModulus} * ix;
-  const Extended b = a * 384.0f;
+  const X w(load);
+  const X hundred(100.0f);
+  const X a = X(kElasticModulus) * X(ix);
+  const X b = a * X(384.0f);
   LoadRow row;
-  row.spans[0] = storeSingle(cubeRoot(quotient(b, w * 15.0f)) / 100.0f);
-  row.spans[1] = storeSingle(cubeRoot(quotient(b, w * 9.0f)) / 100.0f);
-  const Extended f = Extended{kAllowableStress} * zx;
-  row.spans[2] = storeSingle(squareRoot(quotient(f * 800.0f, w)) / 100.0f);
-  row.spans[3] = storeSingle(cubeRoot(quotient(a, w) * 4.0f) / 100.0f);
-  row.spans[4] = storeSingle(squareRoot(quotient(f * 2.0f, w) * 100.0f) / 100.0f);
+  row.spans[0] = storeSingle(cubeRoot(quotient(b, w * X(15.0f))) / hundred);
+  row.spans[1] = storeSingle(cubeRoot(quotient(b, w * X(9.0f))) / hundred);
+  const X f = X(kAllowableStress) * X(zx);
+  row.spans[2] = storeSingle(squareRoot(quotient(f * X(800.0f), w)) / hundred);
+  row.spans[3] = storeSingle(cubeRoot(quotient(a, w) * X(4.0f)) / hundred);
+  row.spans[4] = storeSingle(squareRoot(quotient(f * X(2.0f), w) * hundred) / hundred);
   row.load = truncateToInteger(load);
   return row;
 }
 
 namespace {
 
+// The faster way to the same spans, and the argument that it stores the same values.
+//
+// The operands of the quotients are exact in double, as in the extended format (a and
+// b have at most 43 significant bits, f * 800 and f * 2 at most 37, w * 15 and w * 9
+// at most 28), and each quotient is correctly rounded in both. For x from 2^-170 to
+// 2^170, |c ln x| is below 40, and the cube root then adds at most 1.5 |c ln x| + 1
+// units of 2^-52 from the logarithm, the product and the exponential of the C library
+// (each within a unit of its last place); the square root and the hundredth a unit or
+// two. The spans are so within 2^-45 of the exact values, and the extended ones within
+// a few units of 2^-64. A span more than 1024 of its last-place units (at least
+// 2^-43 of it) from any point halfway between two floats therefore stores as the
+// extended span does; one nearer is left to the extended computation.
+
 // x^c with c the float nearest 1/3, for x above zero and finite.
 double cubeRootInDouble(double x) { return std::exp(double{kOneThird} * std::log(x)); }
 
-// A span to store, when it is normal in single precision and clear of halfway points.
-bool storable(double span) { return span != 0 && inSingleRange(span) && clearOfHalfway(span); }
+std::uint64_t bitsOf(double x) { return std::bit_cast<std::uint64_t>(x); }
+
+// Whether x is at least 2^-126, the least normal float, and below 2^127: storing it can
+// neither overflow nor lose bits to a subnormal.
+bool inSingleRange(double x) {
+  const std::uint64_t magnitude = bitsOf(x) & 0x7fffffffffffffffu;
+  constexpr std::uint64_t kLowest = 1023 - 126;  // biased exponent of 2^-126
+  constexpr std::uint64_t kHighest = 1023 + 126;
+  return (magnitude >> 52) - kLowest <= kHighest - kLowest;
+}
+
+// Whether x lies more than 1024 of its last-place units from any point halfway between
+// two floats, where the 29 bits the store drops are 1 and then zeros.
+bool clearOfHalfway(double x) {
+  constexpr std::uint64_t kHalfway = std::uint64_t{1} << 28;
+  constexpr std::uint64_t kMargin = 1024;
+  return (bitsOf(x) & 0x1fffffffu) - (kHalfway - kMargin) > 2 * kMargin;
+}
+
+bool storable(double span) { return inSingleRange(span) && clearOfHalfway(span); }
 
 }  // namespace
 
 bool loadRowInDouble(float load, float ix, float zx, LoadRow& row) {
-  // The operands of the quotients are exact in double, as in the span table (w * 15
-  // and w * 9 have at most 28 significant bits), and each quotient is correctly rounded
-  // in both precisions. For x from 2^-170 to 2^170, |c ln x| is below 40, and the cube
-  // root then adds at most 1.5 |c ln x| + 1 units of 2^-52 from the logarithm, the
-  // product and the exponential; the square root and the hundredth a unit or two. The
-  // spans are so within 2^-45 of the exact values, and the extended ones far closer.
   const double w = load;
   const double a = double{kElasticModulus} * ix;
   const double b = a * 384.0;
@@ -112,16 +138,14 @@ LoadRow computeLoadRow(float load, float ix, float zx) {
 
 void runLoadRows(float ix, float zx, LoadRowWriter& writer) {
   float load = kStartLoad;
+  float step = 0.0f;  // added before each row: the first row of every table is load 50
   for (std::int32_t i = 1; i <= kRowBound; ++i) {
-    load = storeSingle(Extended{loadStep} + load);
+    load = storeSingle(X(step) + X(load));
     LoadRow row = computeLoadRow(load, ix, zx);
     if (row.load > kLoadLimit) break;
     writer.writeRow(row);
-    loadStep = kLoadStep;
+    step = kLoadStep;
   }
-  loadStep = 0.0f;
 }
-
-void resetLoadRows() { loadStep = 0.0f; }
 
 }  // namespace roofspan

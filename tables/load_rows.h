@@ -32,10 +32,7 @@ LoadRow loadRowInExtended(float load, float ix, float zx);
 // as loadRowInExtended and to raise nothing; false, with row unchanged, where it is not.
 bool loadRowInDouble(float load, float ix, float zx, LoadRow& row);
 
-// Runs the table for the loads 50 to 800 kg/m2 in steps of 10.
+// Runs the table for the loads 50 to 800 kg/m2 in steps of 10 (every table from 50).
 void runLoadRows(float ix, float zx, LoadRowWriter& writer);
-
-// Puts the table's run-long step back to its value at program start.
-void resetLoadRows();
 
 }  // namespace roofspan

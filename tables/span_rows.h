@@ -21,21 +21,13 @@ class SpanRowWriter {
   ~SpanRowWriter() = default;
 };
 
-// The row for a span L in cm and the section's Ix (cm4/m) and Zx (cm3/m).
+// The row for a span L in cm and the section's Ix (cm4/m) and Zx (cm3/m), every value in
+// the extended format between its stores; a load beyond the single-precision range, or
+// of 2^63 or more, is a floating-point fault.
 SpanRow computeSpanRow(float spanCm, float ix, float zx);
 
-// The row computed with every value in extended precision between its stores, which
-// raises the floating-point faults; computeSpanRow's result is always this one's.
-SpanRow spanRowInExtended(float spanCm, float ix, float zx);
-
-// The row computed in double precision, where that is proven to store the same values
-// as spanRowInExtended and to raise no fault; false, with row unchanged, where it is not.
-bool spanRowInDouble(float spanCm, float ix, float zx, SpanRow& row);
-
-// Runs the table from 1.00 m while the simple-beam load is 50 or more, 111 rows at most.
+// Runs the table from 1.00 m while the simple-beam load is 50 or more, 111 rows at
+// most; every table starts at 1.00 m, the first of a run as any later one.
 void runSpanRows(float ix, float zx, SpanRowWriter& writer);
-
-// Puts the table's run-long step back to its value at program start.
-void resetSpanRows();
 
 }  // namespace roofspan

@@ -11,9 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "tables/load_rows.h"
 #include "tables/load_table.h"
-#include "tables/span_rows.h"
 #include "tables/span_table.h"
 #include "tests/fake_host.h"
 
@@ -80,8 +78,6 @@ std::string dialogueScript(const char* ix, const char* zx) {
 // answer 3, after the units are started on the host.
 long allocationsDuring(void (*table)(), FakeHost& host, const std::string& script) {
   host.startWithScript(script);
-  resetSpanRows();
-  resetLoadRows();
   allocations = 0;
   counting = true;
   try {

@@ -133,25 +133,30 @@ class StoredValueChecks : public ::testing::Test {
   FakeHost fake;
 };
 
+// One unit of the extended format below the point halfway between the largest float
+// and 2^128.
+const ExtendedReal kBelowHalfwayToOverflow =
+    ExtendedReal::fromSoft(SoftExtended::fromBits(0x407e, 0xffffff7fffffffffu));
+
 TEST_F(StoredValueChecks, NotANumberAndInfinityFaultAsBeforeTheStore) {
-  const long double nan = std::numeric_limits<long double>::quiet_NaN();
-  const long double inf = std::numeric_limits<long double>::infinity();
+  const ExtendedReal nan(std::numeric_limits<double>::quiet_NaN());
+  const ExtendedReal inf(std::numeric_limits<double>::infinity());
   EXPECT_EQ(faultStatus([&] { storeSingle(nan); }), 129);  // invalid
   EXPECT_EQ(fake.errorOutput.bytes,
             report("run-time error M6101: MATH", "- floating-point error: invalid"));
   EXPECT_EQ(faultStatus([&] { storeSingle(inf); }), 132);  // overflow
   EXPECT_EQ(faultStatus([&] { storeSingle(-inf); }), 132);
-  EXPECT_EQ(faultStatus([&] { storeSingle(0x1.fffffefffffffffep+127L); }), -1);  // below halfway
+  EXPECT_EQ(faultStatus([&] { storeSingle(kBelowHalfwayToOverflow); }), -1);  // below halfway
   EXPECT_EQ(faultStatus([] { truncateToInteger(NAN); }), 129);
   EXPECT_EQ(faultStatus([] { truncateToInteger(INFINITY); }), 129);
   EXPECT_EQ(faultStatus([] { truncateToInteger(-INFINITY); }), 129);
 }
 
 TEST_F(StoredValueChecks, StoresKeepTheirRoundingAndSign) {
-  EXPECT_EQ(storeSingle(0x1.fffffefffffffffep+127L), FLT_MAX);
-  EXPECT_TRUE(std::signbit(storeSingle(-0.0L)));
-  EXPECT_EQ(storeSingle(0x1.000001p0L), 1.0f);  // a tie rounds to even
-  EXPECT_EQ(storeSingle(0x1.000003p0L), 0x1.000004p0f);
+  EXPECT_EQ(storeSingle(kBelowHalfwayToOverflow), FLT_MAX);
+  EXPECT_TRUE(std::signbit(storeSingle(ExtendedReal(-0.0))));
+  EXPECT_EQ(storeSingle(ExtendedReal(0x1.000001p0)), 1.0f);  // a tie rounds to even
+  EXPECT_EQ(storeSingle(ExtendedReal(0x1.000003p0)), 0x1.000004p0f);
   EXPECT_EQ(truncateToInteger(2147483520.0f), 2147483520);
   EXPECT_EQ(truncateToInteger(-2147483648.0f), INT32_MIN);
 }

@@ -14,12 +14,14 @@
 #include "tests/fake_host.h"
 #include "tests/random_values.h"
 #include "textio/float_faults.h"
+#include "textio/input_conversion.h"
 
 namespace roofspan {
 namespace {
 
 using namespace testing;
 using Loads = std::array<std::int32_t, 5>;
+using X = ExtendedReal;
 
 Loads loadsOf(const SpanRow& row) {
   return {row.loads[0], row.loads[1], row.loads[2], row.loads[3], row.loads[4]};
@@ -37,10 +39,7 @@ float spanOfRow(std::size_t index) { return static_cast<float>((100 + 10 * index
 
 class SpanRows : public ::testing::Test {
  protected:
-  void SetUp() override {
-    fake.start();
-    resetSpanRows();
-  }
+  void SetUp() override { fake.start(); }
   std::vector<SpanRow> table(float ix, float zx) {
     RowRecorder recorder;
     runSpanRows(ix, zx, recorder);
@@ -86,72 +85,22 @@ TEST_F(ComputeSpanRow, RowsOfTheWorkedExamples) {
   }
 }
 
-// The row in double precision is only a faster way to the row in extended precision:
-// wherever it is taken, every stored value must be the same.
-bool sameRow(const SpanRow& a, const SpanRow& b) {
-  return std::bit_cast<std::uint32_t>(a.span) == std::bit_cast<std::uint32_t>(b.span) &&
-         loadsOf(a) == loadsOf(b);
-}
-
-TEST_F(ComputeSpanRow, DoublePrecisionStoresWhatExtendedPrecisionStores) {
-  std::mt19937 random(1992);
-  auto anyFloat = [&random] { return anyFiniteFloat(random); };
-  std::uniform_real_distribution<float> section(0.01f, 1e5f);
-  std::uniform_real_distribution<float> span(1.0f, 5000.0f);
-  std::size_t taken = 0;
-  std::size_t typical = 0;
-  for (int i = 0; i < 2000000; ++i) {
-    // Table spans with typical sections, any spans with fractions, and values of
-    // every magnitude and sign, down to the denormals and up to the overflow.
-    const bool isTypical = i % 4 == 0;
-    const float l = isTypical    ? static_cast<float>(100 + 10 * (i % 111))
-                    : i % 4 == 1 ? span(random)
-                                 : anyFloat();
-    const float ix = i % 4 == 3 ? anyFloat() : section(random);
-    const float zx = i % 4 == 3 ? anyFloat() : (i % 8 < 4 ? section(random) : -section(random));
-    SpanRow fast;
-    if (!spanRowInDouble(l, ix, zx, fast)) continue;
-    ++taken;
-    typical += isTypical ? 1 : 0;
-    ASSERT_TRUE(sameRow(fast, spanRowInExtended(l, ix, zx)))
-        << std::hexfloat << "span " << l << " Ix " << ix << " Zx " << zx;
-  }
-  EXPECT_GT(typical, 495000u);  // nearly every table row takes the faster way
-  EXPECT_GT(taken, 1000000u);
-}
-
-TEST_F(ComputeSpanRow, DoublePrecisionDeclinesWhatItCannotProve) {
-  SpanRow fast;
-  // Bending loads 1400 Zx 800 / 110^2 exactly on a point halfway between two floats
-  // store with ties to even in both precisions alike, so such rows are taken.
-  std::size_t onHalfway = 0;
-  std::size_t taken = 0;
-  // Every float from 300 on, in order: positive floats order as their bits do.
-  for (std::uint32_t bits = std::bit_cast<std::uint32_t>(300.0f); onHalfway < 200; ++bits) {
-    const float zx = std::bit_cast<float>(bits);
-    const double bending = 1400.0 * zx * 800.0 / (110.0 * 110.0);
-    if ((std::bit_cast<std::uint64_t>(bending) & 0x1fffffffu) != std::uint64_t{1} << 28) continue;
-    ++onHalfway;
-    if (!spanRowInDouble(110, 200, zx, fast)) continue;
-    ++taken;
-    ASSERT_TRUE(sameRow(fast, spanRowInExtended(110, 200, zx))) << std::hexfloat << zx;
-  }
-  EXPECT_EQ(onHalfway, 200u);
-  EXPECT_GT(taken, 100u);
-  // Out of the normal single-precision range, zero divisors, and loads whose
-  // truncation could fault: declined, and computeSpanRow gives the extended row.
-  struct Case {
-    float l, ix, zx;
-  } declined[] = {{100, FLT_TRUE_MIN, 1}, {100, 3e38f, 1},     {100, 1e17f, 1},
-                  {0, 200, 40},           {INFINITY, 200, 40}, {100, NAN, 40}};
-  for (const Case& c : declined) {
-    EXPECT_FALSE(spanRowInDouble(c.l, c.ix, c.zx, fast)) << c.l << " " << c.ix << " " << c.zx;
-  }
-  EXPECT_TRUE(
-      sameRow(computeSpanRow(100, FLT_TRUE_MIN, 1), spanRowInExtended(100, FLT_TRUE_MIN, 1)));
-  EXPECT_TRUE(sameRow(computeSpanRow(100, 1e17f, 1), spanRowInExtended(100, 1e17f, 1)));
-  EXPECT_TRUE(spanRowInDouble(100, 0, 0, fast));  // exact zeros are the same everywhere
-  EXPECT_TRUE(sameRow(fast, spanRowInExtended(100, 0, 0)));
+// A section typed as Ix 16777217 and Zx 8388609.5, stored as 16777216 and 8388610: at
+// 2.00 m the cantilever-stress quotient times 100 lies a hair from 58720270, halfway
+// between two floats, and only the extended format's own rounding of it, worked out
+// with exact rationals rounded to 64 and then 24 bits, stores 58720272. A 113-bit
+// long double stores 58720268.
+TEST_F(ComputeSpanRow, TheDigitsOfTheExtendedFormatOnEveryMachine) {
+  const FixedConversion ix = convertFixed("16777217", 0);
+  const FixedConversion zx = convertFixed("8388609.5", 0);
+  ASSERT_EQ(ix.value, 16777216.0f);
+  ASSERT_EQ(zx.value, 8388610.0f);
+  const Loads expected = {112742888, 187904816, 234881088, 17616076, 58720272};
+  EXPECT_EQ(loadsOf(computeSpanRow(200, ix.value, zx.value)), expected);
+  std::vector<SpanRow> rows = table(ix.value, zx.value);
+  ASSERT_GT(rows.size(), 10u);
+  EXPECT_EQ(rows[10].span, 2.0f);
+  EXPECT_EQ(loadsOf(rows[10]), expected);
 }
 
 TEST_F(ComputeSpanRow, SimpleBeamLoadsJustBelowFifty) {
@@ -237,7 +186,6 @@ TEST_F(SpanRows, AbsurdSectionsEndTheProgramInTheFirstRow) {
     }
     EXPECT_EQ(fake.errorOutput.bytes, c.report) << c.name;
     EXPECT_TRUE(recorder.rows.empty()) << c.name;
-    resetSpanRows();
   }
 }
 
@@ -260,10 +208,10 @@ TEST_F(FloatFaults, TruncationSaturatesBelowTwoTo63) {
 }
 
 TEST_F(FloatFaults, StoresRoundToTheNearestFloatUpToTheOverflow) {
-  EXPECT_EQ(storeSingle(0x1.fffffe8p+127L), FLT_MAX);  // rounds down to the largest float
-  EXPECT_EQ(storeSingle(-0x1.fffffe8p+127L), -FLT_MAX);
-  EXPECT_EQ(storeSingle(1e-50L), 0.0f);  // underflow is quiet
-  EXPECT_EQ(storeSingle(24570.9992L), 24571.0f);
+  EXPECT_EQ(storeSingle(X(0x1.fffffe8p+127)), FLT_MAX);  // rounds down to the largest float
+  EXPECT_EQ(storeSingle(X(-0x1.fffffe8p+127)), -FLT_MAX);
+  EXPECT_EQ(storeSingle(X(1e-50)), 0.0f);  // underflow is quiet
+  EXPECT_EQ(storeSingle(X(24570.9992)), 24571.0f);
 }
 
 TEST_F(FloatFaults, FaultsEndTheProgramWithTheirReport) {
@@ -273,17 +221,17 @@ TEST_F(FloatFaults, FaultsEndTheProgramWithTheirReport) {
     int status;
     std::string report;
   } cases[] = {
-      {"store halfway to 2^128", [] { storeSingle(0x1.ffffffp+127L); }, 132,
+      {"store halfway to 2^128", [] { storeSingle(X(0x1.ffffffp+127)); }, 132,
        report("run-time error M6104: MATH", "- floating-point error: overflow")},
-      {"negative store beyond the range", [] { storeSingle(-1e39L); }, 132,
+      {"negative store beyond the range", [] { storeSingle(X(-1e39)); }, 132,
        report("run-time error M6104: MATH", "- floating-point error: overflow")},
       {"conversion of 2^63", [] { truncateToInteger(9223372036854775808.0f); }, 129,
        report("run-time error M6101: MATH", "- floating-point error: invalid")},
       {"conversion of -2^63", [] { truncateToInteger(-9223372036854775808.0f); }, 129,
        report("run-time error M6101: MATH", "- floating-point error: invalid")},
-      {"a non-zero number divided by zero", [] { quotient(1, 0); }, 131,
+      {"a non-zero number divided by zero", [] { quotient(X(1.0), X(0.0)); }, 131,
        report("run-time error M6103: MATH", "- floating-point error: divide by 0")},
-      {"zero divided by zero", [] { quotient(0, 0); }, 129,
+      {"zero divided by zero", [] { quotient(X(0.0), X(0.0)); }, 129,
        report("run-time error M6101: MATH", "- floating-point error: invalid")},
   };
   for (const Case& c : cases) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "tables/span_rows.h"
 #include "tables/span_table.h"
 #include "tests/expected_bytes.h"
 #include "tests/fake_host.h"
@@ -366,7 +365,6 @@ TEST(SpanDialogue, AtATerminalItReturnsAfterTheClosingAnswerThree) {
   FakeHost fake;
   fake.startAsTerminal(
       {"2\r\n", "ABC\r\n", "1.2\r\n", "200\r\n", "40\r\n", "\r\n", "5\r\n", "3\r\n"});
-  resetSpanRows();
   EXPECT_EQ(exitStatusOf([] { SpanTable(); }), -1);      // it returned
   EXPECT_EQ(fake.input.next, fake.input.chunks.size());  // after the answer 5, then 3
   DeviceBytes console;

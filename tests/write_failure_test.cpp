@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "app/main_menu.h"
-#include "tables/load_rows.h"
-#include "tables/span_rows.h"
 #include "tests/expected_bytes.h"
 #include "tests/fake_host.h"
 #include "tests/session.h"
@@ -104,8 +102,6 @@ int runInProcess(FakeHost& host, const std::string& input, Limit limit = {}) {
     (host.*limit.device).room = limit.room;
     (host.*limit.device).failure = limit.kind;
   }
-  resetSpanRows();
-  resetLoadRows();
   try {
     MainMenu();
   } catch (const ProgramExit& exit) {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "textio/extended_real.h"
+
 namespace roofspan {
 
 // The kinds of floating-point fault that end the program.
@@ -20,8 +22,8 @@ std::int32_t truncateOutsideRange(float x);
 
 // Stores an extended value into single precision, rounding to nearest; a value that
 // rounds beyond the single-precision range is the overflow fault, not-a-number invalid.
-inline float storeSingle(long double x) {
-  const float stored = static_cast<float>(x);
+inline float storeSingle(ExtendedReal x) {
+  const float stored = x.toSingle();
   // A value rounds to infinity exactly when it lies beyond the range, and to
   // not-a-number only when it is one: the stored value tells both.
   if (!std::isfinite(stored)) [[unlikely]]
@@ -30,9 +32,9 @@ inline float storeSingle(long double x) {
 }
 
 // n divided by d in extended precision; a division by zero is a fault (0/0 invalid).
-inline long double quotient(long double n, long double d) {
-  if (d == 0) [[unlikely]]
-    floatingPointFault(n == 0 || n != n ? FloatFault::Invalid : FloatFault::DivideByZero);
+inline ExtendedReal quotient(ExtendedReal n, ExtendedReal d) {
+  if (d.isZero()) [[unlikely]]
+    floatingPointFault(n.isZero() || n.isNaN() ? FloatFault::Invalid : FloatFault::DivideByZero);
   return n / d;
 }
 

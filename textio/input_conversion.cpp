@@ -1,10 +1,9 @@
 #include "textio/input_conversion.h"
 
-#include <array>
 #include <cfloat>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+
+#include "textio/decimal_extended.h"
 
 namespace roofspan {
 namespace {
@@ -87,34 +86,11 @@ ErrorCode splitReal(std::string_view text, RealParts& parts) {
   return i == text.size() ? ErrorCode::None : ErrorCode::InvalidReal;
 }
 
-// 10^0 to 10^27: every one is exact in extended precision (5^27 < 2^64).
-constexpr int kExactPowers = 27;
-constexpr auto kPowersOfTen = [] {
-  std::array<long double, kExactPowers + 1> powers{};
-  long double power = 1;
-  for (long double& entry : powers) {
-    entry = power;
-    power *= 10;
-  }
-  return powers;
-}();
-
-// The digits times their power of ten, rounded once to extended precision. With a
-// power of ten up to 10^27 either way both operands are exact, and one correctly
-// rounded product or quotient is that value; beyond, the C library reads it.
-long double extendedValue(const RealParts& parts) {
-  const long power = static_cast<long>(parts.scale) + parts.exponent;
-  if (power >= -kExactPowers && power <= kExactPowers) {
-    std::uint64_t digits = 0;  // at most 18 digits: below 2^63, exact
-    for (int i = 0; i < parts.digitCount; ++i) digits = digits * 10 + (parts.digits[i] - '0');
-    const long double mantissa = static_cast<long double>(digits);
-    const long double scale = kPowersOfTen[static_cast<std::size_t>(power < 0 ? -power : power)];
-    return power < 0 ? mantissa / scale : mantissa * scale;
-  }
-  char text[40];
-  // 18 digits, 'e' and an exponent of at most 7 characters always fit.
-  (void)std::snprintf(text, sizeof text, "%.*se%ld", parts.digitCount, parts.digits, power);
-  return std::strtold(text, nullptr);
+// The digits times their power of ten, rounded once to extended precision.
+ExtendedReal extendedValue(const RealParts& parts) {
+  std::uint64_t digits = 0;  // at most 18 digits: below 2^63, exact
+  for (int i = 0; i < parts.digitCount; ++i) digits = digits * 10 + (parts.digits[i] - '0');
+  return decimalInExtended(digits, static_cast<long>(parts.scale) + parts.exponent);
 }
 
 }  // namespace
@@ -157,7 +133,7 @@ FixedConversion convertFixed(std::string_view text, int decimals) {
   if (!parts.anyDigit) return {ErrorCode::None, 0.0f};
   if (!parts.point) parts.scale -= decimals;
   double value = 0.0;
-  if (parts.digitCount > 0) value = static_cast<double>(extendedValue(parts));
+  if (parts.digitCount > 0) value = extendedValue(parts).toDouble();
   if (parts.negative) value = -value;
   if (value > FLT_MAX || value < -FLT_MAX) return {ErrorCode::RealOverflow, 0.0f};
   return {ErrorCode::None, static_cast<float>(value)};
