@@ -29,6 +29,7 @@ std::string cupsdConf(const std::string& socket) {
          "\n"
          "Browsing No\n"
          "LogLevel debug\n"
+         "MaxLogSize 0\n"  // never rolled over: the tests read the whole log
          "PreserveJobFiles Yes\n"
          "PreserveJobHistory Yes\n"
          "WebInterface No\n"
