@@ -177,5 +177,32 @@ TEST(WriteFailureInProcess, AnyOtherFailureEndsTheRunAsALockedDeviceDoes) {
   }
 }
 
+// A report already written puts the program on its way out: its last line end, lost
+// on a console that has just filled, is not reported again, whatever the first report.
+TEST(WriteFailureInProcess, TheClosingLineEndLostAfterAReportIsNotReportedAgain) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"invalid integer", "1\nABC\n", report("run-time error F6101: READ(CON)", "- invalid INTEGER")},
+      {"end of input", "1\n", report("run-time error F6501: READ(CON)", "- end of file encountered")},
+  };
+  for (const Case& c : cases) {
+    FakeHost whole;
+    ASSERT_EQ(runInProcess(whole, c.input), 1) << c.name;
+    ASSERT_EQ(whole.errorOutput.bytes, c.report) << c.name;
+    ASSERT_TRUE(endsWith(whole.output.bytes, CRLF)) << c.name;
+    for (WriteFailure kind : {WriteFailure::NoSpace, WriteFailure::AccessDenied}) {
+      FakeHost host;
+      const std::size_t room = whole.output.bytes.size() - CRLF.size();
+      EXPECT_EQ(runInProcess(host, c.input, {&FakeHost::output, room, kind}), 1) << c.name;
+      EXPECT_EQ(host.errorOutput.bytes, c.report) << c.name;
+      EXPECT_EQ(host.output.bytes, whole.output.bytes.substr(0, room)) << c.name;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace roofspan

@@ -26,14 +26,20 @@ void writeErrorOutput(std::string_view bytes) {
 }
 
 void closeAllUnits(int status) {
-  // Bytes held back and the last line ends are checked as every write is; a failure
-  // here reports itself and comes back through this function once, with the check
-  // then off.
+  // Bytes held back and the last line ends are checked as every write is, unless a
+  // report has been written: a failure here reports itself and comes back through this
+  // function once, with the checks then off.
   flushAllUnits(true);
   if (OutputUnit* printer = connectedPrinter()) closeUnit(*printer);
   closeUnit(consoleUnit());
   host().exit->exit(status);
   std::abort();  // an exit service that returned
+}
+
+void endWithReport(std::string_view report, int status) {
+  markReportWritten();
+  writeErrorOutput(report);
+  closeAllUnits(status);
 }
 
 }  // namespace roofspan
