@@ -22,7 +22,8 @@ using namespace testing;
 const std::string kNoSpaceConsole =
     report("run-time error F6422: WRITE(CON)", "- no space left on device");
 // The line the built program tells before each report, naming what failed and why.
-const std::string kFullStandardOutput = "CON: cannot write standard output: No space left on device\r\n";
+const std::string kFullStandardOutput =
+    "CON: cannot write standard output: No space left on device\r\n";
 const std::string kFullPrinter = "PRN: cannot write descriptor 4: No space left on device\r\n";
 const std::string kReadOnlyPrinter = "PRN: cannot write descriptor 4: Bad file descriptor\r\n";
 const std::string kNoSpacePrinter =
@@ -186,8 +187,10 @@ TEST(WriteFailureInProcess, TheClosingLineEndLostAfterAReportIsNotReportedAgain)
     std::string report;
   };
   const Case cases[] = {
-      {"invalid integer", "1\nABC\n", report("run-time error F6101: READ(CON)", "- invalid INTEGER")},
-      {"end of input", "1\n", report("run-time error F6501: READ(CON)", "- end of file encountered")},
+      {"invalid integer", "1\nABC\n",
+       report("run-time error F6101: READ(CON)", "- invalid INTEGER")},
+      {"end of input", "1\n",
+       report("run-time error F6501: READ(CON)", "- end of file encountered")},
   };
   for (const Case& c : cases) {
     FakeHost whole;
