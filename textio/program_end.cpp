@@ -7,6 +7,8 @@
 namespace roofspan {
 namespace {
 
+constexpr std::string_view kStopText = "Stop - Program terminated.\r\n";
+
 // A unit's last line end, written and sent out.
 void closeUnit(OutputUnit& unit) {
   writePendingLineEnd(unit);
@@ -34,6 +36,12 @@ void closeAllUnits(int status) {
   closeUnit(consoleUnit());
   host().exit->exit(status);
   std::abort();  // an exit service that returned
+}
+
+void stopProgram() {
+  writePendingLineEnd(consoleUnit());
+  writeOutsideRecord(consoleUnit(), kStopText);
+  closeAllUnits(0);
 }
 
 void endWithReport(std::string_view report, int status) {
