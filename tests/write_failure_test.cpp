@@ -191,6 +191,8 @@ TEST(WriteFailureInProcess, TheClosingLineEndLostAfterAReportIsNotReportedAgain)
        report("run-time error F6101: READ(CON)", "- invalid INTEGER")},
       {"end of input", "1\n",
        report("run-time error F6501: READ(CON)", "- end of file encountered")},
+      {"math error", "2\n2\nABC\n1.2\n0\n20\n",
+       report("run-time error M6202: MATH", "- log: SING error")},
   };
   for (const Case& c : cases) {
     FakeHost whole;
