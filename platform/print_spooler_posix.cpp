@@ -56,7 +56,7 @@ bool endsWithin(pid_t child, int milliseconds) {
   for (int waited = 0; waited < milliseconds; waited += 10) {
     pid_t done = ::waitpid(child, nullptr, WNOHANG);
     if (done == child || (done < 0 && errno != EINTR)) return true;
-    timespec pause{0, 10 * 1000 * 1000};
+    timespec pause{0, 10L * 1000 * 1000};
     ::nanosleep(&pause, nullptr);
   }
   return false;
