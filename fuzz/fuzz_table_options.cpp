@@ -63,7 +63,8 @@ FieldRead dialogueReads(const std::string& value) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string value(reinterpret_cast<const char*>(data), size);
-  value = value.substr(0, value.find('\0'));
+  // An argument ends at its first NUL, as the program's argv would.
+  if (std::size_t nul = value.find('\0'); nul != std::string::npos) value.resize(nul);
   const char* arguments[] = {"--ix", value.c_str(), "--zx", "1"};
   roofspan::ParsedOptions parsed =
       roofspan::parseOptions(roofspan::TableKind::Span, arguments, false);
