@@ -6,7 +6,7 @@
 #include "tables/span_table.h"
 #include "textio/field_input.h"
 #include "textio/layout_writer.h"
-#include "textio/pause_stop.h"
+#include "textio/program_end.h"
 #include "textio/shift_jis.h"
 #include "textio/units.h"
 

@@ -21,7 +21,7 @@ namespace {
 Host commandHost() {
   ignoreBrokenPipes();
   Host host;
-  host.console = standardConsole();
+  host.console = standardHandles();
   host.interpreter = &systemInterpreter();
   host.exit = &systemExit();
   return host;

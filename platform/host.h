@@ -1,15 +1,15 @@
 #pragma once
 
 #include "platform/command_interpreter.h"
-#include "platform/console_device.h"
 #include "platform/device.h"
 #include "platform/process_exit.h"
+#include "platform/standard_handles.h"
 
 namespace roofspan {
 
 // The services of the operating system the program runs on.
 struct Host {
-  ConsoleDevice console;
+  StandardHandles console;  // the console: standard input, output and error output
   OutputDevice* printer = nullptr;
   CommandInterpreter* interpreter = nullptr;
   ProcessExit* exit = nullptr;

@@ -25,7 +25,7 @@ Host systemHost() {
   // Asked before anything is opened, so that no descriptor of ours is taken for it.
   bool printerOpen = standardPrinterOpen();
   Host host;
-  host.console = standardConsole();
+  host.console = standardHandles();
   host.interpreter = &systemInterpreter();
   host.exit = &systemExit();
   if (printerOpen) host.printer = descriptorPrinter();

@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 
-#include "platform/console_device.h"
 #include "platform/fd_device_posix.h"
+#include "platform/standard_handles.h"
 
 namespace roofspan {
 namespace {

@@ -1,7 +1,7 @@
 #include "tables/table_dialogue.h"
 
 #include "textio/field_input.h"
-#include "textio/pause_stop.h"
+#include "textio/pause.h"
 #include "textio/shift_jis.h"
 #include "textio/units.h"
 

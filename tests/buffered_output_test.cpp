@@ -7,7 +7,7 @@
 #include "tests/fake_host.h"
 #include "textio/field_input.h"
 #include "textio/layout_writer.h"
-#include "textio/pause_stop.h"
+#include "textio/program_end.h"
 #include "textio/units.h"
 
 namespace roofspan {

@@ -8,7 +8,8 @@
 #include "tests/expected_bytes.h"
 #include "tests/fake_host.h"
 #include "textio/layout.h"
-#include "textio/pause_stop.h"
+#include "textio/pause.h"
+#include "textio/program_end.h"
 #include "textio/units.h"
 
 namespace roofspan {

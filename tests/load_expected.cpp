@@ -38,6 +38,10 @@ std::string integer7(std::int32_t v) {
   return text.size() > 7 ? std::string(7, '*') : blanks(7 - text.size()) + text;
 }
 
+SectionTexts shown(const ShownSection& section) {
+  return {section.name, section.thickness, section.ix, section.zx};
+}
+
 }  // namespace
 
 std::string pauseBytes() {
@@ -67,29 +71,37 @@ std::string sectionValuePrompts() {
   return line(sj(kThicknessPrompt)) + line(sj(kIxPrompt)) + line(sj(kZxPrompt));
 }
 
-std::string newPageBytes() { return CRLF + FF + BS + " " + CR; }
-
-std::string loadHeading() {
-  return CRLF + line(blanks(22) + sj(kHeadingTitle)) + line(blanks(22) + sj(kHeadingKind)) +
-         line(blanks(22) + std::string(kHeadingCredit)) + line(blanks(65) + "Unit: m");
+const TableTexts& loadTableTexts() {
+  static const TableTexts texts{
+      .title = sj(kHeadingTitle),
+      .kind = sj(kHeadingKind),
+      .credit = std::string(kHeadingCredit),
+      .unit = "Unit: m",
+      .columnHeads = {blanks(8) + sj("荷　重") + blanks(6) + sj("単純梁") + blanks(4) +
+                          sj("２連続梁") + blanks(4) + sj("曲げ応力") + blanks(4) + sj("片持ち梁") +
+                          blanks(4) + sj("同左応力"),
+                      blanks(7) + "(kg/m2)" + blanks(5) + "(L/300)" + blanks(5) + "(L/300)" +
+                          blanks(2) + "(1400Kg/cm2)" + blanks(3) + "(L/200)" + blanks(2) +
+                          "(1400Kg/cm2)"},
+      .labels = {sj(kNameLabel), sj(kThicknessLabel), sj(kIxLabel), sj(kZxLabel)},
+      .nameGap = 10,
+      .closingRows = {sj(kClosingStars), sj(kClosingAgain), sj(kClosingNext), sj(kClosingEnd),
+                      sj(kClosingStars)},
+      .closingPrompt = sj(kClosingPrompt),
+  };
+  return texts;
 }
 
 std::string loadColumnHeads() {
-  std::string first = blanks(8) + sj("荷　重") + blanks(6) + sj("単純梁") + blanks(4) +
-                      sj("２連続梁") + blanks(4) + sj("曲げ応力") + blanks(4) + sj("片持ち梁") +
-                      blanks(4) + sj("同左応力");
-  std::string second = blanks(7) + "(kg/m2)" + blanks(5) + "(L/300)" + blanks(5) + "(L/300)" +
-                       blanks(2) + "(1400Kg/cm2)" + blanks(3) + "(L/200)" + blanks(2) +
-                       "(1400Kg/cm2)";
-  return line(first) + line(second) + CRLF;
+  DeviceBytes channel(true);
+  tableColumnHeads(channel, loadTableTexts());
+  return channel.bytes;
 }
 
 std::string loadReportHead(const ShownSection& section) {
-  std::string block = line(blanks(8) + sj(kNameLabel) + blanks(10) + section.name) +
-                      line(blanks(8) + sj(kThicknessLabel) + section.thickness + "  (mm)") +
-                      line(blanks(8) + sj(kIxLabel) + blanks(4) + section.ix + " (cm4/m)") +
-                      line(blanks(8) + sj(kZxLabel) + blanks(4) + section.zx + " (cm3/m)") + CRLF;
-  return newPageBytes() + loadHeading() + block + loadColumnHeads();
+  DeviceBytes channel;
+  tableReportHead(channel, loadTableTexts(), shown(section));
+  return channel.bytes;
 }
 
 std::string loadRowText(const LoadRow& row) {
@@ -99,28 +111,17 @@ std::string loadRowText(const LoadRow& row) {
 }
 
 std::string loadReport(const ShownSection& section, std::span<const LoadRow> rows) {
-  std::string bytes = loadReportHead(section);
-  int block = 0, page = 0;
-  for (const LoadRow& row : rows) {
-    bytes += line(loadRowText(row));
-    if (++block == 5) {
-      bytes += CRLF;  // an empty record
-      block = 0;
-    }
-    if (++page == 40) {
-      bytes += newPageBytes() + loadHeading() + loadColumnHeads();
-      block = page = 0;
-    }
-  }
-  return bytes;
+  std::vector<std::string> rowTexts;
+  for (const LoadRow& row : rows) rowTexts.push_back(loadRowText(row));
+  DeviceBytes channel;
+  tableReport(channel, loadTableTexts(), shown(section), rowTexts);
+  return channel.bytes;
 }
 
 std::string closingMenu(bool linePending) {
-  std::string bytes = (linePending ? CRLF : "") + CRLF + " " + sj(kClosingStars);
-  for (const char* row : {kClosingAgain, kClosingNext, kClosingEnd, kClosingStars}) {
-    bytes += framedRow(row);
-  }
-  return bytes + CRLF + line(sj(kClosingPrompt));
+  DeviceBytes console(linePending);
+  tableClosingFrame(console, loadTableTexts());
+  return console.bytes;
 }
 
 std::vector<LoadRow> loadRowsFor(float ix, float zx) {

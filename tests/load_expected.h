@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tables/load_rows.h"
+#include "tests/table_expected.h"
 
 namespace roofspan::testing {
 
@@ -33,6 +34,9 @@ inline constexpr const char* kClosingNext = "*  2･･つぎの計算をする 
 inline constexpr const char* kClosingEnd = "*  3･･終　了                  *";
 inline constexpr const char* kClosingPrompt = " 番号( 1･･･3 )を選んで下さい。: ";
 }  // namespace load_text
+
+// The load table's own texts of its report and closing frame.
+const TableTexts& loadTableTexts();
 
 // A plate section as the report shows it: the 20 bytes of the name (Shift-JIS) and the
 // texts of t (fixed 5.2), Ix and Zx (fixed 7.2), worked out by hand.
@@ -64,14 +68,8 @@ std::string sectionValuePrompts();
 // The new-page record, heading, section block and column heads, as a report begins.
 std::string loadReportHead(const ShownSection& section);
 
-// The heading's four records after a pending line.
-std::string loadHeading();
-
 // The two records of column heads and the closing empty record, after a pending line.
 std::string loadColumnHeads();
-
-// The new-page record after a pending line or not: the same bytes either way.
-std::string newPageBytes();
 
 // The text of one row record without its control character: integer 7 and five fixed 8.3.
 std::string loadRowText(const LoadRow& row);

@@ -1,60 +1,13 @@
 #include "tests/span_expected.h"
 
 #include <cmath>
+#include <vector>
 
 #include "tables/report_layouts.h"
 #include "tables/span_table.h"
 #include "tests/expected_bytes.h"
 
 namespace roofspan::testing {
-
-void DeviceBytes::record(char control, std::string_view text) {
-  if (held_) {
-    bytes += control;  // a held line takes the record unchanged
-  } else if (control == '0') {
-    bytes += pending_ ? CRLF + CRLF : CRLF;
-  } else if (control == '1') {
-    bytes += CRLF + FF + BS + " " + CR;
-  } else if (pending_) {
-    bytes += CRLF;
-  }
-  bytes += text;
-  pending_ = true;
-  held_ = false;
-}
-
-void DeviceBytes::held(std::string_view text) {
-  record(' ', text);
-  held_ = true;
-}
-
-void DeviceBytes::fieldInput() {
-  if (pending_ && !held_) bytes += CRLF;
-  pending_ = held_ = false;
-}
-
-void DeviceBytes::clearScreen() { record(' ', ESC + "[2J"); }
-
-void DeviceBytes::pause() {
-  end();
-  bytes += "Pause - Please enter a blank line (to continue) or a DOS command." + CRLF;
-}
-
-void DeviceBytes::stop() {
-  end();
-  bytes += "Stop - Program terminated." + CRLF;
-  end();
-}
-
-void DeviceBytes::end() {
-  if (pending_) bytes += CRLF;
-}
-
-void DeviceBytes::mainMenu() {
-  bytes += mainMenuScreen(pending_);
-  pending_ = held_ = true;
-  fieldInput();
-}
 
 namespace {
 
@@ -160,29 +113,25 @@ std::string closingPrompt() { return sj(" 番号( 1･･･3 )を選んで下�
 
 using namespace span_text;
 
+const TableTexts& spanTableTexts() {
+  static const TableTexts texts{
+      .title = headingTitle(),
+      .kind = headingKind(),
+      .credit = headingCredit(),
+      .unit = "Unit:Kg/m2",
+      .columnHeads = {columnHead(1), columnHead(2)},
+      .labels = {nameLabel(), thicknessLabel(), ixLabel(), zxLabel()},
+      .nameGap = 0,
+      .closingRows = {closingRow(1), closingRow(2), closingRow(3), closingRow(4), closingRow(5)},
+      .closingPrompt = closingPrompt(),
+  };
+  return texts;
+}
+
 namespace {
 
-// Each record of a block: its control character, then its text after the gaps.
-void heading(DeviceBytes& channel) {
-  channel.record('0', blanks(22) + headingTitle());
-  channel.record(' ', blanks(22) + headingKind());
-  channel.record(' ', blanks(22) + headingCredit());
-  channel.record(' ', blanks(65) + "Unit:Kg/m2");
-}
-
-void columnHeads(DeviceBytes& channel) {
-  channel.record(' ', columnHead(1));
-  channel.record(' ', columnHead(2));
-  channel.empty();
-}
-
-void sectionBlock(DeviceBytes& channel, const SectionView& section) {
-  std::string name = section.name.substr(0, 20);
-  channel.record(' ', blanks(8) + nameLabel() + name + blanks(20 - name.size()));
-  channel.record(' ', blanks(8) + thicknessLabel() + section.t + blanks(2) + "(mm)");
-  channel.record(' ', blanks(8) + ixLabel() + blanks(4) + section.ix + blanks(1) + "(cm4/m)");
-  channel.record(' ', blanks(8) + zxLabel() + blanks(4) + section.zx + blanks(1) + "(cm3/m)");
-  channel.empty();
+SectionTexts shown(const SectionView& section) {
+  return {section.name, section.t, section.ix, section.zx};
 }
 
 }  // namespace
@@ -220,55 +169,21 @@ void spanSectionValues(DeviceBytes& console) {
 }
 
 void spanReportHead(DeviceBytes& channel, const SectionView& section) {
-  channel.record('1', "");
-  heading(channel);
-  sectionBlock(channel, section);
-  columnHeads(channel);
+  tableReportHead(channel, spanTableTexts(), shown(section));
 }
-
-namespace {
-
-// The empty record after every fifth row of a page, the page break after every fortieth.
-struct Paging {
-  int block = 0;
-  int page = 0;
-};
-
-void pagedRow(DeviceBytes& channel, Paging& paging, const std::string& row) {
-  channel.record(' ', row);
-  if (++paging.block == 5) {
-    channel.empty();
-    paging.block = 0;
-  }
-  if (++paging.page == 40) {
-    channel.record('1', "");
-    heading(channel);
-    columnHeads(channel);
-    paging = Paging{};
-  }
-}
-
-}  // namespace
 
 int spanReport(DeviceBytes& channel, const SectionView& section) {
-  spanReportHead(channel, section);
-  Paging paging;
-  int rows = 0;
-  for (int span = 100; rows < 111; span += 10, ++rows) {
+  std::vector<std::string> rows;
+  for (int span = 100; rows.size() < 111; span += 10) {
     std::array<std::int32_t, 5> loads = referenceLoads(span, section.ixValue, section.zxValue);
     if (loads[0] < 50) break;
-    pagedRow(channel, paging, rowText(span, loads));
+    rows.push_back(rowText(span, loads));
   }
-  return rows;
+  tableReport(channel, spanTableTexts(), shown(section), rows);
+  return static_cast<int>(rows.size());
 }
 
-void spanClosingFrame(DeviceBytes& console) {
-  for (int row = 1; row <= 5; ++row) {
-    console.record(row == 1 ? '0' : ' ', blanks(1) + closingRow(row));
-  }
-  console.empty();
-  console.held(closingPrompt());
-}
+void spanClosingFrame(DeviceBytes& console) { tableClosingFrame(console, spanTableTexts()); }
 
 void spanClosing(DeviceBytes& console, int wrongAnswers) {
   for (int i = 0; i <= wrongAnswers; ++i) {

@@ -5,37 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "tests/table_expected.h"
+
 namespace roofspan::testing {
-
-// The bytes a carriage-control device receives, built record by record: each record
-// sends the line end the one before it still owes, in the form its control asks for.
-class DeviceBytes {
- public:
-  // One record: control character, then its text.
-  void record(char control, std::string_view text);
-  // An empty record: control " " and nothing else.
-  void empty() { record(' ', ""); }
-  // A prompt record with control " ", ended with hold.
-  void held(std::string_view text);
-  // A field input: the owed line end unless the line was held, then none owed.
-  void fieldInput();
-  // The clear-screen record.
-  void clearScreen();
-  // The pause without a text of its own, answered with an empty line.
-  void pause();
-  // The stop at the main menu, with the end of the program.
-  void stop();
-  // The end of the program: the line end still owed.
-  void end();
-  // The main menu from its clear screen, answered.
-  void mainMenu();
-
-  std::string bytes;  // everything the device has received
-
- private:
-  bool pending_ = false;
-  bool held_ = false;
-};
 
 // A section as typed and as the section block shows it.
 struct SectionView {
@@ -74,6 +46,9 @@ std::string columnHead(int record);  // records 1 and 2
 std::string closingRow(int row);     // rows 1 to 5
 std::string closingPrompt();
 }  // namespace span_text
+
+// The span table's own texts of its report and closing frame.
+const TableTexts& spanTableTexts();
 
 // The clear screen, banner and print question, answered once per wrong choice and
 // once more.

@@ -20,7 +20,8 @@ using namespace testing;
 const std::string kNoSpaceConsole =
     report("run-time error F6422: WRITE(CON)", "- no space left on device");
 // The line the built program tells before each report, naming what failed and why.
-const std::string kFullStandardOutput = "CON: cannot write standard output: No space left on device\r\n";
+const std::string kFullStandardOutput =
+    "CON: cannot write standard output: No space left on device\r\n";
 const std::string kFullPrinter = "PRN: cannot write descriptor 4: No space left on device\r\n";
 const std::string kReadOnlyPrinter = "PRN: cannot write descriptor 4: Bad file descriptor\r\n";
 const std::string kNoSpacePrinter =
@@ -170,6 +171,37 @@ TEST(WriteFailureInProcess, AnyOtherFailureEndsTheRunAsALockedDeviceDoes) {
     EXPECT_EQ(host.errorOutput.bytes, kLockedPrinter) << s.name;
     EXPECT_EQ(host.printer.bytes, whole.printer.bytes.substr(0, 100)) << s.name;
     EXPECT_TRUE(endsWith(host.output.bytes, kZxPrompt)) << s.name;
+  }
+}
+
+// A report already written puts the program on its way out: its last line end, lost
+// on a console that has just filled, is not reported again, whatever the first report.
+TEST(WriteFailureInProcess, TheClosingLineEndLostAfterAReportIsNotReportedAgain) {
+  struct Case {
+    const char* name;
+    std::string input;
+    std::string report;
+  };
+  const Case cases[] = {
+      {"invalid integer", "1\nABC\n",
+       report("run-time error F6101: READ(CON)", "- invalid INTEGER")},
+      {"end of input", "1\n",
+       report("run-time error F6501: READ(CON)", "- end of file encountered")},
+      {"math error", "2\n2\nABC\n1.2\n0\n20\n",
+       report("run-time error M6202: MATH", "- log: SING error")},
+  };
+  for (const Case& c : cases) {
+    FakeHost whole;
+    ASSERT_EQ(runInProcess(whole, c.input), 1) << c.name;
+    ASSERT_EQ(whole.errorOutput.bytes, c.report) << c.name;
+    ASSERT_TRUE(endsWith(whole.output.bytes, CRLF)) << c.name;
+    for (WriteFailure kind : {WriteFailure::NoSpace, WriteFailure::AccessDenied}) {
+      FakeHost host;
+      const std::size_t room = whole.output.bytes.size() - CRLF.size();
+      EXPECT_EQ(runInProcess(host, c.input, {&FakeHost::output, room, kind}), 1) << c.name;
+      EXPECT_EQ(host.errorOutput.bytes, c.report) << c.name;
+      EXPECT_EQ(host.output.bytes, whole.output.bytes.substr(0, room)) << c.name;
+    }
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "textio/input_conversion.h"
 #include "textio/numeric_field.h"
+#include "textio/run_time_error.h"
 #include "textio/units.h"
 
 namespace roofspan {
@@ -23,8 +24,8 @@ void finishFieldInput() {
 // The menu's error branch hands the failure back; every other input ends the program.
 bool failFieldInput(ErrorCode error, bool errorBranch) {
   InputUnit& input = consoleInput();
-  bool inputGone = (error == ErrorCode::EndOfFile || error == ErrorCode::ReadFailed) &&
-                   input.inputGone;
+  bool inputGone =
+      (error == ErrorCode::EndOfFile || error == ErrorCode::ReadFailed) && input.inputGone;
   // Input that has ended for good would bring the menu back for ever.
   if (!errorBranch || (inputGone && !input.terminalInput)) runTimeError(error, "CON");
   if (input.shared) emptyBuffer(input);

@@ -3,8 +3,8 @@
 #include <cstddef>
 
 #include "platform/device.h"
+#include "textio/error_code.h"
 #include "textio/output_unit.h"
-#include "textio/run_time_error.h"
 
 namespace roofspan {
 

@@ -14,9 +14,9 @@ constexpr std::string_view kLineEnd = "\r\n";
 // The unit whose device took bytes last, of all units.
 OutputUnit* lastWriter = nullptr;
 
-// A failed write has been reported: the program is on its way out, and what its units
-// still write then is not reported again.
-bool failureReported = false;
+// A run-time error report has been written, whatever its cause: the program is on its
+// way out, and what its units still write then is not reported again.
+bool reportWritten = false;
 
 // Called before the unit's device takes bytes: what another unit's device holds back
 // goes out first, so that everything the user sees keeps its order.
@@ -46,11 +46,9 @@ constexpr std::string_view controlBytes(char control, bool linePending) {
 static_assert(kControlRoom >= controlBytes('1', true).size(), "the longest control bytes");
 
 // Every write that loses bytes ends the program: a full device with F6422, any other
-// failure with F6421. The first failure is the one reported; the program is then on
-// its way out, and the last line ends it writes are not checked again.
+// failure with F6421, unless a report has been written already.
 void reportWriteFailure(const OutputUnit& unit, WriteFailure failure) {
-  if (failure == WriteFailure::None || failureReported) return;
-  failureReported = true;
+  if (failure == WriteFailure::None || reportWritten) return;
   runTimeError(failure == WriteFailure::NoSpace ? ErrorCode::NoSpaceLeft : ErrorCode::WriteLocked,
                unit.name);
 }
@@ -82,8 +80,10 @@ void writeRecord(OutputUnit& unit, std::size_t size) {
 
 void resetWriteState() {
   lastWriter = nullptr;
-  failureReported = false;
+  reportWritten = false;
 }
+
+void markReportWritten() { reportWritten = true; }
 
 void lineBreak(OutputUnit& unit, std::size_t size) {
   writeRecord(unit, size);

@@ -44,9 +44,13 @@ void writeCharItems(OutputUnit& unit, std::initializer_list<std::string_view> it
 // the line ends owed at the end; checked like every write.
 void writeOutsideRecord(OutputUnit& unit, std::string_view bytes);
 
-// Forgets which unit wrote last and any failure reported, as when the units are
-// started afresh.
+// Forgets which unit wrote last and any report written, as when the units are started
+// afresh.
 void resetWriteState();
+
+// A run-time error report is being written: the program is on its way out, and no
+// failed write of its units is reported from now on.
+void markReportWritten();
 
 // Writes out what the unit's device still holds back; with check, a failure ends the
 // program as a failed write of the unit does.

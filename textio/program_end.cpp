@@ -7,6 +7,8 @@
 namespace roofspan {
 namespace {
 
+constexpr std::string_view kStopText = "Stop - Program terminated.\r\n";
+
 // A unit's last line end, written and sent out.
 void closeUnit(OutputUnit& unit) {
   writePendingLineEnd(unit);
@@ -26,14 +28,26 @@ void writeErrorOutput(std::string_view bytes) {
 }
 
 void closeAllUnits(int status) {
-  // Bytes held back and the last line ends are checked as every write is; a failure
-  // here reports itself and comes back through this function once, with the check
-  // then off.
+  // Bytes held back and the last line ends are checked as every write is, unless a
+  // report has been written: a failure here reports itself and comes back through this
+  // function once, with the checks then off.
   flushAllUnits(true);
   if (OutputUnit* printer = connectedPrinter()) closeUnit(*printer);
   closeUnit(consoleUnit());
   host().exit->exit(status);
   std::abort();  // an exit service that returned
+}
+
+void stopProgram() {
+  writePendingLineEnd(consoleUnit());
+  writeOutsideRecord(consoleUnit(), kStopText);
+  closeAllUnits(0);
+}
+
+void endWithReport(std::string_view report, int status) {
+  markReportWritten();
+  writeErrorOutput(report);
+  closeAllUnits(status);
 }
 
 }  // namespace roofspan

@@ -18,4 +18,12 @@ void writeErrorOutput(std::string_view bytes);
 // ends the process with the status.
 [[noreturn]] void closeAllUnits(int status);
 
+// The stop: shows its message and ends the program with status 0.
+[[noreturn]] void stopProgram();
+
+// The one way out with a run-time error report: the report goes to the standard error
+// output, and the units are closed as by closeAllUnits, but nothing they still fail to
+// write is reported, so that a run writes one report whatever its cause.
+[[noreturn]] void endWithReport(std::string_view report, int status);
+
 }  // namespace roofspan

@@ -78,8 +78,7 @@ std::size_t formatReport(ErrorCode code, std::string_view unitName, char (&repor
 void runTimeError(ErrorCode code, std::string_view unitName) {
   char report[kReportSize];
   std::size_t size = formatReport(code, unitName, report);
-  writeErrorOutput(std::string_view(report, size));
-  closeAllUnits(exitStatusOf(code));
+  endWithReport(std::string_view(report, size), exitStatusOf(code));
 }
 
 }  // namespace roofspan

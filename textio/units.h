@@ -6,6 +6,9 @@
 
 namespace roofspan {
 
+// The unit registry: the channels the dialogues write to, the console unit (its output
+// and input sides) and the printer unit connected to channel 6 at its first use.
+
 // Channel numbers as the dialogues name them.
 inline constexpr int kConsoleChannel = 0;
 inline constexpr int kPrinterChannel = 6;

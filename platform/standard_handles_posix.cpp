@@ -1,6 +1,6 @@
 #include "platform/buffered_device.h"
-#include "platform/console_device.h"
 #include "platform/fd_device_posix.h"
+#include "platform/standard_handles.h"
 #include "platform/terminal_display.h"
 #include "platform/user_locale.h"
 
@@ -11,7 +11,7 @@ OutputDevice& standardErrorOutput() {
   return errorOutput;
 }
 
-ConsoleDevice standardConsole() {
+StandardHandles standardHandles() {
   static const bool utf8 = userLocaleIsUtf8();
   static FdInputDevice input(0, isTerminal(0), utf8);
   static FdOutputDevice output(1, "CON: cannot write standard output", &standardErrorOutput());
@@ -19,14 +19,14 @@ ConsoleDevice standardConsole() {
   static TerminalDisplay display(output, utf8);
   // Off a terminal nobody watches the pieces arrive: they go out in large blocks.
   static BufferedOutputDevice buffered(output);
-  ConsoleDevice console;
-  console.input = &input;
-  console.output = isTerminal(1) ? static_cast<OutputDevice*>(&display) : &buffered;
-  console.errorOutput = &standardErrorOutput();
-  console.inputIsDevice = isCharacterDevice(0);
-  console.outputIsDevice = isCharacterDevice(1);
-  console.inputIsTerminal = isTerminal(0);
-  return console;
+  StandardHandles handles;
+  handles.input = &input;
+  handles.output = isTerminal(1) ? static_cast<OutputDevice*>(&display) : &buffered;
+  handles.errorOutput = &standardErrorOutput();
+  handles.inputIsDevice = isCharacterDevice(0);
+  handles.outputIsDevice = isCharacterDevice(1);
+  handles.inputIsTerminal = isTerminal(0);
+  return handles;
 }
 
 }  // namespace roofspan

@@ -1,4 +1,4 @@
-#include "textio/pause_stop.h"
+#include "textio/pause.h"
 
 #include <string_view>
 
@@ -10,13 +10,10 @@ namespace {
 
 constexpr std::string_view kPauseText =
     "Pause - Please enter a blank line (to continue) or a DOS command.\r\n";
-constexpr std::string_view kStopText = "Stop - Program terminated.\r\n";
 constexpr std::size_t kReplySize = 128;
 // Room for a reply typed in UTF-8, which hands the command over as typed: 128
 // characters of up to three bytes each.
 constexpr std::size_t kTypedReplySize = 3 * kReplySize;
-
-void writeDirect(std::string_view text) { writeOutsideRecord(consoleUnit(), text); }
 
 // One read of the device, without its final line end.
 std::size_t readDeviceReply(char* reply) {
@@ -38,7 +35,7 @@ std::size_t readReply(char* reply) {
 
 void pausePrompt() {
   writePendingLineEnd(consoleUnit());
-  writeDirect(kPauseText);
+  writeOutsideRecord(consoleUnit(), kPauseText);
   char reply[kTypedReplySize];
   std::size_t length = readReply(reply);
   while (length > 0 && (reply[length - 1] == ' ' || reply[length - 1] == '\t')) --length;
@@ -47,12 +44,6 @@ void pausePrompt() {
     flushAllUnits(true);  // the command's output comes after ours
     host().interpreter->run(std::string_view(reply, length));
   }
-}
-
-void stopProgram() {
-  writePendingLineEnd(consoleUnit());
-  writeDirect(kStopText);
-  closeAllUnits(0);
 }
 
 }  // namespace roofspan

@@ -5,7 +5,7 @@
 namespace roofspan {
 
 // The three standard handles of the process and what stands behind them.
-struct ConsoleDevice {
+struct StandardHandles {
   InputDevice* input = nullptr;         // standard input, handle 0
   OutputDevice* output = nullptr;       // standard output, handle 1
   OutputDevice* errorOutput = nullptr;  // standard error output, handle 2
@@ -18,6 +18,6 @@ struct ConsoleDevice {
 OutputDevice& standardErrorOutput();
 
 // The standard handles of this process.
-ConsoleDevice standardConsole();
+StandardHandles standardHandles();
 
 }  // namespace roofspan
