@@ -5,6 +5,7 @@
 //
 // Input: the value's bytes, up to the first NUL (an argument cannot hold one).
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -63,7 +64,7 @@ FieldRead dialogueReads(const std::string& value) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string value(reinterpret_cast<const char*>(data), size);
-  value = value.substr(0, value.find('\0'));
+  value.resize(std::min(value.size(), value.find('\0')));
   const char* arguments[] = {"--ix", value.c_str(), "--zx", "1"};
   roofspan::ParsedOptions parsed =
       roofspan::parseOptions(roofspan::TableKind::Span, arguments, false);
