@@ -5,6 +5,7 @@
 //
 // Input: the value's bytes, up to the first NUL (an argument cannot hold one).
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>

@@ -68,6 +68,21 @@ TEST_F(PrintTo, BothReportsOfARunAreOnePdfFileAndNoSpoolerIsStarted) {
   EXPECT_FALSE(dir.has("lp-starts"));
 }
 
+TEST_F(PrintTo, ALinkedPathReplacesTheFileItNamesAndADeviceIsWrittenDirectly) {
+  std::ofstream(dir.file("real.pdf")) << "old";
+  std::filesystem::create_symlink(dir.file("real.pdf"), pdf);
+  ChildResult linked = run(kTwoReports, pdf);
+  EXPECT_EQ(linked.status, 0) << linked.errorOutput;
+  EXPECT_TRUE(std::filesystem::is_symlink(pdf)) << "the link stays a link";
+  EXPECT_TRUE(holdsTheTwoReports(dir.file("real.pdf")));
+  EXPECT_EQ(files(), std::vector<std::string>{"reports.pdf"}) << "no temporary file is left";
+
+  ChildResult discarded = run(kTwoReports, "/dev/null");
+  EXPECT_EQ(discarded.status, 0) << discarded.errorOutput;
+  EXPECT_EQ(discarded.errorOutput, "");
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
+}
+
 TEST_F(PrintTo, TheFileAppearsOnlyAtTheEndAndReplacesTheOldOneThen) {
   std::ofstream(pdf) << "old";
   // After the printed report a screen table pauses; its command line looks at the
