@@ -31,7 +31,7 @@ clean:
 # `make lint`: clang-tidy (checks in .clang-tidy) and cppcheck over every source of the
 # program, its tests and its fuzz targets, from the compile commands CMake writes.
 LINT_DIR ?= build-lint
-LINT_FILES := '/(app|textio|tables|platform|commands|tests|fuzz)/[^/]*\.cpp$$'
+LINT_FILES := '/(app|textio|tables|platform|commands|render|tests|fuzz)/[^/]*\.cpp$$'
 .PHONY: lint
 lint:
 	@scripts/install-deps lint

@@ -1,272 +1,49 @@
 #include "commands/table_chart.h"
 
-#include <cairo-svg.h>
-#include <pango/pangocairo.h>
-
-#include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "commands/table_data.h"
-#include "pages/page_font.h"
+#include "render/renderers.h"
 #include "textio/field_format.h"
+#include "textio/program_end.h"
 
 namespace roofspan {
 namespace {
 
-constexpr double kWidth = 760;  // points
-constexpr double kHeight = 500;
-constexpr double kLeft = 84;  // the plot area's edges
-constexpr double kRight = 560;
-constexpr double kTop = 70;
-constexpr double kBottom = 440;
+static_assert(kChartColumns == kTableColumns);
 
-struct Colour {
-  double r, g, b;
-};
-constexpr Colour kLineColours[] = {
-    {0.00, 0.35, 0.70}, {0.85, 0.40, 0.00}, {0.10, 0.60, 0.20},
-    {0.80, 0.10, 0.15}, {0.50, 0.30, 0.70},
-};
-
-// The printed pages' font, else whatever Pango gives for Japanese.
-std::string chartFontFamily() {
-  std::string family = pageFontFamily();
-  return family.empty() ? std::string("monospace") : family;
-}
-
-// One axis: its range, whether it is logarithmic, and its ticks.
-struct Axis {
-  double low = 0;
-  double high = 1;
-  bool logarithmic = false;
-  std::vector<double> ticks;
-  int decimals = 0;
-
-  // Where a value lies along the axis, 0 at low and 1 at high.
-  double fraction(double v) const {
-    if (logarithmic)
-      return (std::log10(v) - std::log10(low)) / (std::log10(high) - std::log10(low));
-    return (v - low) / (high - low);
+// The chart's texts and values, in the units of the table's columns.
+ChartData chartData(const CommandOptions& options, const std::vector<TableRowCells>& rows) {
+  ChartData chart;
+  chart.spanTable = options.table == TableKind::Span;
+  chart.title =
+      chart.spanTable ? "折板の荷重・スパン表（スパン基準）" : "折板の荷重・スパン表（荷重基準）";
+  const PlateSection& s = options.section;
+  chart.section = nameUtf8(s);
+  if (!chart.section.empty()) chart.section += "   ";
+  chart.section += "t = " + printedFixed(s.thickness, 2) + " mm   Ix = " + printedFixed(s.ix, 2) +
+                   " cm4/m   Zx = " + printedFixed(s.zx, 2) + " cm3/m";
+  auto columns = tableColumns(options.table);
+  for (std::size_t c = 0; c < kTableColumns; ++c) chart.headings[c] = columns[c].heading;
+  for (const TableRowCells& row : rows) {
+    std::array<double, kChartColumns>& values = chart.rows.emplace_back();
+    for (std::size_t c = 0; c < kTableColumns; ++c) values[c] = cellValue(columns[c], row[c]);
   }
-};
-
-// A linear axis over [low, high] with ticks at 1, 2 or 5 times a power of ten.
-Axis linearAxis(double low, double high) {
-  if (!(high > low)) high = low + 1;
-  double raw = (high - low) / 6;
-  double power = std::pow(10.0, std::floor(std::log10(raw)));
-  double step = power * (raw <= power ? 1 : raw <= 2 * power ? 2 : raw <= 5 * power ? 5 : 10);
-  Axis axis;
-  axis.low = std::floor(low / step) * step;
-  axis.high = std::ceil(high / step) * step;
-  const auto intervals = static_cast<int>(std::lround((axis.high - axis.low) / step));
-  for (int i = 0; i <= intervals; ++i) axis.ticks.push_back(axis.low + i * step);
-  axis.decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step)));
-  return axis;
-}
-
-// A logarithmic axis from the decade below low to the one above high, ticks at 1, 2, 5.
-Axis logarithmicAxis(double low, double high) {
-  Axis axis;
-  axis.logarithmic = true;
-  axis.low = std::pow(10.0, std::floor(std::log10(low)));
-  axis.high = std::pow(10.0, std::ceil(std::log10(high)));
-  if (axis.high <= axis.low) axis.high = axis.low * 10;
-  const auto decades = static_cast<int>(std::lround(std::log10(axis.high / axis.low)));
-  for (int i = 0; i <= decades; ++i) {
-    const double decade = axis.low * std::pow(10.0, i);
-    for (double m : {1.0, 2.0, 5.0}) {
-      if (i < decades || m == 1.0) axis.ticks.push_back(m * decade);
-    }
-  }
-  axis.decimals = axis.low >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(axis.low)));
-  return axis;
-}
-
-std::string tickText(double v, int decimals) {
-  char text[64];
-  static_cast<void>(std::snprintf(text, sizeof text, "%.*f", decimals, v));
-  return text;
-}
-
-// The chart of one table, drawn on a cairo context.
-class Chart {
- public:
-  Chart(cairo_t* cr, const CommandOptions& options, std::vector<TableRowCells> rows)
-      : cr_(cr), options_(options), columns_(tableColumns(options.table)), rows_(std::move(rows)) {}
-
-  void draw() {
-    cairo_set_source_rgb(cr_, 1, 1, 1);
-    cairo_paint(cr_);
-    makeAxes();
-    drawTitle();
-    drawGrid();
-    for (std::size_t c = 1; c < kTableColumns; ++c) drawLine(c);
-    drawLegend();
-  }
-
- private:
-  double value(std::size_t row, std::size_t column) const {
-    return cellValue(columns_[column], rows_[row][column]);
-  }
-
-  void makeAxes() {
-    if (rows_.empty()) {
-      x_ = options_.table == TableKind::Span ? linearAxis(1, 12) : linearAxis(50, 800);
-      y_ = linearAxis(0, 1);
-      return;
-    }
-    x_ = linearAxis(value(0, 0), value(rows_.size() - 1, 0));
-    double low = value(0, 1);
-    double high = low;
-    for (std::size_t r = 0; r < rows_.size(); ++r) {
-      for (std::size_t c = 1; c < kTableColumns; ++c) {
-        low = std::min(low, value(r, c));
-        high = std::max(high, value(r, c));
-      }
-    }
-    // Loads fall with the span by orders of magnitude: a logarithmic scale keeps the
-    // long spans readable. Spans change little, and a negative value needs a linear one.
-    bool logarithmic = options_.table == TableKind::Span && low > 0;
-    y_ = logarithmic ? logarithmicAxis(low, high) : linearAxis(std::min(low, 0.0), high);
-  }
-
-  double px(double v) const { return kLeft + x_.fraction(v) * (kRight - kLeft); }
-  double py(double v) const { return kBottom - y_.fraction(v) * (kBottom - kTop); }
-
-  // Writes text with its reference point at (x, y); align 0 left, 0.5 centre, 1 right.
-  void text(const std::string& utf8, double x, double y, double size, double align,
-            double valign = 0.5, bool vertical = false) {
-    PangoLayout* layout = pango_cairo_create_layout(cr_);
-    PangoFontDescription* font = pango_font_description_new();
-    pango_font_description_set_family(font, family_.c_str());
-    pango_font_description_set_absolute_size(font, size * PANGO_SCALE);
-    pango_layout_set_font_description(layout, font);
-    // A fallback font is picked for Japanese when IPAGothic is missing.
-    pango_context_set_language(pango_layout_get_context(layout), pango_language_from_string("ja"));
-    pango_layout_set_text(layout, utf8.c_str(), static_cast<int>(utf8.size()));
-    int w = 0;
-    int h = 0;
-    pango_layout_get_pixel_size(layout, &w, &h);
-    cairo_save(cr_);
-    cairo_translate(cr_, x, y);
-    if (vertical) cairo_rotate(cr_, -M_PI / 2);
-    cairo_move_to(cr_, -align * w, -valign * h);
-    pango_cairo_show_layout(cr_, layout);
-    cairo_restore(cr_);
-    pango_font_description_free(font);
-    g_object_unref(layout);
-  }
-
-
-  void drawTitle() {
-    bool span = options_.table == TableKind::Span;
-    cairo_set_source_rgb(cr_, 0, 0, 0);
-    text(span ? "折板の荷重・スパン表（スパン基準）" : "折板の荷重・スパン表（荷重基準）",
-         kWidth / 2, 20, 17, 0.5);
-    const PlateSection& s = options_.section;
-    std::string section = nameUtf8(s);
-    if (!section.empty()) section += "   ";
-    section += "t = " + printedFixed(s.thickness, 2) + " mm   Ix = " + printedFixed(s.ix, 2) +
-               " cm4/m   Zx = " + printedFixed(s.zx, 2) + " cm3/m";
-    text(section, kWidth / 2, 44, 12, 0.5);
-  }
-
-  void drawGrid() {
-    cairo_set_line_width(cr_, 0.5);
-    for (double t : x_.ticks) {
-      cairo_set_source_rgb(cr_, 0.85, 0.85, 0.85);
-      cairo_move_to(cr_, px(t), kTop);
-      cairo_line_to(cr_, px(t), kBottom);
-      cairo_stroke(cr_);
-      cairo_set_source_rgb(cr_, 0, 0, 0);
-      text(tickText(t, x_.decimals), px(t), kBottom + 12, 11, 0.5);
-    }
-    for (double t : y_.ticks) {
-      cairo_set_source_rgb(cr_, 0.85, 0.85, 0.85);
-      cairo_move_to(cr_, kLeft, py(t));
-      cairo_line_to(cr_, kRight, py(t));
-      cairo_stroke(cr_);
-      cairo_set_source_rgb(cr_, 0, 0, 0);
-      text(tickText(t, y_.decimals), kLeft - 6, py(t), 11, 1);
-    }
-    cairo_set_source_rgb(cr_, 0, 0, 0);
-    cairo_set_line_width(cr_, 1);
-    cairo_rectangle(cr_, kLeft, kTop, kRight - kLeft, kBottom - kTop);
-    cairo_stroke(cr_);
-    bool span = options_.table == TableKind::Span;
-    text(span ? "スパン (m)" : "荷重 (kg/m2)", (kLeft + kRight) / 2, kBottom + 36, 13, 0.5);
-    std::string yLabel = span ? "許容荷重 (kg/m2" : "許容スパン (m";
-    yLabel += y_.logarithmic ? "、対数目盛)" : ")";
-    text(yLabel, 24, (kTop + kBottom) / 2, 13, 0.5, 0.5, true);
-  }
-
-  void drawLine(std::size_t column) {
-    const Colour& colour = kLineColours[column - 1];
-    cairo_set_source_rgb(cr_, colour.r, colour.g, colour.b);
-    cairo_set_line_width(cr_, 2);
-    cairo_save(cr_);
-    cairo_rectangle(cr_, kLeft, kTop, kRight - kLeft, kBottom - kTop);
-    cairo_clip(cr_);
-    for (std::size_t r = 0; r < rows_.size(); ++r) {
-      double x = px(value(r, 0));
-      double y = py(value(r, column));
-      if (r == 0) {
-        cairo_move_to(cr_, x, y);
-      } else {
-        cairo_line_to(cr_, x, y);
-      }
-    }
-    if (rows_.size() == 1) cairo_arc(cr_, px(value(0, 0)), py(value(0, column)), 2.5, 0, 2 * M_PI);
-    cairo_stroke(cr_);
-    cairo_restore(cr_);
-  }
-
-  void drawLegend() {
-    double y = kTop + 8;
-    for (std::size_t c = 1; c < kTableColumns; ++c) {
-      const Colour& colour = kLineColours[c - 1];
-      cairo_set_source_rgb(cr_, colour.r, colour.g, colour.b);
-      cairo_set_line_width(cr_, 2.5);
-      cairo_move_to(cr_, kRight + 16, y);
-      cairo_line_to(cr_, kRight + 46, y);
-      cairo_stroke(cr_);
-      cairo_set_source_rgb(cr_, 0, 0, 0);
-      text(std::string(columns_[c].heading), kRight + 54, y, 12, 0);
-      y += 24;
-    }
-    if (rows_.empty()) text("（行なし）", (kLeft + kRight) / 2, (kTop + kBottom) / 2, 14, 0.5);
-  }
-
-  cairo_t* cr_;
-  std::string family_ = chartFontFamily();
-  const CommandOptions& options_;
-  std::span<const TableColumn, kTableColumns> columns_;
-  std::vector<TableRowCells> rows_;
-  Axis x_;
-  Axis y_;
-};
-
-cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length) {
-  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-  return CAIRO_STATUS_SUCCESS;
+  return chart;
 }
 
 }  // namespace
 
-std::string tableChartSvg(const CommandOptions& options) {
+std::optional<std::string> tableChartSvg(const CommandOptions& options) {
   // The rows first: a math error ends the program before anything is drawn.
   std::vector<TableRowCells> rows = computeTableRows(options.table, options.section);
-  std::string svg;
-  cairo_surface_t* surface =
-      cairo_svg_surface_create_for_stream(appendBytes, &svg, kWidth, kHeight);
-  cairo_t* cr = cairo_create(surface);
-  Chart(cr, options, std::move(rows)).draw();
-  cairo_destroy(cr);
-  cairo_surface_finish(surface);
-  cairo_surface_destroy(surface);
-  return svg;
+  RenderersLoad drawing = loadRenderers();
+  if (drawing.renderers == nullptr) {
+    writeErrorOutput("roofspan " + std::string(commandName(options.table)) +
+                     ": the chart cannot be drawn: " + drawing.error + "\n");
+    return std::nullopt;
+  }
+  return drawing.renderers->chartSvg(chartData(options, rows));
 }
 
 }  // namespace roofspan

@@ -27,12 +27,15 @@ WriteFailure PdfPrinter::finish() {
 bool PdfPrinter::open() {
   if (renderer_ != nullptr) return true;
   if (failed_) return false;
-  renderer_ = PdfRenderer::open(document_);
+  RenderersLoad drawing = loadRenderers();
+  if (drawing.renderers != nullptr) renderer_ = drawing.renderers->openPdf(document_);
   if (renderer_ == nullptr) {
     failed_ = true;
     std::string line =
-        std::string("PRN: no font with Japanese characters for the printed pages; ") +
-        "install the Debian package " + kPageFontPackage + "\r\n";
+        drawing.renderers == nullptr
+            ? "PRN: the printed pages cannot be drawn: " + drawing.error + "\r\n"
+            : std::string("PRN: no font with Japanese characters for the printed pages; ") +
+                  "install the Debian package " + kPageFontPackage + "\r\n";
     errorOutput_.write(line.data(), line.size());
     return false;
   }

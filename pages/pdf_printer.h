@@ -5,6 +5,7 @@
 #include "pages/line_printer.h"
 #include "pages/pdf_renderer.h"
 #include "platform/device.h"
+#include "render/renderers.h"
 
 namespace roofspan {
 
@@ -17,8 +18,8 @@ class PdfPrinter final : public OutputDevice {
   PdfPrinter(OutputDevice& document, OutputDevice& errorOutput)
       : document_(document), errorOutput_(errorOutput) {}
 
-  // Starts the document, once; false without a usable font, after one line on the error
-  // output that names the package to install.
+  // Starts the document, once; false without a usable font or without the drawing
+  // module, after one line on the error output that names what is missing.
   bool open();
 
   // Prints the bytes, opening first. Without a usable font this and every later write is
@@ -32,7 +33,7 @@ class PdfPrinter final : public OutputDevice {
  private:
   OutputDevice& document_;
   OutputDevice& errorOutput_;
-  std::unique_ptr<PdfRenderer> renderer_;
+  std::unique_ptr<DocumentRenderer> renderer_;
   std::unique_ptr<LinePrinter> printer_;
   bool failed_ = false;  // no usable font: nothing can be printed
   bool finished_ = false;

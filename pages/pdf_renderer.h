@@ -5,6 +5,7 @@
 
 #include "pages/line_printer.h"
 #include "platform/device.h"
+#include "render/renderers.h"
 
 namespace roofspan {
 
@@ -31,8 +32,8 @@ inline constexpr double kCellWidth = kFontSize / 2;
 // Renders printed pages into a PDF document: A4 portrait, margins of 15 mm, the font of
 // pageFontFamily() embedded, the text kept so that it can be searched and copied. Each
 // page is drawn and written out as it comes; the document is complete after finish().
-// A page longer than the sheet goes on to the next sheet.
-class PdfRenderer final : public PageSink {
+// A page longer than the sheet goes on to the next sheet. Part of the drawing module.
+class PdfRenderer final : public DocumentRenderer {
  public:
   // A renderer writing its document to out; nullptr when no usable font is installed.
   static std::unique_ptr<PdfRenderer> open(OutputDevice& out);
@@ -42,10 +43,9 @@ class PdfRenderer final : public PageSink {
 
   void printPage(const Page& page) override;
 
-  // Writes the rest of the document (fonts, page tree, trailer); nothing can be added
-  // after it. Returns the first failure of the output, as does failure() at any time.
-  WriteFailure finish();
-  WriteFailure failure() const;
+  // Writes the rest of the document (fonts, page tree, trailer).
+  WriteFailure finish() override;
+  WriteFailure failure() const override;
 
   struct Parts;  // the cairo and Pango objects
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+
+#include "render/renderers.h"
+
+namespace roofspan {
+
+// The chart as an SVG document: the five criteria as lines over the table's sequence,
+// each labelled with its heading, axes with units and ticks, the section in the title;
+// Japanese text drawn with Pango. Part of the drawing module.
+std::string drawChartSvg(const ChartData& chart);
+
+}  // namespace roofspan

@@ -1,0 +1,24 @@
+// The loadable drawing module's entry point: cairo's PDF and SVG surfaces, Pango and
+// fontconfig are linked into this module only.
+#include "commands/chart_drawing.h"
+#include "pages/pdf_renderer.h"
+#include "render/renderers.h"
+
+namespace roofspan {
+namespace {
+
+class ModuleRenderers final : public Renderers {
+ public:
+  std::unique_ptr<DocumentRenderer> openPdf(OutputDevice& out) override {
+    return PdfRenderer::open(out);
+  }
+  std::string chartSvg(const ChartData& chart) override { return drawChartSvg(chart); }
+};
+
+}  // namespace
+}  // namespace roofspan
+
+extern "C" [[gnu::visibility("default")]] roofspan::Renderers* roofspan_renderers() {
+  static roofspan::ModuleRenderers renderers;
+  return &renderers;
+}

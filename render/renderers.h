@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pages/line_printer.h"
+#include "platform/device.h"
+
+namespace roofspan {
+
+// A document of printed pages being drawn: each page is drawn as it comes, and the
+// document is complete after finish().
+class DocumentRenderer : public PageSink {
+ public:
+  // Writes the rest of the document; nothing can be added after it. Returns the first
+  // failure of the output, as does failure() at any time.
+  virtual WriteFailure finish() = 0;
+  virtual WriteFailure failure() const = 0;
+};
+
+// What a chart shows, worked out before it is drawn: the lines are columns 1 to 5 of
+// the rows, over column 0.
+inline constexpr std::size_t kChartColumns = 6;
+struct ChartData {
+  bool spanTable = false;  // loads over spans: the loads on a logarithmic scale
+  std::string title;       // UTF-8, as are all the texts
+  std::string section;
+  std::array<std::string, kChartColumns> headings;
+  std::vector<std::array<double, kChartColumns>> rows;
+};
+
+// The drawing services of the loadable module (cairo, Pango, fontconfig): loaded when
+// a page or a chart is first drawn, so that a program that draws nothing does not pay
+// for mapping those libraries at its start.
+class Renderers {
+ public:
+  // A PDF document written to out; nullptr when no usable font is installed.
+  virtual std::unique_ptr<DocumentRenderer> openPdf(OutputDevice& out) = 0;
+  // The chart as an SVG document.
+  virtual std::string chartSvg(const ChartData& chart) = 0;
+
+ protected:
+  ~Renderers() = default;
+};
+
+// The module's renderers, loaded once; nullptr and the reason when it cannot be loaded.
+struct RenderersLoad {
+  Renderers* renderers = nullptr;
+  std::string error;
+};
+RenderersLoad loadRenderers();
+
+// The module's one entry point; the object it returns lives as long as the process.
+extern "C" {
+using RenderersFactory = Renderers* (*)();
+}
+inline constexpr const char* kRenderersFactoryName = "roofspan_renderers";
+inline constexpr const char* kRenderersModuleFile = "roofspan-render.so";
+
+}  // namespace roofspan
