@@ -138,6 +138,10 @@ TEST_F(RealSpooler, AnInterruptionAtTheClosingMenuLeavesNoJobInTheQueue) {
     Conversation program(options);
     ASSERT_TRUE(program.send("1\n1\nPLATE\n1.2\n200\n40\n"));
     ASSERT_TRUE(program.waitForOutput(span_text::closingPrompt(), 10000));
+    // Time for an lp started at the first printed byte to reach the scheduler: such an
+    // lp would have made its job by now.
+    EXPECT_FALSE(waitUntil([&] { return !scheduler->jobs().empty(); }, 2000))
+        << "a job while the run waits: " << ::testing::PrintToString(scheduler->jobs());
     program.signal(SIGTERM);
     ChildResult end = program.finish(10000);
     EXPECT_FALSE(end.timedOut);
