@@ -46,7 +46,7 @@ class PrintSpooler final : public PrintJob {
 
  private:
   bool begin();
-  bool handOver(int job);
+  long startLp(int job);
   bool fail(std::string_view cause, int error);
   bool checkEnd(int waitStatus);
   void tell(std::string_view message);

@@ -107,12 +107,15 @@ bool PrintSpooler::open() { return !failed_ && (job_ >= 0 || begin()); }
 
 int PrintSpooler::finish(int status) {
   int job;
+  long child = -1;
   {
+    // An interruption comes either before, and drops the job, or once lp has it whole.
     InterruptionsHeld handing;
     job = job_;
-    job_ = -1;  // from now on an interruption leaves the job to lp
+    job_ = -1;
+    if (job >= 0 && !failed_) child = startLp(job);
   }
-  bool ended = job < 0 || failed_ || handOver(job);
+  bool ended = child < 0 || checkEnd(waitForChild(static_cast<pid_t>(child)));
   if (job >= 0) ::close(job);
   file_.reset();
   return (failed_ || !ended) && status == 0 ? 1 : status;
@@ -134,12 +137,14 @@ bool PrintSpooler::begin() {
   return true;
 }
 
-// Starts lp on the whole job from its first byte and waits for it; whether it ended well.
-bool PrintSpooler::handOver(int job) {
-  if (::lseek(job, 0, SEEK_SET) != 0) return fail(kCannotStart, errno);
-  int quiet;
-  int messages = messagesTo(quiet);
-  if (messages < 0) return fail(kCannotStart, errno);
+// Starts lp on the whole job from its first byte; its process id, or -1 (told).
+long PrintSpooler::startLp(int job) {
+  int quiet = -1;
+  int messages = ::lseek(job, 0, SEEK_SET) == 0 ? messagesTo(quiet) : -1;
+  if (messages < 0) {
+    fail(kCannotStart, errno);
+    return -1;
+  }
   pid_t child;
   std::vector<std::string> arguments = {kSpooler};
   arguments.insert(arguments.end(), options_.begin(), options_.end());
@@ -148,8 +153,11 @@ bool PrintSpooler::handOver(int job) {
   int error = spawnProgram(program_, arguments, {{job, 0}, {messages, 1}, {messages, 2}}, child,
                            KeyboardSignals::Ignored);
   if (quiet >= 0) ::close(quiet);
-  if (error != 0) return fail(kCannotStart, error);
-  return checkEnd(waitForChild(child));
+  if (error != 0) {
+    fail(kCannotStart, error);
+    return -1;
+  }
+  return child;
 }
 
 // Tells the cause once; from now on every write is refused. Always false.
