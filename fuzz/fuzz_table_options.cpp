@@ -63,7 +63,8 @@ FieldRead dialogueReads(const std::string& value) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string value(reinterpret_cast<const char*>(data), size);
-  value = value.substr(0, value.find('\0'));
+  // An argument ends at its first NUL byte.
+  if (std::size_t end = value.find('\0'); end != std::string::npos) value.resize(end);
   const char* arguments[] = {"--ix", value.c_str(), "--zx", "1"};
   roofspan::ParsedOptions parsed =
       roofspan::parseOptions(roofspan::TableKind::Span, arguments, false);
