@@ -10,8 +10,8 @@ namespace roofspan {
 
 // A printer whose output is complete only when the program ends: a print job handed to
 // the spooler, or a file that appears under its name at the end. An interruption
-// cancels it instead (CancellableJob): a job the spooler has not yet taken is
-// withdrawn, a file never appears.
+// cancels it instead (CancellableJob): a job not yet handed to the spooler is dropped,
+// a file never appears.
 class PrintJob : public OutputDevice, public CancellableJob {
  public:
   // Readies the job for its first byte, once; false, with the cause told on the error

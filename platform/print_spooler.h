@@ -1,20 +1,22 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/fd_device_posix.h"
 #include "platform/print_job.h"
 
 namespace roofspan {
 
-// The system print spooler as the printer: the program "lp", found along PATH and
-// started at the first byte with a pipe as its standard input, so that everything
-// printed in one run is one print job. Its own output goes to the error output, or
-// nowhere when that is closed. An interruption cancels a job whose input has not
-// ended: lp is ended before it sees the end of its input, so no part of a job is
-// queued.
+// The system print spooler as the printer: everything printed in one run is one print
+// job for the program "lp", found along PATH. The job's bytes are gathered in a
+// temporary file that has no name (so it never stays behind), made at the first byte;
+// lp is started only when the program ends, with that file as its standard input. An
+// interruption before then drops the file: no lp is started and nothing is queued. lp's
+// own output goes to the error output, or nowhere when that is closed.
 class PrintSpooler final : public PrintJob {
  public:
   // path is searched for lp; errorOutput is told why printing failed; lp is given the
@@ -25,23 +27,26 @@ class PrintSpooler final : public PrintJob {
   PrintSpooler(const PrintSpooler&) = delete;
   PrintSpooler& operator=(const PrintSpooler&) = delete;
 
-  // Passes the bytes to lp, starting it first. When lp cannot be started or no longer
-  // takes its input, the cause is told once and this and every later write are refused.
+  // Adds the bytes to the job, beginning it first. When lp cannot be found or the job's
+  // file cannot be made or written, the cause is told once and this and every later
+  // write are refused.
   WriteResult write(const char* bytes, std::size_t size) override;
 
-  // Starts lp, unless it is running or could not be started.
+  // Begins the job, unless it has begun or could not be: lp must be found along the
+  // path, and the temporary file made.
   bool open() override;
 
-  // Ends the job: closes lp's input and waits for lp. Returns the status to end the
-  // program with: status, or 1 instead of 0 when the job failed or lp said so.
+  // Hands the whole job to lp and waits for it; a job whose bytes could not all be
+  // kept is dropped instead. Returns the status to end the program with: status, or 1
+  // instead of 0 when the job failed or lp said so.
   int finish(int status) override;
 
-  // While lp's input is open: ends lp with SIGTERM (SIGKILL if it has not ended within 5
-  // seconds) before its input ends, and tells that the job was cancelled.
+  // Before the job is handed over: drops it and tells that it was cancelled.
   void cancel() noexcept override;
 
  private:
-  bool start();
+  bool begin();
+  long startLp(int job);
   bool fail(std::string_view cause, int error);
   bool checkEnd(int waitStatus);
   void tell(std::string_view message);
@@ -49,10 +54,12 @@ class PrintSpooler final : public PrintJob {
   std::string path_;
   OutputDevice& errorOutput_;
   std::vector<std::string> options_;
-  // Changed only with interruptions held, as cancel() reads them.
-  int input_ = -1;   // the write end of lp's standard input
-  long child_ = -1;  // lp's process id once started
+  std::string program_;                 // where lp was found
+  std::optional<FdOutputDevice> file_;  // writes the job's file and tells its failure
+  // Changed only with interruptions held, as cancel() reads it.
+  int job_ = -1;  // the job's temporary file until it is handed over or dropped
   bool failed_ = false;
+  WriteFailure refusal_ = WriteFailure::AccessDenied;  // what a refused write says
 };
 
 }  // namespace roofspan

@@ -1,10 +1,9 @@
 #include <fcntl.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -18,24 +17,40 @@ namespace {
 
 constexpr const char* kSpooler = "lp";
 constexpr std::string_view kCannotStart = "PRN: cannot start the print spooler lp: ";
-constexpr std::string_view kStoppedTaking = "PRN: the print spooler lp stopped taking the job: ";
+constexpr std::string_view kCannotMake = "PRN: cannot make the print job's temporary file: ";
+constexpr std::string_view kCannotWrite = "PRN: cannot write the print job's temporary file";
 constexpr std::string_view kCancelled = "PRN: the print job was cancelled\r\n";
 
-// A descriptor of ours at 3 or above: with standard input closed, a pipe could take
-// descriptor 0 and the console would read the printer's bytes back.
+// A descriptor of ours at 3 or above: with a standard handle closed, the job's file
+// could take its place and the console would read or write the printer's bytes.
 int aboveStandardHandles(int fd) {
-  if (fd > 2) return fd;
+  if (fd < 0 || fd > 2) return fd;
   int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  int error = errno;
   ::close(fd);
+  errno = error;
   return moved;
 }
 
-// A pipe whose ends no started program inherits; false with errno set on failure.
-bool openPipe(int (&ends)[2]) {
-  if (::pipe2(ends, O_CLOEXEC) != 0) return false;
-  ends[0] = aboveStandardHandles(ends[0]);
-  ends[1] = aboveStandardHandles(ends[1]);
-  return ends[0] >= 0 && ends[1] >= 0;
+// The directory for the job's file: TMPDIR, or /tmp when it is not set.
+std::string temporaryDirectory() {
+  const char* dir = std::getenv("TMPDIR");
+  return dir != nullptr && *dir != '\0' ? dir : "/tmp";
+}
+
+// A file for reading and writing that has no name, so that nothing is left on disk
+// whatever way the program ends: O_TMPFILE where the file system has it, else a new
+// file whose name is removed at once. -1 with errno set on failure.
+int namelessFile() {
+  std::string dir = temporaryDirectory();
+  int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
+    return aboveStandardHandles(fd);
+  }
+  std::string name = dir + "/roofspan-job-XXXXXX";
+  fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) ::unlink(name.c_str());
+  return aboveStandardHandles(fd);
 }
 
 // The line for the error output that says how lp ended.
@@ -45,21 +60,6 @@ std::string endOf(int waitStatus) {
     return "PRN: the print spooler lp was ended by signal " + std::to_string(WTERMSIG(waitStatus));
   }
   return "PRN: the print spooler lp ended with status " + std::to_string(WEXITSTATUS(waitStatus));
-}
-
-// How long lp may take to withdraw its job before it is killed.
-constexpr int kWithdrawMilliseconds = 5000;
-
-// Whether the child ends, and is reaped, within the time; only calls that are safe in a
-// signal handler.
-bool endsWithin(pid_t child, int milliseconds) {
-  for (int waited = 0; waited < milliseconds; waited += 10) {
-    pid_t done = ::waitpid(child, nullptr, WNOHANG);
-    if (done == child || (done < 0 && errno != EINTR)) return true;
-    timespec pause{0, 10L * 1000 * 1000};
-    ::nanosleep(&pause, nullptr);
-  }
-  return false;
 }
 
 // Where lp's own messages go: the error output, or /dev/null when that is closed. -1
@@ -85,79 +85,79 @@ PrintSpooler::~PrintSpooler() {
 }
 
 void PrintSpooler::cancel() noexcept {
-  if (child_ < 0 || input_ < 0) return;  // no job, or its input has ended: it is whole
-  auto child = static_cast<pid_t>(child_);
-  // SIGTERM, before the end of the input, gives an lp that can withdraw the job it has
-  // begun the chance to; the end of its input then only closes a job given up.
-  ::kill(child, SIGTERM);
-  ::close(input_);
-  input_ = -1;
-  if (!endsWithin(child, kWithdrawMilliseconds)) {
-    ::kill(child, SIGKILL);
-    while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
-    }
-  }
+  if (job_ < 0) return;  // nothing printed, or the job has been handed over
+  ::close(job_);         // the file has no name: closing it is its end
+  job_ = -1;
   ssize_t told = ::write(2, kCancelled.data(), kCancelled.size());
   static_cast<void>(told);  // nothing more can be done about a failure here
 }
 
 WriteResult PrintSpooler::write(const char* bytes, std::size_t size) {
   if (size == 0) return {0, WriteFailure::None};
-  if (!open()) return {0, WriteFailure::AccessDenied};
-  std::size_t done = 0;
-  while (done < size) {
-    ssize_t n = ::write(input_, bytes + done, size - done);
-    if (n > 0) {
-      done += static_cast<std::size_t>(n);
-    } else if (n < 0 && errno != EINTR) {
-      fail(kStoppedTaking, errno);  // EPIPE: lp has closed its input
-      return {done, WriteFailure::AccessDenied};
-    }
+  if (!open()) return {0, refusal_};
+  WriteResult result = file_->write(bytes, size);
+  if (result.failure != WriteFailure::None) {
+    failed_ = true;  // told by the file's device; the job is no longer whole
+    refusal_ = result.failure;
   }
-  return {done, WriteFailure::None};
+  return result;
 }
 
-bool PrintSpooler::open() { return !failed_ && (child_ >= 0 || start()); }
+bool PrintSpooler::open() { return !failed_ && (job_ >= 0 || begin()); }
 
 int PrintSpooler::finish(int status) {
-  if (child_ < 0) return failed_ && status == 0 ? 1 : status;
+  int job;
+  long child = -1;
   {
-    InterruptionsHeld ending;
-    ::close(input_);  // the end of the job: from now on it is whole
-    input_ = -1;
+    // An interruption comes either before, and drops the job, or once lp has it whole.
+    InterruptionsHeld handing;
+    job = job_;
+    job_ = -1;
+    if (job >= 0 && !failed_) child = startLp(job);
   }
-  bool ended = checkEnd(waitForChild(static_cast<pid_t>(child_)));
-  InterruptionsHeld forgetting;
-  child_ = -1;
+  bool ended = child < 0 || checkEnd(waitForChild(static_cast<pid_t>(child)));
+  if (job >= 0) ::close(job);
+  file_.reset();
   return (failed_ || !ended) && status == 0 ? 1 : status;
 }
 
-// Starts lp on a pipe; its output goes to the error output, not into the screen's bytes.
-bool PrintSpooler::start() {
-  std::string program = findAlongPath(kSpooler, path_, PathMatch::Executable);
-  if (program.empty()) return fail(kCannotStart, ENOENT);
-  int quiet;
-  int messages = messagesTo(quiet);
-  if (messages < 0) return fail(kCannotStart, errno);
-  int ends[2];
-  if (!openPipe(ends)) return fail(kCannotStart, errno);
-  // lp ignores the keyboard's signals: a Ctrl-C for a command at the pause is not
-  // meant for the job, and an interruption of this program cancels the job itself.
-  InterruptionsHeld starting;
+// Finds lp, so that a missing one fails at the first byte, and makes the job's file.
+bool PrintSpooler::begin() {
+  program_ = findAlongPath(kSpooler, path_, PathMatch::Executable);
+  if (program_.empty()) return fail(kCannotStart, ENOENT);
+  int fd = namelessFile();
+  if (fd < 0) {
+    int error = errno;
+    if (error == ENOSPC || error == EDQUOT) refusal_ = WriteFailure::NoSpace;
+    return fail(kCannotMake, error);
+  }
+  file_.emplace(fd, kCannotWrite, &errorOutput_);
+  InterruptionsHeld beginning;
+  job_ = fd;
+  return true;
+}
+
+// Starts lp on the whole job from its first byte; its process id, or -1 (told).
+long PrintSpooler::startLp(int job) {
+  int quiet = -1;
+  int messages = ::lseek(job, 0, SEEK_SET) == 0 ? messagesTo(quiet) : -1;
+  if (messages < 0) {
+    fail(kCannotStart, errno);
+    return -1;
+  }
   pid_t child;
   std::vector<std::string> arguments = {kSpooler};
   arguments.insert(arguments.end(), options_.begin(), options_.end());
-  int error = spawnProgram(program, arguments, {{ends[0], 0}, {messages, 1}, {messages, 2}}, child,
+  // lp ignores the keyboard's signals: a Ctrl-C meant for this program, as it ends, is
+  // not meant for the job it has just handed over.
+  int error = spawnProgram(program_, arguments, {{job, 0}, {messages, 1}, {messages, 2}}, child,
                            KeyboardSignals::Ignored);
-  ::close(ends[0]);
   if (quiet >= 0) ::close(quiet);
   if (error != 0) {
-    ::close(ends[1]);
-    return fail(kCannotStart, error);
+    fail(kCannotStart, error);
+    return -1;
   }
-  input_ = ends[1];
-  child_ = child;
-  return true;
+  return child;
 }
 
 // Tells the cause once; from now on every write is refused. Always false.

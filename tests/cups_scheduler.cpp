@@ -29,7 +29,9 @@ std::string cupsdConf(const std::string& socket) {
          "\n"
          "Browsing No\n"
          "LogLevel debug\n"
-         "MaxLogSize 0\n"  // never rolled over: the tests read the whole log
+         // The debug log of a slow run passes the 1 MB at which cupsd would rotate it, and
+         // the tests read it whole.
+         "MaxLogSize 0\n"
          "PreserveJobFiles Yes\n"
          "PreserveJobHistory Yes\n"
          "WebInterface No\n"

@@ -168,7 +168,7 @@ class Spooling : public ::testing::Test {
   PrintSpooler spooler{bin.path(), errors};
 };
 
-TEST_F(Spooling, AllBytesOfARunAreOneJobAndLpStartsAtTheFirst) {
+TEST_F(Spooling, AllBytesOfARunAreOneJobThatLpGetsOnlyAtTheEnd) {
   fakeLp(copyToJob());
   EXPECT_FALSE(dir.has("starts")) << "nothing printed yet, so no lp";
   for (std::string_view piece : {"\r\n\f\b \r", "first", "\r\n", "second\r\n"}) {
@@ -176,6 +176,7 @@ TEST_F(Spooling, AllBytesOfARunAreOneJobAndLpStartsAtTheFirst) {
     EXPECT_EQ(result.written, piece.size());
     EXPECT_EQ(result.failure, WriteFailure::None);
   }
+  EXPECT_FALSE(dir.has("starts")) << "the job is gathered until the end";
   EXPECT_EQ(spooler.finish(0), 0);
   EXPECT_EQ(dir.read("starts"), "started\n");
   EXPECT_EQ(visible(dir.read("job")), visible("\r\n\f\b \rfirst\r\nsecond\r\n"));
@@ -213,15 +214,23 @@ TEST_F(Spooling, AFaultStatusIsKeptWhenLpFails) {
   EXPECT_EQ(spooler.finish(131), 131);
 }
 
-TEST_F(Spooling, ABrokenPipeIsARefusedWriteNotTheEndOfTheProcess) {
-  // lp closes its input at once and says so; then nobody reads the pipe.
+TEST_F(Spooling, AnLpThatReadsNothingStillEndsTheJob) {
+  // With a file as its input, an lp that closes it unread blocks nobody.
   fakeLp("exec 0<&-\n: > '" + dir.file("closed") + "'");
-  put("first");
-  ASSERT_TRUE(waitUntil([&] { return dir.has("closed"); }));
-  WriteResult result = put("second");
-  EXPECT_EQ(result.failure, WriteFailure::AccessDenied);
-  EXPECT_EQ(errors.bytes, "PRN: the print spooler lp stopped taking the job: Broken pipe\r\n");
-  EXPECT_EQ(spooler.finish(0), 1);
+  std::string block(1 << 20, 'x');  // more than any pipe would hold
+  EXPECT_EQ(put(block).written, block.size());
+  EXPECT_EQ(spooler.finish(0), 0);
+  EXPECT_TRUE(dir.has("closed"));
+  EXPECT_EQ(errors.bytes, "");
+}
+
+TEST_F(Spooling, ACancelledJobNeverStartsLp) {
+  fakeLp(copyToJob());
+  EXPECT_EQ(put("part of a job").failure, WriteFailure::None);
+  spooler.cancel();  // as the interruption's handler calls it
+  EXPECT_EQ(spooler.finish(0), 0);
+  EXPECT_FALSE(dir.has("starts"));
+  EXPECT_FALSE(dir.has("job"));
 }
 
 // The printer unit on the spooler, ended through the exit service that ends the job.

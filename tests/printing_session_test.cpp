@@ -105,20 +105,36 @@ TEST_F(PrintingSession, AnLpThatFailsIsToldAndTheStatusIsOne) {
   EXPECT_EQ(run.output.substr(run.output.size() - kStop.size()), kStop) << "the stop came first";
 }
 
-TEST_F(PrintingSession, ABrokenPipeIsToldBeforeTheWriteFailureReport) {
-  // lp takes no input: it closes it and says so. The pause of a screen table in between
-  // waits for that, so that the second printed report meets a pipe nobody reads. The
-  // printer's own bytes go to lp as the record writer writes them.
-  fakeLp("exec 0<&-\n: > '" + dir.file("closed") + "'");
-  std::string wait = "i=0; while [ ! -e " + dir.file("closed") +
-                     " ] && [ $i -lt 200 ]; do /bin/sleep 0.05; i=$((i+1)); done";
-  ASSERT_LT(wait.size(), 128u) << "the pause reads at most 128 characters";
-  std::string input = "1\n" + printedReport("200") + "2\n" + "2\nPLATE\n1.2\n200\n40\n" + wait +
-                      "\n2\n" + printedReport("200") + "3\n3\n";
-  ChildResult run = runSpooling(input, bin.path(), {"--print-raw"});
-  EXPECT_EQ(run.status, 1) << "ended by its report, not by SIGPIPE";
-  EXPECT_EQ(run.errorOutput,
-            "PRN: the print spooler lp stopped taking the job: Broken pipe" + CRLF + kWriteFailure);
+TEST_F(PrintingSession, AJobFileThatCannotBeMadeOrWrittenEndsTheRunAndStartsNoLp) {
+  fakeLp(copyToJob());
+  struct Case {
+    const char* name;
+    std::string temporaryDirectory;
+    long fileSizeLimit;
+    std::string errorOutput;
+  } cases[] = {
+      {"no such directory", dir.file("missing"), -1,
+       "PRN: cannot make the print job's temporary file: No such file or directory" + CRLF +
+           kWriteFailure},
+      // Two printed reports hold more than 1,024 bytes.
+      {"the file-size limit", dir.path(), 1024,
+       "PRN: cannot write the print job's temporary file: File too large" + CRLF +
+           report("run-time error F6422: WRITE(PRN)", "- no space left on device")},
+  };
+  for (const Case& c : cases) {
+    ChildOptions options;
+    options.argv = {ROOFSPAN_BINARY, "--print-raw"};
+    options.input = kTwoPrintedReports;
+    options.printer = false;
+    options.environment = {{"PATH", bin.path() + ":" + searchPath()},
+                           {"TMPDIR", c.temporaryDirectory}};
+    options.unsetEnvironment = {"COMSPEC"};
+    options.fileSizeLimit = c.fileSizeLimit;
+    ChildResult run = runProgram(options);
+    EXPECT_EQ(run.status, 1) << c.name;
+    EXPECT_EQ(run.errorOutput, c.errorOutput) << c.name;
+    EXPECT_FALSE(dir.has("starts")) << c.name << ": a job not kept whole is not handed over";
+  }
 }
 
 // The pause of a screen table, answered with a command line.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "tests/pdf_check.h"
 #include "tests/printed_reports.h"
 #include "tests/session.h"
+#include "tests/span_expected.h"
 
 namespace roofspan {
 namespace {
@@ -121,6 +123,36 @@ TEST_F(RealSpooler, WithoutLpTheCauseAndTheWriteFailureEndTheRunAndNoJobIsMade) 
       "PRN: cannot start the print spooler lp: No such file or directory" + CRLF +
           report("run-time error F6421: WRITE(PRN)", "- file read-only or locked against writing"));
   EXPECT_TRUE(scheduler->jobs().empty());
+}
+
+TEST_F(RealSpooler, AnInterruptionAtTheClosingMenuLeavesNoJobInTheQueue) {
+  // CUPS's lp creates its job as soon as it starts: only an lp never started leaves the
+  // queue empty.
+  for (bool raw : {false, true}) {
+    SCOPED_TRACE(raw ? "--print-raw" : "PDF");
+    ChildOptions options;
+    options.argv = {ROOFSPAN_BINARY};
+    if (raw) options.argv.emplace_back("--print-raw");
+    options.printer = false;
+    options.environment = {
+        {"PATH", "/usr/bin:/bin"}, {"LPDEST", scheduler->queue()}, scheduler->server()};
+    options.unsetEnvironment = {"PRINTER", "COMSPEC"};
+    options.timeoutMilliseconds = 20000;
+    Conversation program(options);
+    ASSERT_TRUE(program.send("1\n1\nPLATE\n1.2\n200\n40\n"));
+    ASSERT_TRUE(program.waitForOutput(span_text::closingPrompt(), 10000));
+    // Time for an lp started at the first printed byte to reach the scheduler: such an
+    // lp would have made its job by now.
+    EXPECT_FALSE(waitUntil([&] { return !scheduler->jobs().empty(); }, 2000))
+        << "a job while the run waits: " << ::testing::PrintToString(scheduler->jobs());
+    program.signal(SIGTERM);
+    ChildResult end = program.finish(10000);
+    EXPECT_FALSE(end.timedOut);
+    EXPECT_EQ(end.status, 128 + SIGTERM);
+    EXPECT_EQ(end.errorOutput, "PRN: the print job was cancelled" + CRLF);
+    EXPECT_FALSE(waitUntil([&] { return !scheduler->jobs().empty(); }, 1000))
+        << "lpstat -W all -o: " << ::testing::PrintToString(scheduler->jobs());
+  }
 }
 
 }  // namespace
