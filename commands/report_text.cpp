@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "pages/line_printer.h"
+#include "platform/memory_device.h"
 #include "platform/text_codec.h"
 #include "tables/load_table.h"
 #include "tables/span_table.h"
@@ -10,16 +11,6 @@
 
 namespace roofspan {
 namespace {
-
-// Keeps every byte written to it: the printer of a report made in memory.
-class MemoryPrinter final : public OutputDevice {
- public:
-  WriteResult write(const char* bytes, std::size_t size) override {
-    this->bytes.append(bytes, size);
-    return {size, WriteFailure::None};
-  }
-  std::string bytes;
-};
 
 // A page's lines: each column holds the character struck there last; a full-width
 // character takes its second column too.
@@ -66,7 +57,7 @@ class PageLines final : public PageSink {
 std::string reportBytes(const CommandOptions& options) {
   // The units remember the unit that wrote last, to flush it before another writes:
   // the report's unit lives as long as they do.
-  static MemoryPrinter printer;
+  static MemoryDevice printer;
   static OutputUnit unit;
   printer.bytes.clear();
   unit = OutputUnit{};
