@@ -48,6 +48,18 @@ struct TempFile {
   }
 };
 
+// In the child, once its handles are in place: the options' environment, then the
+// program itself; 127 when it cannot be run, as a shell gives.
+[[noreturn]] void execWithEnvironment(const ChildOptions& options) {
+  for (const auto& name : options.unsetEnvironment) ::unsetenv(name.c_str());
+  for (const auto& [name, value] : options.environment) ::setenv(name.c_str(), value.c_str(), 1);
+  std::vector<char*> argv;
+  for (const std::string& arg : options.argv) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  ::execv(argv[0], argv.data());
+  ::_exit(127);
+}
+
 void openOnto(const std::string& path, int flags, int target) {
   int fd = ::open(path.c_str(), flags, 0600);
   if (fd < 0) ::_exit(126);
@@ -118,13 +130,7 @@ struct ChildPipes {
     ::close(4);
   }
   for (int fd = 5; fd < 256; ++fd) ::close(fd);
-  for (const auto& name : options.unsetEnvironment) ::unsetenv(name.c_str());
-  for (const auto& [name, value] : options.environment) ::setenv(name.c_str(), value.c_str(), 1);
-  std::vector<char*> argv;
-  for (const std::string& arg : options.argv) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  ::execv(argv[0], argv.data());
-  ::_exit(127);
+  execWithEnvironment(options);
 }
 
 int waitBounded(pid_t child, int timeoutMilliseconds, bool& timedOut) {
@@ -182,13 +188,7 @@ bool openPipe(int (&ends)[2]) { return ::pipe2(ends, O_CLOEXEC) == 0; }
            O_WRONLY | O_CREAT | O_APPEND, 1);
   ::dup2(1, 2);
   for (int fd = 3; fd < 256; ++fd) ::close(fd);
-  for (const auto& name : options.unsetEnvironment) ::unsetenv(name.c_str());
-  for (const auto& [name, value] : options.environment) ::setenv(name.c_str(), value.c_str(), 1);
-  std::vector<char*> argv;
-  for (const std::string& arg : options.argv) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  ::execv(argv[0], argv.data());
-  ::_exit(127);
+  execWithEnvironment(options);
 }
 
 }  // namespace
