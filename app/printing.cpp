@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "pages/pdf_job.h"
-#include "platform/buffered_device.h"
 #include "platform/path_search.h"
 #include "platform/pending_file.h"
 #include "platform/print_spooler.h"
@@ -19,29 +18,29 @@ std::vector<std::string> lpOptions(bool raw) {
 }
 
 // The job is the printer; the program's end completes it.
-void useJob(Host& host, OutputDevice& printer, PrintJob& job) {
+void useJob(Host& host, OutputDevice& printer, PrintJob& job, bool inBlocks) {
   static JobClosingExit exit(job, *host.exit);
   host.printer = &printer;
+  host.printerInBlocks = inBlocks;
   host.exit = &exit;
 }
 
 void usePdfSpooler(Host& host) {
   static PrintSpooler spooler(searchPath(), *host.console.errorOutput, lpOptions(false));
   static PdfJob pdf(spooler, *host.console.errorOutput);
-  useJob(host, pdf, pdf);
+  useJob(host, pdf, pdf, false);
 }
 
 void usePdfFile(Host& host, const std::string& file) {
   static PendingFile pending(file, *host.console.errorOutput);
   static PdfJob pdf(pending, *host.console.errorOutput);
-  useJob(host, pdf, pdf);
+  useJob(host, pdf, pdf, false);
 }
 
 // The printer's own bytes in large blocks, as descriptor 4 would take them.
 void useRawSpooler(Host& host) {
   static PrintSpooler spooler(searchPath(), *host.console.errorOutput, lpOptions(true));
-  static BufferedOutputDevice buffered(spooler);
-  useJob(host, buffered, spooler);
+  useJob(host, spooler, spooler, true);
 }
 
 }  // namespace

@@ -60,15 +60,14 @@ std::string reportBytes(const CommandOptions& options) {
   static MemoryDevice printer;
   static OutputUnit unit;
   printer.bytes.clear();
-  unit = OutputUnit{};
-  unit.name = "PRN";
-  unit.device = &printer;
+  startUnit(unit, "PRN", &printer, true);
   if (options.table == TableKind::Span) {
     writeSpanReport(options.section, unit);
   } else {
     writeLoadReport(options.section, unit);
   }
   writePendingLineEnd(unit);
+  flushUnit(unit, true);
   return printer.bytes;
 }
 

@@ -4,8 +4,8 @@
 // afresh for every input. Checks: the exit status is one the program may end with, the
 // standard error output holds exactly one well-formed report (none after status 0) that
 // agrees with the status and with the device that failed, and the output stays bounded.
-// Where no device fails, the same run with the console and the printer buffered, as off
-// a terminal, where records go straight into the buffers, must write the same bytes.
+// Where no device fails, the same run with the console and the printer sent in large
+// blocks, as off a terminal, rather than a record a write, must write the same bytes.
 //
 // Input: byte 0 chooses the host (bit 0 devices, bits 2-3 and 6-7 how a failing console
 // or printer fails, bits 4 and 5 which of them fails), byte 1 where a failing device's room runs
@@ -118,15 +118,15 @@ void checkReport(const FakeHost& host, const Run& run) {
     fail("a write failure reported that did not happen", report);
 }
 
-// The run again with buffered devices: the same status and the same bytes everywhere.
+// The run again with the units sending large blocks: the same status and the same bytes
+// everywhere.
 void checkBuffered(FakeHost& host, const Run& plain, const std::uint8_t* data, std::size_t size) {
   const std::string console = host.output.bytes, printer = host.printer.bytes;
   const std::string errors = host.errorOutput.bytes;
   host.buffered = true;
   Run run = runProgram(host, data, size);
+  host.flush();  // what a run cut short by the bound may have left
   host.buffered = false;
-  host.bufferedOutput.flush();  // what a run cut short by the bound may have left
-  host.bufferedPrinter.flush();
   if (run.status != plain.status) fail("buffered devices change the status", errors);
   if (host.output.bytes != console) fail("buffered devices change the console bytes", errors);
   if (host.printer.bytes != printer) fail("buffered devices change the printer bytes", errors);

@@ -6,8 +6,9 @@
 
 namespace roofspan {
 
-// Collects the bytes for a file, a pipe or the printer and writes them in large blocks;
-// the byte stream is unchanged. The owner flushes it whenever order matters.
+// Collects bytes written in small pieces, as cairo writes a PDF document, and writes
+// them in large blocks; the byte stream is unchanged. The owner flushes it whenever
+// order matters.
 class BufferedOutputDevice final : public OutputDevice {
  public:
   // The buffer is left uninitialised: only the bytes collected are ever read.

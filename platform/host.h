@@ -11,6 +11,7 @@ namespace roofspan {
 struct Host {
   StandardHandles console;  // the console: standard input, output and error output
   OutputDevice* printer = nullptr;
+  bool printerInBlocks = false;  // the printer takes large blocks rather than each record
   CommandInterpreter* interpreter = nullptr;
   ProcessExit* exit = nullptr;
 };

@@ -1,21 +1,11 @@
 #include <csignal>
 
-#include "platform/buffered_device.h"
 #include "platform/fd_device_posix.h"
 #include "platform/host.h"
 #include "platform/interruption.h"
 #include "platform/printer_device.h"
 
 namespace roofspan {
-namespace {
-
-// A printer on descriptor 4 takes its report in large blocks, unless it is a terminal.
-OutputDevice* descriptorPrinter() {
-  static BufferedOutputDevice buffered(standardPrinter());
-  return isTerminal(4) ? &standardPrinter() : static_cast<OutputDevice*>(&buffered);
-}
-
-}  // namespace
 
 Host systemHost() {
   ignoreBrokenPipes();
@@ -28,7 +18,11 @@ Host systemHost() {
   host.console = standardHandles();
   host.interpreter = &systemInterpreter();
   host.exit = &systemExit();
-  if (printerOpen) host.printer = descriptorPrinter();
+  if (printerOpen) {
+    host.printer = &standardPrinter();
+    // A printer on descriptor 4 takes its report in large blocks, unless it is a terminal.
+    host.printerInBlocks = !isTerminal(4);
+  }
   return host;
 }
 

@@ -1,4 +1,3 @@
-#include "platform/buffered_device.h"
 #include "platform/fd_device_posix.h"
 #include "platform/standard_handles.h"
 #include "platform/terminal_display.h"
@@ -17,11 +16,11 @@ StandardHandles standardHandles() {
   static FdOutputDevice output(1, "CON: cannot write standard output", &standardErrorOutput());
   // Only a terminal is shown to; a file or pipe gets the program's bytes as they are.
   static TerminalDisplay display(output, utf8);
-  // Off a terminal nobody watches the pieces arrive: they go out in large blocks.
-  static BufferedOutputDevice buffered(output);
   StandardHandles handles;
   handles.input = &input;
-  handles.output = isTerminal(1) ? static_cast<OutputDevice*>(&display) : &buffered;
+  handles.output = isTerminal(1) ? static_cast<OutputDevice*>(&display) : &output;
+  // Off a terminal nobody watches the pieces arrive: they go out in large blocks.
+  handles.outputInBlocks = !isTerminal(1);
   handles.errorOutput = &standardErrorOutput();
   handles.inputIsDevice = isCharacterDevice(0);
   handles.outputIsDevice = isCharacterDevice(1);

@@ -7,6 +7,7 @@
 #include "tests/fake_host.h"
 #include "textio/field_input.h"
 #include "textio/layout_writer.h"
+#include "textio/output_unit.h"
 #include "textio/program_end.h"
 #include "textio/units.h"
 
@@ -92,6 +93,45 @@ TEST_F(BufferedHost, AFailureFoundAtAFlushIsReportedForItsUnit) {
     EXPECT_EQ(exitStatusOf([] { stopProgram(); }), 1);
     EXPECT_EQ(fake.errorOutput.bytes, c.report);
   }
+}
+
+// A unit's block goes out when the next record might not fit: each write but the last
+// is nearly a whole block and ends right after a record's text, the line end that
+// record owes starting the next write; the bytes are those of one record a write.
+TEST_F(BufferedHost, AFullBlockLeavesAtARecordsEnd) {
+  start({});
+  OutputUnit& console = consoleUnit();
+  const std::string text = "  1.50     12     -3  *****";
+  const int rows = 5000;  // about 145,000 bytes: two full blocks and a part
+  for (int i = 0; i < rows; ++i) writeLayout<kRow>(console, 1.5f, 12, -3, 123456);
+  ASSERT_EQ(consoleBytes.writes.size(), 2u);
+  for (const std::string& write : consoleBytes.writes) {
+    EXPECT_LE(write.size(), kOutputBlockSize);
+    EXPECT_GT(write.size(), kOutputBlockSize - kControlRoom - kRecordBufferSize);
+    EXPECT_TRUE(write.ends_with(text)) << write.size();
+  }
+  EXPECT_TRUE(consoleBytes.writes[1].starts_with(CRLF + text));
+  EXPECT_EQ(exitStatusOf([] { stopProgram(); }), 0);
+  std::string expected = text;
+  for (int i = 1; i < rows; ++i) expected += CRLF + text;
+  expected += CRLF + "Stop - Program terminated." + CRLF + CRLF;
+  EXPECT_EQ(consoleBytes.bytes, expected);
+}
+
+// Bytes outside records longer than the room left, or than a whole block, arrive whole
+// and in order, in writes no larger than a block.
+TEST_F(BufferedHost, BytesOutsideRecordsFillBlocksInOrder) {
+  start({});
+  OutputUnit& console = consoleUnit();
+  record(console, " first");
+  std::string many;
+  for (int i = 0; many.size() < 2 * kOutputBlockSize + 100; ++i) many += std::to_string(i) + ",";
+  writeOutsideRecord(console, many);
+  record(console, " last");
+  flushUnit(console, true);
+  EXPECT_EQ(consoleBytes.bytes, "first" + many + CRLF + "last");
+  for (const std::string& write : consoleBytes.writes) EXPECT_LE(write.size(), kOutputBlockSize);
+  EXPECT_EQ(consoleBytes.writes.size(), 3u);
 }
 
 // Records of constant layouts through buffered devices keep their bytes and their

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "textio/program_end.h"
 #include "textio/units.h"
 
 namespace roofspan::testing {
@@ -46,8 +47,8 @@ ReadResult ScriptedInput::read(char* buffer, std::size_t size) {
 }
 
 void FakeHost::flush() {
-  bufferedOutput.flush();
-  bufferedPrinter.flush();
+  // Only the units started on this host hold bytes of its devices.
+  if (host().console.output == &output) flushAllUnits(false);
 }
 
 void FakeHost::start(std::vector<std::string> chunks) {
@@ -74,12 +75,14 @@ void FakeHost::startWithScript(std::string_view script) {
 void FakeHost::install() {
   Host host;
   host.console.input = &input;
-  host.console.output = buffered ? static_cast<OutputDevice*>(&bufferedOutput) : &output;
+  host.console.output = &output;
+  host.console.outputInBlocks = buffered;
   host.console.errorOutput = &errorOutput;
   host.console.inputIsDevice = inputIsDevice;
   host.console.outputIsDevice = outputIsDevice;
   host.console.inputIsTerminal = inputIsTerminal;
-  host.printer = buffered ? static_cast<OutputDevice*>(&bufferedPrinter) : &printer;
+  host.printer = &printer;
+  host.printerInBlocks = buffered;
   host.interpreter = &interpreter;
   host.exit = &exit;
   startUnits(host);
@@ -87,8 +90,9 @@ void FakeHost::install() {
 
 void record(OutputUnit& unit, std::string_view bytes, bool hold) {
   if (bytes.empty()) bytes = " ";  // an empty record
-  std::memcpy(recordBuffer(unit), bytes.data(), bytes.size());
-  endRecord(unit, bytes.size(), hold);
+  char* const text = startRecord(unit, bytes[0]);
+  std::memcpy(text, bytes.data() + 1, bytes.size() - 1);
+  endRecord(unit, bytes.size() - 1, hold);
 }
 
 void FakeHost::startAsTerminal(std::vector<std::string> lines) {

@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/buffered_device.h"
 #include "platform/host.h"
 #include "textio/output_unit.h"
 
@@ -68,10 +67,9 @@ struct FakeHost {
   RecordingInterpreter interpreter;
   ThrowingExit exit;
   bool inputIsDevice = false, outputIsDevice = false, inputIsTerminal = false;
-  // The console and the printer written through buffers in front of the recordings,
-  // as off a terminal.
+  // The console and the printer sent in large blocks, as off a terminal, rather than
+  // a record a write.
   bool buffered = false;
-  BufferedOutputDevice bufferedOutput{output}, bufferedPrinter{printer};
 
   // Installs the host with the input scripted as chunks, one per read.
   void start(std::vector<std::string> chunks = {});
@@ -80,7 +78,7 @@ struct FakeHost {
   void startWithScript(std::string_view script);
   // The console as both devices, as at a terminal.
   void startAsTerminal(std::vector<std::string> lines = {});
-  // Sends on what the buffers hold.
+  // Sends on what the units collected.
   void flush();
 
  private:

@@ -18,8 +18,7 @@ namespace roofspan {
 // and waits for the next prompt is answered. A device delivers one buffer a read.
 struct InputUnit {
   InputDevice* device = nullptr;
-  char* buffer = nullptr;  // 132 bytes: the console unit's own buffer when it is shared
-  char ownBuffer[kRecordBufferSize] = {};
+  char buffer[kRecordBufferSize] = {};
   std::size_t position = 0;  // next byte to take
   std::size_t end = 0;       // end of the bytes that may be taken
   std::size_t arrived = 0;   // end of the bytes read into the buffer
@@ -31,7 +30,9 @@ struct InputUnit {
   bool inputGone = false;                // the last read delivered nothing or failed
   bool deviceInput = false;              // standard input is a character device
   bool terminalInput = false;            // standard input is an interactive terminal
-  bool shared = false;                   // one console unit serves input and output
+  // One console unit serves input and output, with one buffer for both: output leaves
+  // no input in it, so each field input starts with a new read.
+  bool shared = false;
 
   static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
 };

@@ -88,6 +88,7 @@ struct Plan {
   bool hold = false;                             // the statement ends with hold
   bool fits = true;                              // every record fits the record buffer
   bool widthsValid = true;                       // every field is 1 to kMaxFieldWidth columns
+  bool controlConstant = true;                   // no record starts with a field
 };
 
 // Lays out the records: blanks owed by gaps go in only where a character follows in
@@ -135,7 +136,9 @@ consteval Plan<kRecords, kFields> planOf(Layout flat) {
       default:  // a field
         plan.widthsValid =
             plan.widthsValid && element.width >= 1 && element.width <= kMaxFieldWidth;
-        plan.fields[field++] = {element, place(element.width)};
+        plan.fields[field] = {element, place(element.width)};
+        plan.controlConstant = plan.controlConstant && plan.fields[field].column > 0;
+        ++field;
         ++current.fields;
         break;
     }
@@ -173,9 +176,9 @@ constexpr bool valuesMatch(std::index_sequence<F...>) {
 
 // Field F of the layout, written over its columns of the record.
 template <const auto& kPlan, std::size_t F, typename Value>
-[[gnu::always_inline]] inline void writeField(char* record, const Value& value) {
+[[gnu::always_inline]] inline void writeField(char* text, const Value& value) {
   static constexpr const FieldPlace& kField = kPlan.fields[F];
-  char* const to = record + kField.column;
+  char* const to = text + (kField.column - 1);  // the control character is column 0
   if constexpr (kField.element.kind == ElementKind::Fixed) {
     writeFixedField(value, kField.element.width, kField.element.decimals, to);
   } else if constexpr (kField.element.kind == ElementKind::Integer) {
@@ -186,24 +189,25 @@ template <const auto& kPlan, std::size_t F, typename Value>
 }
 
 template <const auto& kPlan, std::size_t kFirst, typename Values, std::size_t... F>
-[[gnu::always_inline]] inline void writeFields([[maybe_unused]] char* record,
+[[gnu::always_inline]] inline void writeFields([[maybe_unused]] char* text,
                                                [[maybe_unused]] const Values& values,
                                                std::index_sequence<F...>) {
-  (writeField<kPlan, kFirst + F>(record, std::get<kFirst + F>(values)), ...);
+  (writeField<kPlan, kFirst + F>(text, std::get<kFirst + F>(values)), ...);
 }
 
-// Record R of the layout: its constant bytes, its fields over them, then its end.
+// Record R of the layout: its control character, its other constant bytes, its fields
+// over them, then its end.
 template <const auto& kPlan, std::size_t R, typename Values>
 [[gnu::always_inline]] inline void writeRecord(OutputUnit& unit, const Values& values) {
   static constexpr const RecordPlan& kRecord = kPlan.records[R];
-  char* const record = recordBuffer(unit);
-  copyFixed<kRecord.length>(record, kRecord.bytes);
-  writeFields<kPlan, kRecord.firstField>(record, values,
-                                         std::make_index_sequence<kRecord.fields>{});
+  static constexpr std::size_t kText = kRecord.length - 1;
+  char* const text = startRecord(unit, kRecord.bytes[0]);
+  copyFixed<kText>(text, kRecord.bytes + 1);
+  writeFields<kPlan, kRecord.firstField>(text, values, std::make_index_sequence<kRecord.fields>{});
   if constexpr (R + 1 < kPlan.records.size()) {
-    lineBreak(unit, kRecord.length);
+    lineBreak(unit, kText);
   } else {
-    endRecord(unit, kRecord.length, kPlan.hold);
+    endRecord(unit, kText, kPlan.hold);
   }
 }
 
@@ -223,6 +227,7 @@ template <const auto& kLayout, typename... Values>
   constexpr const auto& kThePlan = kPlan<kLayout>;
   static_assert(kThePlan.fits, "every record of a layout fits the 132-byte record buffer");
   static_assert(kThePlan.widthsValid, "every field is 1 to 64 columns wide");
+  static_assert(kThePlan.controlConstant, "every record starts with its control character");
   static_assert(sizeof...(Values) == fieldCount(kFlat<kLayout>),
                 "one value for each field of the layout");
   using ValueTuple = std::tuple<const Values&...>;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <initializer_list>
 #include <string_view>
 
@@ -8,34 +9,108 @@
 
 namespace roofspan {
 
-// Bytes of one record buffer, and of the largest piece written to a device at once.
+// Bytes of one record buffer, and of the largest record written at once.
 inline constexpr std::size_t kRecordBufferSize = 132;
 
-// Room before the record buffer for the bytes a record's control character sends,
-// which then leave in one write with the record's first piece, without a copy.
+// The most bytes a record's control character sends in front of its text.
 inline constexpr std::size_t kControlRoom = 8;
 
-// The output side of one device: the record being built and the line end it owes.
+// Bytes a unit collects before it hands them to its device.
+inline constexpr std::size_t kOutputBlockSize = std::size_t{64} * 1024;
+
+// The output side of one device: the bytes collected for it, and the line end the
+// last record owes.
+//
+// Every record is built where it is sent from: in the unit's output block, right
+// after the bytes collected before it and the bytes its control character sends, so
+// that a record costs no copy. Where nobody watches the pieces arrive (a file, a
+// pipe, a spooler) the block goes to the device when it is full and whenever order
+// matters; otherwise each record goes out as it ends, as a terminal shows it.
 struct OutputUnit {
   std::string_view name = "CON";  // shown in error reports
   OutputDevice* device = nullptr;
-  char storage[kControlRoom + kRecordBufferSize] = {};  // the control room, then the buffer
-  bool linePending = false;                             // a record's line end is still owed
-  bool held = false;                                    // that record ended with hold
+  bool inBlocks = false;     // the device takes large blocks rather than each record
+  bool current = false;      // the unit wrote last, of all units
+  bool linePending = false;  // a record's line end is still owed
+  bool held = false;         // that record ended with hold
+  std::size_t used = 0;      // bytes collected in the block
+  // Only the bytes collected are ever read.
+  // cppcheck-suppress uninitMemberVar
+  char block[kOutputBlockSize];
 };
 
-// The record buffer of the unit, after its control room.
-inline char* recordBuffer(OutputUnit& unit) { return unit.storage + kControlRoom; }
+// Readies the unit for a run on the device, with nothing collected and no line end owed.
+void startUnit(OutputUnit& unit, std::string_view name, OutputDevice* device, bool inBlocks);
 
-// Ends the current record, whose size bytes (at least one, its control character
-// first) are in the record buffer: they go to the device as one piece, the control
-// character replaced by its bytes, and the record's own line end is then owed. The
-// characters that follow start a new record.
-void lineBreak(OutputUnit& unit, std::size_t size);
+namespace unit_detail {
+
+// What a record's control character sends in front of its text: up to kControlRoom
+// bytes, stored whole, of which size count.
+struct ControlBytes {
+  char bytes[kControlRoom];
+  std::size_t size;
+};
+
+// The carriage control, with the line end the record before still owes or without.
+constexpr ControlBytes controlBytes(char control, bool linePending) {
+  switch (control) {
+    case '0':
+      return linePending ? ControlBytes{"\r\n\r\n", 4} : ControlBytes{"\r\n", 2};
+    case '1':
+      return {"\r\n\f\b \r", 6};
+    case '+':
+      return {"\r", 1};
+    default:  // ' ' and any other character
+      return linePending ? ControlBytes{"\r\n", 2} : ControlBytes{"", 0};
+  }
+}
+
+// Makes the unit the one writing, sending out first what another unit collected, and
+// makes room in its block for a whole record.
+void prepareBlock(OutputUnit& unit);
+
+// Hands the collected bytes to the device; a failure ends the program.
+void sendBlock(OutputUnit& unit);
+
+}  // namespace unit_detail
+
+// Starts a record whose control character is control, and returns where its text goes:
+// up to kRecordBufferSize - 1 bytes, which lineBreak or endRecord then end. After a held
+// record the control character is text of the line it continues; otherwise the bytes
+// it sends take its place.
+[[gnu::always_inline]] inline char* startRecord(OutputUnit& unit, char control) {
+  using namespace unit_detail;
+  if (!unit.current || unit.used > kOutputBlockSize - kControlRoom - kRecordBufferSize)
+      [[unlikely]] {
+    prepareBlock(unit);
+  }
+  char* const at = unit.block + unit.used;
+  if (unit.held) {
+    *at = control;
+    unit.used += 1;
+  } else {
+    const ControlBytes sent = controlBytes(control, unit.linePending);
+    std::memcpy(at, sent.bytes, kControlRoom);
+    unit.used += sent.size;
+  }
+  return unit.block + unit.used;
+}
+
+// Ends the current record after size bytes of text; the record's own line end is then
+// owed. The characters that follow start a new record.
+[[gnu::always_inline]] inline void lineBreak(OutputUnit& unit, std::size_t size) {
+  unit.used += size;
+  unit.linePending = true;
+  unit.held = false;
+  if (!unit.inBlocks) unit_detail::sendBlock(unit);
+}
 
 // lineBreak for the last record of an output statement, with hold to keep the cursor
 // right after it.
-void endRecord(OutputUnit& unit, std::size_t size, bool hold);
+[[gnu::always_inline]] inline void endRecord(OutputUnit& unit, std::size_t size, bool hold) {
+  lineBreak(unit, size);
+  unit.held = hold;
+}
 
 // Writes one record of bare character items, at most 79 characters a record.
 void writeCharItems(OutputUnit& unit, std::initializer_list<std::string_view> items);
@@ -52,8 +127,8 @@ void resetWriteState();
 // failed write of its units is reported from now on.
 void markReportWritten();
 
-// Writes out what the unit's device still holds back; with check, a failure ends the
-// program as a failed write of the unit does.
+// Sends what the unit collected and what its device still holds back; with check, a
+// failure ends the program as a failed write of the unit does.
 void flushUnit(OutputUnit& unit, bool check);
 
 // Writes CR LF if a line end is owed; the flags stay as they are.

@@ -19,18 +19,17 @@ Units units;
 }  // namespace
 
 void startUnits(const Host& host) {
-  units = Units{};
   resetWriteState();
   units.host = host;
-  units.console.name = "CON";
-  units.console.device = host.console.output;
+  startUnit(units.console, "CON", host.console.output, host.console.outputInBlocks);
+  units.input = InputUnit{};
+  units.printerConnected = false;
   InputUnit& input = units.input;
   input.device = host.console.input;
   input.deviceInput = host.console.inputIsDevice;
   input.terminalInput = host.console.inputIsTerminal;
   // With both standard handles on devices one console unit serves both directions.
   input.shared = host.console.inputIsDevice && host.console.outputIsDevice;
-  input.buffer = input.shared ? recordBuffer(units.console) : input.ownBuffer;
 }
 
 const Host& host() { return units.host; }
@@ -45,9 +44,7 @@ OutputUnit& channelUnit(int channel) {
 
 void connectPrinter() {
   if (units.printerConnected) return;  // it goes on with its buffer and its flags
-  units.printer = OutputUnit{};
-  units.printer.name = "PRN";
-  units.printer.device = units.host.printer;
+  startUnit(units.printer, "PRN", units.host.printer, units.host.printerInBlocks);
   units.printerConnected = true;
 }
 
