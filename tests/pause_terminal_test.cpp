@@ -33,27 +33,15 @@ class PauseAtATerminal : public ::testing::Test {
     ASSERT_TRUE(pane->waitForText("ready"));
     pane->type("");
   }
-  // Types each answer once the prompt it answers is on the screen.
-  void answer(const std::vector<std::pair<std::string, std::string>>& prompts) {
-    for (const auto& [prompt, typed] : prompts) {
-      ASSERT_TRUE(pane->waitForText(prompt)) << prompt;
-      pane->type(typed);
-    }
-  }
   // A screen table up to its pause, and the pause answered with the command.
   void pauseWith(const std::string& command) {
-    answer({{kMenuPrompt, "1"},
-            {" 1･･･印字する  2･･･印字しない：", "2"},
-            {" 折板の種類(半角20字): ", "PLATE"},
-            {" 折板の厚さ t(mm): ", "1.2"},
-            {" 断面２次モメント Ix(cm4/m): ", "200"},
-            {" 断面係数 Zx(cm3/m): ", "40"},
-            {kPause, command}});
-  }
-  void expectExit(int status) {
-    std::string expected = "exit " + std::to_string(status) + "\n";
-    EXPECT_TRUE(waitUntil([&] { return files.read("status") == expected; }))
-        << files.read("status");
+    ASSERT_TRUE(pane->answer({{kMenuPrompt, "1"},
+                              {" 1･･･印字する  2･･･印字しない：", "2"},
+                              {" 折板の種類(半角20字): ", "PLATE"},
+                              {" 折板の厚さ t(mm): ", "1.2"},
+                              {" 断面２次モメント Ix(cm4/m): ", "200"},
+                              {" 断面係数 Zx(cm3/m): ", "40"},
+                              {kPause, command}}));
   }
   TempDir files;
   std::unique_ptr<TmuxPane> pane;
@@ -67,14 +55,14 @@ TEST_F(PauseAtATerminal, CtrlCStopsTheCommandAndTheDialogueGoesOn) {
   ASSERT_TRUE(pane->waitForText(kClosingPrompt));
   EXPECT_FALSE(files.has("slept"));
   EXPECT_EQ(files.read("status"), "") << "the program is still running";
-  answer({{kClosingPrompt, "3"}, {kMenuPrompt, "3"}});
-  expectExit(0);
+  ASSERT_TRUE(pane->answer({{kClosingPrompt, "3"}, {kMenuPrompt, "3"}}));
+  EXPECT_TRUE(exitedWith(files, 0));
 }
 
 TEST_F(PauseAtATerminal, AnInterruptionPutsTheTerminalSettingsBackAndEndsByItsSignal) {
   // The command turns echo off and sends SIGTERM to the program, its parent.
   pauseWith("stty -echo; kill -TERM $PPID");
-  expectExit(128 + 15);
+  EXPECT_TRUE(exitedWith(files, 128 + 15));
   ASSERT_TRUE(waitUntil([&] { return files.read("settings").find("echo") != std::string::npos; }));
   const std::string settings = files.read("settings");
   EXPECT_NE(settings.find(" echo "), std::string::npos) << settings;
@@ -86,22 +74,22 @@ TEST_F(PauseAtATerminal, ACommandTypedInUtf8RunsInUtf8) {
   ASSERT_TRUE(pane->waitForText(kClosingPrompt));
   // The file's name and contents are the typed UTF-8 bytes.
   EXPECT_EQ(files.read("日本.txt"), "\xE3\x81\x82\xE3\x81\x84\xE3\x81\x86\n");
-  answer({{kClosingPrompt, "3"}, {kMenuPrompt, "3"}});
-  expectExit(0);
+  ASSERT_TRUE(pane->answer({{kClosingPrompt, "3"}, {kMenuPrompt, "3"}}));
+  EXPECT_TRUE(exitedWith(files, 0));
 }
 
 TEST_F(PauseAtATerminal, InvalidUtf8TypedAsANameBecomesOneQuestionMarkABadByte) {
-  answer({{kMenuPrompt, "1"}, {" 1･･･印字する  2･･･印字しない：", "2"}});
+  ASSERT_TRUE(pane->answer({{kMenuPrompt, "1"}, {" 1･･･印字する  2･･･印字しない：", "2"}}));
   ASSERT_TRUE(pane->waitForText(" 折板の種類(半角20字): "));
   pane->run({"send-keys", "-H", "41", "e9", "42", "ff", "80", "43", "c3", "28", "44"});
   pane->type("");
-  answer({{" 折板の厚さ t(mm): ", "1.2"},
-          {" 断面２次モメント Ix(cm4/m): ", "200"},
-          {" 断面係数 Zx(cm3/m): ", "40"}});
+  ASSERT_TRUE(pane->answer({{" 折板の厚さ t(mm): ", "1.2"},
+                            {" 断面２次モメント Ix(cm4/m): ", "200"},
+                            {" 断面係数 Zx(cm3/m): ", "40"}}));
   ASSERT_TRUE(pane->waitForText(kPause));
   EXPECT_TRUE(pane->waitForText("折板の種類：A?B??C?(D" + std::string(11, ' ')));
-  answer({{kPause, ""}, {kClosingPrompt, "3"}, {kMenuPrompt, "3"}});
-  expectExit(0);
+  ASSERT_TRUE(pane->answer({{kPause, ""}, {kClosingPrompt, "3"}, {kMenuPrompt, "3"}}));
+  EXPECT_TRUE(exitedWith(files, 0));
 }
 
 // A terminal that hangs up while SIGHUP is ignored (nohup): reads find the end of the

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "tests/child_process.h"
 #include "platform/path_search.h"
+#include "tests/child_process.h"
 #include "tests/expected_bytes.h"
 #include "tests/temp_dir.h"
 #include "tests/tmux_pane.h"
@@ -47,18 +47,6 @@ class TerminalSession : public ::testing::Test {
   }
   // The locale the program runs in.
   virtual std::string locale() const { return "C.UTF-8"; }
-  // Types each answer once the prompt it answers is on the screen.
-  void answer(const std::vector<std::pair<std::string, std::string>>& prompts) {
-    for (const auto& [prompt, typed] : prompts) {
-      ASSERT_TRUE(pane->waitForText(prompt)) << prompt;
-      pane->type(typed);
-    }
-  }
-  void expectExit(int status) {
-    std::string expected = "exit " + std::to_string(status) + "\n";
-    EXPECT_TRUE(waitUntil([&] { return files.read("status") == expected; }))
-        << files.read("status");
-  }
   TempDir files;
   std::unique_ptr<TmuxPane> pane;
 };
@@ -76,17 +64,17 @@ TEST_F(TerminalSession, TheMenuStandsReadableAtTheTopOfTheClearedScreen) {
   EXPECT_EQ(lineOf(screen, 19), kMenuPrompt);
   EXPECT_TRUE(readable(screen));
   pane->type("3");
-  expectExit(0);
+  EXPECT_TRUE(exitedWith(files, 0));
 }
 
 TEST_F(TerminalSession, AReportOnTheScreenThenThePauseAndTheClosingMenu) {
   pane->type("");
-  answer({{kMenuPrompt, "1"},
-          {" 1･･･印字する  2･･･印字しない：", "2"},
-          {" 折板の種類(半角20字): ", "波形折板"},
-          {" 折板の厚さ t(mm): ", "1.2"},
-          {" 断面２次モメント Ix(cm4/m): ", "200"},
-          {" 断面係数 Zx(cm3/m): ", "40"}});
+  ASSERT_TRUE(pane->answer({{kMenuPrompt, "1"},
+                            {" 1･･･印字する  2･･･印字しない：", "2"},
+                            {" 折板の種類(半角20字): ", "波形折板"},
+                            {" 折板の厚さ t(mm): ", "1.2"},
+                            {" 断面２次モメント Ix(cm4/m): ", "200"},
+                            {" 断面係数 Zx(cm3/m): ", "40"}}));
   ASSERT_TRUE(pane->waitForText("Pause - Please enter a blank line"));
   std::vector<std::string> screen = pane->screen();
   // Cleared, the new page (its form feed not taken for a line feed), an empty line, then
@@ -99,14 +87,14 @@ TEST_F(TerminalSession, AReportOnTheScreenThenThePauseAndTheClosingMenu) {
                                     blanks(8) + "4480" + blanks(8) + "1680" + blanks(8) + "1120");
   EXPECT_EQ(lineOf(screen, 17).substr(0, 13), blanks(9) + "1.10");
   EXPECT_TRUE(readable(screen));
-  answer({{"Pause - Please enter a blank line", ""}});
+  ASSERT_TRUE(pane->answer({{"Pause - Please enter a blank line", ""}}));
   ASSERT_TRUE(pane->waitForText(" *  1･･再計算( Ix,Zx )をする  *"));
   screen = pane->screen();
   EXPECT_EQ(lineOf(screen, 3), " " + std::string(30, '*'));
   EXPECT_EQ(lineOf(screen, 4), " *  1･･再計算( Ix,Zx )をする  *");
   EXPECT_TRUE(readable(screen));
-  answer({{" 番号( 1･･･3 )を選んで下さい： ", "3"}, {kMenuPrompt, "3"}});
-  expectExit(0);
+  ASSERT_TRUE(pane->answer({{" 番号( 1･･･3 )を選んで下さい： ", "3"}, {kMenuPrompt, "3"}}));
+  EXPECT_TRUE(exitedWith(files, 0));
 }
 
 // Outside a UTF-8 locale the terminal is taken to show Shift-JIS, as under luit.
@@ -126,7 +114,7 @@ TEST_F(ShiftJisTerminalSession, TheBytesReachTheTerminalUnchanged) {
   EXPECT_NE(raw.find(sj(" *  屋根用折板の荷重・スパン表  *")), std::string::npos);
   EXPECT_EQ(raw.find("屋根"), std::string::npos) << "no UTF-8";
   pane->type("3");
-  expectExit(0);
+  EXPECT_TRUE(exitedWith(files, 0));
 }
 
 }  // namespace

@@ -49,4 +49,21 @@ bool TmuxPane::waitForText(const std::string& text) const {
   });
 }
 
+::testing::AssertionResult TmuxPane::answer(
+    const std::vector<std::pair<std::string, std::string>>& answers) const {
+  for (const auto& [prompt, typed] : answers) {
+    if (!waitForText(prompt)) return ::testing::AssertionFailure() << "no prompt: " << prompt;
+    type(typed);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult exitedWith(const TempDir& dir, int status) {
+  const std::string expected = "exit " + std::to_string(status) + "\n";
+  if (waitUntil([&] { return dir.read("status") == expected; })) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "the status file holds: " << dir.read("status");
+}
+
 }  // namespace roofspan::testing

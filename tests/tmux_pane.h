@@ -1,6 +1,9 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/child_process.h"
@@ -25,6 +28,10 @@ class TmuxPane {
   void type(const std::string& text) const;
   // Waits, bounded, until some line of the screen holds the text.
   bool waitForText(const std::string& text) const;
+  // Types each answer (a prompt and what is typed to it) once its prompt is on the
+  // screen; fails at the first prompt that does not show.
+  ::testing::AssertionResult answer(
+      const std::vector<std::pair<std::string, std::string>>& answers) const;
   const TempDir& dir() const { return dir_; }
 
  private:
@@ -32,5 +39,9 @@ class TmuxPane {
   std::string tmux_;
   bool started_ = false;
 };
+
+// Waits, bounded, until the file "status" in dir holds the line "exit N" a pane's shell
+// writes when the program ends with status N.
+::testing::AssertionResult exitedWith(const TempDir& dir, int status);
 
 }  // namespace roofspan::testing
