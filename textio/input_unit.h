@@ -30,8 +30,8 @@ struct InputUnit {
   bool inputGone = false;                // the last read delivered nothing or failed
   bool deviceInput = false;              // standard input is a character device
   bool terminalInput = false;            // standard input is an interactive terminal
-  // One console unit serves input and output, with one buffer for both: output leaves
-  // no input in it, so each field input starts with a new read.
+  // One console unit serves input and output (both handles on the console device):
+  // what it writes leaves no input behind, so each field input starts with a new read.
   bool shared = false;
 
   static constexpr std::size_t kNoLine = static_cast<std::size_t>(-1);
