@@ -51,21 +51,35 @@ void startUnit(OutputUnit& unit, std::string_view name, OutputDevice* device, bo
   unit.linePending = false;
   unit.held = false;
   unit.used = 0;
+  unit.unsentAtRead = 0;
 }
 
 namespace unit_detail {
 
 void prepareBlock(OutputUnit& unit) {
   if (!unit.current) takeTurn(unit);
-  if (unit.used > kOutputBlockSize - kControlRoom - kRecordBufferSize) sendBlock(unit);
+  if (unit.used >= kOutputBlockSize) sendFullBlock(unit);
 }
 
-// The bytes a failure left unwritten are dropped, so that the way out does not try
-// them again.
+// The bytes a failure left unwritten are dropped, those carried over with them, so
+// that the way out does not try them again.
+void sendFullBlock(OutputUnit& unit) {
+  const std::size_t rest = unit.used - kOutputBlockSize;
+  unit.unsentAtRead =
+      unit.unsentAtRead > kOutputBlockSize ? unit.unsentAtRead - kOutputBlockSize : 0;
+  const WriteResult result = unit.device->write(unit.block, kOutputBlockSize);
+  if (result.written < kOutputBlockSize) {
+    unit.used = unit.unsentAtRead = 0;
+    return reportWriteFailure(unit, result.failure);
+  }
+  std::memmove(unit.block, unit.block + kOutputBlockSize, rest);
+  unit.used = rest;
+}
+
 void sendBlock(OutputUnit& unit) {
   const std::size_t size = unit.used;
   if (size == 0) return;
-  unit.used = 0;
+  unit.used = unit.unsentAtRead = 0;
   const WriteResult result = unit.device->write(unit.block, size);
   if (result.written < size) reportWriteFailure(unit, result.failure);
 }
@@ -106,7 +120,7 @@ void writeOutsideRecord(OutputUnit& unit, std::string_view bytes) {
   if (bytes.empty()) return;
   if (!unit.current) takeTurn(unit);
   while (!bytes.empty()) {
-    if (unit.used == kOutputBlockSize) unit_detail::sendBlock(unit);
+    if (unit.used >= kOutputBlockSize) unit_detail::sendFullBlock(unit);
     const std::size_t part = std::min(bytes.size(), kOutputBlockSize - unit.used);
     std::memcpy(unit.block + unit.used, bytes.data(), part);
     unit.used += part;
@@ -118,7 +132,7 @@ void writeOutsideRecord(OutputUnit& unit, std::string_view bytes) {
 void flushUnit(OutputUnit& unit, bool check) {
   if (unit.device == nullptr) return;  // a unit never started
   const std::size_t size = unit.used;
-  unit.used = 0;
+  unit.used = unit.unsentAtRead = 0;
   WriteResult result;
   if (size > 0) result = unit.device->write(unit.block, size);
   if (result.written == size) result = unit.device->flush();
@@ -127,6 +141,21 @@ void flushUnit(OutputUnit& unit, bool check) {
 
 void writePendingLineEnd(OutputUnit& unit) {
   if (unit.linePending) writeOutsideRecord(unit, kLineEnd);
+}
+
+void markBytesBeforeRead(OutputUnit& unit) { unit.unsentAtRead = unit.used; }
+
+void sendBytesBeforeRead(OutputUnit& unit) {
+  const std::size_t size = unit.unsentAtRead;
+  if (size == 0) return;
+  unit.unsentAtRead = 0;
+  const WriteResult result = unit.device->write(unit.block, size);
+  if (result.written < size) {
+    unit.used = 0;
+    return reportWriteFailure(unit, result.failure);
+  }
+  unit.used -= size;
+  std::memmove(unit.block, unit.block + size, unit.used);
 }
 
 }  // namespace roofspan

@@ -15,8 +15,13 @@ inline constexpr std::size_t kRecordBufferSize = 132;
 // The most bytes a record's control character sends in front of its text.
 inline constexpr std::size_t kControlRoom = 8;
 
-// Bytes a unit collects before it hands them to its device.
+// Bytes a unit hands its device at a time when it sends blocks: a multiple of the
+// page, which a file takes with less work in the kernel than a block of any other size.
 inline constexpr std::size_t kOutputBlockSize = std::size_t{64} * 1024;
+
+// The unit's block holds one block and the one record that may begin before it is
+// full: that record's bytes beyond the block go with the next.
+inline constexpr std::size_t kBlockRoom = kOutputBlockSize + kControlRoom + kRecordBufferSize;
 
 // The output side of one device: the bytes collected for it, and the line end the
 // last record owes.
@@ -24,8 +29,9 @@ inline constexpr std::size_t kOutputBlockSize = std::size_t{64} * 1024;
 // Every record is built where it is sent from: in the unit's output block, right
 // after the bytes collected before it and the bytes its control character sends, so
 // that a record costs no copy. Where nobody watches the pieces arrive (a file, a
-// pipe, a spooler) the block goes to the device when it is full and whenever order
-// matters; otherwise each record goes out as it ends, as a terminal shows it.
+// pipe, a spooler) the bytes go to the device in blocks of exactly kOutputBlockSize,
+// the rest carried over, and all of them whenever order matters; otherwise each record
+// goes out as it ends, as a terminal shows it.
 struct OutputUnit {
   std::string_view name = "CON";  // shown in error reports
   OutputDevice* device = nullptr;
@@ -34,9 +40,12 @@ struct OutputUnit {
   bool linePending = false;  // a record's line end is still owed
   bool held = false;         // that record ended with hold
   std::size_t used = 0;      // bytes collected in the block
+  // The first bytes collected, which a read of standard input left unsent: a report
+  // sends them first, checked, as that read would have (see flushBeforeRead).
+  std::size_t unsentAtRead = 0;
   // Only the bytes collected are ever read.
   // cppcheck-suppress uninitMemberVar
-  char block[kOutputBlockSize];
+  char block[kBlockRoom];
 };
 
 // Readies the unit for a run on the device, with nothing collected and no line end owed.
@@ -69,6 +78,10 @@ constexpr ControlBytes controlBytes(char control, bool linePending) {
 // makes room in its block for a whole record.
 void prepareBlock(OutputUnit& unit);
 
+// Hands the first kOutputBlockSize bytes to the device and keeps the rest; a failure
+// ends the program.
+void sendFullBlock(OutputUnit& unit);
+
 // Hands the collected bytes to the device; a failure ends the program.
 void sendBlock(OutputUnit& unit);
 
@@ -80,8 +93,7 @@ void sendBlock(OutputUnit& unit);
 // it sends take its place.
 [[gnu::always_inline]] inline char* startRecord(OutputUnit& unit, char control) {
   using namespace unit_detail;
-  if (!unit.current || unit.used > kOutputBlockSize - kControlRoom - kRecordBufferSize)
-      [[unlikely]] {
+  if (!unit.current || unit.used >= kOutputBlockSize) [[unlikely]] {
     prepareBlock(unit);
   }
   char* const at = unit.block + unit.used;
@@ -133,5 +145,12 @@ void flushUnit(OutputUnit& unit, bool check);
 
 // Writes CR LF if a line end is owed; the flags stay as they are.
 void writePendingLineEnd(OutputUnit& unit);
+
+// A read of standard input leaves what the unit collected where it is: those bytes are
+// the ones sendBytesBeforeRead sends.
+void markBytesBeforeRead(OutputUnit& unit);
+
+// Sends, checked as every write is, the bytes a read left unsent; the rest stays.
+void sendBytesBeforeRead(OutputUnit& unit);
 
 }  // namespace roofspan

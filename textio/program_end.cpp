@@ -22,6 +22,12 @@ void flushAllUnits(bool check) {
   if (OutputUnit* printer = connectedPrinter()) flushUnit(*printer, check);
 }
 
+void flushBeforeRead() {
+  if (!host().console.inputIsFile) return flushAllUnits(true);
+  markBytesBeforeRead(consoleUnit());
+  if (OutputUnit* printer = connectedPrinter()) markBytesBeforeRead(*printer);
+}
+
 void writeErrorOutput(std::string_view bytes) {
   flushAllUnits(false);
   host().console.errorOutput->write(bytes.data(), bytes.size());
@@ -45,6 +51,9 @@ void stopProgram() {
 }
 
 void endWithReport(std::string_view report, int status) {
+  // Only the unit that wrote last holds bytes; a failure to send them is the report.
+  sendBytesBeforeRead(consoleUnit());
+  if (OutputUnit* printer = connectedPrinter()) sendBytesBeforeRead(*printer);
   markReportWritten();
   writeErrorOutput(report);
   closeAllUnits(status);

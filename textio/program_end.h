@@ -10,6 +10,13 @@ namespace roofspan {
 // or a command; with check, a failure ends the program with its report.
 void flushAllUnits(bool check);
 
+// Before standard input is read, what the units collected goes out, so that a program
+// that answers the prompts sees each one. A regular file has every answer already and
+// nobody waits: there the bytes stay, to leave in whole blocks, and only a report
+// sends the ones collected before the read first, so that a failure to write them
+// still ends the run as it would have at the read.
+void flushBeforeRead();
+
 // Writes the bytes to the standard error output, after what the units hold back;
 // failures are ignored.
 void writeErrorOutput(std::string_view bytes);
