@@ -1,10 +1,10 @@
 #include "tables/load_rows.h"
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
 #include "tables/design_constants.h"
+#include "tables/single_store.h"
 #include "textio/extended_log_exp.h"
 #include "textio/extended_real.h"
 #include "textio/float_faults.h"
@@ -60,88 +60,154 @@ namespace {
 
 // The faster way to the same spans, and the argument that it stores the same values.
 //
-// The operands of the quotients are exact in double, as in the extended format (a and
-// b have at most 43 significant bits, f * 800 and f * 2 at most 37, w * 15 and w * 9
-// at most 28), and each quotient is correctly rounded in both. For x from 2^-170 to
-// 2^170, |c ln x| is below 40, and the cube root then adds at most 1.5 |c ln x| + 1
-// units of 2^-52 from the logarithm, the product and the exponential of the C library
-// (each within a unit of its last place); the square root and the hundredth a unit or
-// two. The spans are so within 2^-45 of the exact values, and the extended ones within
-// a few units of 2^-64. A span more than 1024 of its last-place units (at least
-// 2^-43 of it) from any point halfway between two floats therefore stores as the
-// extended span does; one nearer is left to the extended computation.
+// Every span is the section's factor times the load's power: (b / 15W)^c / 100 is
+// (b / 15)^c / 100 times W^-c, and sqrt(800 f / W) / 100 is sqrt(800 f) / 100 times
+// W^-1/2. The factors are worked out once a table, in double precision with the C
+// library's log and exp; the powers once a run for the 77 loads a table computes,
+// from the program's own extended functions, so that they are the same bits
+// everywhere. A row is then five products. The spans fall from row to row, so that
+// the first row and the last tell, once a table, that every span stores far inside
+// the range of floats; a row only asks how near each span is to a rounding point.
+//
+// Error, with u = 2^-53 and the C library's log and exp each within one unit in the
+// last place (2u relative) on every machine the program runs on. The operands are
+// exact in double (a and b have at most 43 significant bits, f * 800 and f * 200 at
+// most 45), so x = b / 15, b / 9 or 4a is within u of its value. For x from 2^-170 to
+// 2^170, |c ln x| is below 40: log x is within u + 2u |ln x| of c ln x / c, its
+// product with c within u |c ln x| more, so the exponent is within (1 + 3 * 40) u of
+// c ln x, and exp adds 2u: the root is within 123u of x^c, the hundredth within 124u.
+// The load's power is within 0.6u of W^-c, the product rounds once more: a span is
+// within 126u, less than 2^-46, of its exact value; a square-root span within 4u. The
+// extended span lies within a few units of 2^-64 of that value, so the two differ by
+// less than 2^-45.9 of the span, which is below 2^7.1 = 140 of the double span's
+// last-place units. A span more than 1024 of those units from any point halfway
+// between two floats therefore stores as the extended span does; one nearer is left
+// to the extended computation.
 
-// x^c with c the float nearest 1/3, for x above zero and finite.
-double cubeRootInDouble(double x) { return std::exp(double{kOneThird} * std::log(x)); }
+// The loads a table computes: 50, 60, ... 800, and 810, whose row ends it.
+constexpr int kTableRows = (kLoadLimit - 50) / 10 + 2;
+constexpr std::uint64_t kMargin = 1024;
 
-std::uint64_t bitsOf(double x) { return std::bit_cast<std::uint64_t>(x); }
+// W^-c and W^-1/2 for the table's loads W = 50 + 10k.
+struct LoadPowers {
+  double root[kTableRows];
+  double square[kTableRows];
+};
 
-// Whether x is at least 2^-126, the least normal float, and below 2^127: storing it can
-// neither overflow nor lose bits to a subnormal.
-bool inSingleRange(double x) {
-  const std::uint64_t magnitude = bitsOf(x) & 0x7fffffffffffffffu;
-  constexpr std::uint64_t kLowest = 1023 - 126;  // biased exponent of 2^-126
-  constexpr std::uint64_t kHighest = 1023 + 126;
-  return (magnitude >> 52) - kLowest <= kHighest - kLowest;
+const LoadPowers& loadPowers() {
+  static const LoadPowers powers = [] {
+    LoadPowers p{};
+    for (int k = 0; k < kTableRows; ++k) {
+      const X w(static_cast<float>(50 + 10 * k));
+      p.root[k] = exponential(X(-kOneThird) * naturalLogarithm(w)).toDouble();
+      p.square[k] = (X(1.0f) / sqrt(w)).toDouble();
+    }
+    return p;
+  }();
+  return powers;
 }
 
-// Whether x lies more than 1024 of its last-place units from any point halfway between
-// two floats, where the 29 bits the store drops are 1 and then zeros.
-bool clearOfHalfway(double x) {
-  constexpr std::uint64_t kHalfway = std::uint64_t{1} << 28;
-  constexpr std::uint64_t kMargin = 1024;
-  return (bitsOf(x) & 0x1fffffffu) - (kHalfway - kMargin) > 2 * kMargin;
+// The row of the table a load is, or -1 for any other load. For the table's loads the
+// float arithmetic is exact (the position is k within a few units of 2^-24 of it,
+// which rounds to k); any other load differs from the load of the row it finds.
+int tableRowOf(float load) {
+  const float position = (load - kStartLoad) * (1.0f / kLoadStep);
+  if (!(position >= 0.0f && position < static_cast<float>(kTableRows))) return -1;
+  const auto k = static_cast<int>(position);
+  return kStartLoad + kLoadStep * static_cast<float>(k) == load ? k : -1;
 }
 
-bool storable(double span) { return inSingleRange(span) && clearOfHalfway(span); }
+// x^c / 100, for x from 2^-170 to 2^170.
+double rootFactor(double x) { return std::exp(double{kOneThird} * std::log(x)) / 100.0; }
+
+// Whether the factor's spans, from the first row's to the last's, store far inside the
+// range of floats; the spans fall from row to row.
+bool spansInRange(double factor, const double (&power)[kTableRows]) {
+  return farInsideSingleRange(factor * power[kTableRows - 1], factor * power[0]);
+}
 
 }  // namespace
 
-bool loadRowInDouble(float load, float ix, float zx, LoadRow& row) {
-  const double w = load;
+LoadSection loadSectionOf(float ix, float zx) {
+  LoadSection section;
+  section.ix = ix;
+  section.zx = zx;
   const double a = double{kElasticModulus} * ix;
   const double b = a * 384.0;
   const double f = double{kAllowableStress} * zx;
-  const double simple = b / (w * 15.0);
-  const double twoSpan = b / (w * 9.0);
-  const double bending = (f * 800.0) / w;
-  const double cantilever = (a / w) * 4.0;
-  const double stress = ((f * 2.0) / w) * 100.0;
+  const double roots[3] = {b / 15.0, b / 9.0, a * 4.0};
   // A root of a value not above zero or not finite is an error or a fault of the
   // extended computation, which reports it; zero under a square root, which it takes
-  // as +0, and a load whose truncation could fault are left to it too.
+  // as +0, is left to it too.
   constexpr double kLeast = 0x1p-170;
   constexpr double kMost = 0x1p170;
-  for (double x : {simple, twoSpan, bending, cantilever, stress}) {
-    if (!(x >= kLeast && x <= kMost)) return false;
+  for (double x : roots) {
+    if (!(x >= kLeast && x <= kMost)) return section;
   }
-  if (!(std::fabs(w) < 0x1p31)) return false;
-  const double spans[5] = {
-      cubeRootInDouble(simple) / 100.0, cubeRootInDouble(twoSpan) / 100.0,
-      std::sqrt(bending) / 100.0,       cubeRootInDouble(cantilever) / 100.0,
-      std::sqrt(stress) / 100.0,
-  };
+  if (!(f > 0.0 && f <= kMost)) return section;
+  section.factors[0] = rootFactor(roots[0]);
+  section.factors[1] = rootFactor(roots[1]);
+  section.factors[2] = std::sqrt(f * 800.0) / 100.0;
+  section.factors[3] = rootFactor(roots[2]);
+  section.factors[4] = std::sqrt(f * 200.0) / 100.0;
+  const LoadPowers& powers = loadPowers();
+  section.inDouble = true;
+  for (int i = 0; i < 5; ++i) {
+    const bool root = i != 2 && i != 4;
+    section.inDouble =
+        section.inDouble && spansInRange(section.factors[i], root ? powers.root : powers.square);
+  }
+  return section;
+}
+
+namespace {
+
+// loadRowInDouble with the loads' powers at hand.
+bool rowInDouble(float load, const LoadSection& section, const LoadPowers& powers, LoadRow& row) {
+  const int k = tableRowOf(load);
+  if (!section.inDouble || k < 0) return false;
+  const double root = powers.root[k];
+  const double square = powers.square[k];
+  const double spans[5] = {section.factors[0] * root, section.factors[1] * root,
+                           section.factors[2] * square, section.factors[3] * root,
+                           section.factors[4] * square};
   for (double span : spans) {
-    if (!storable(span)) return false;
+    if (!clearOfHalfway<kMargin>(span)) return false;
   }
   for (int i = 0; i < 5; ++i) row.spans[i] = static_cast<float>(spans[i]);
-  row.load = truncateToInteger(load);
+  row.load = static_cast<std::int32_t>(load);
   return true;
 }
 
-LoadRow computeLoadRow(float load, float ix, float zx) {
+LoadRow computeRow(float load, const LoadSection& section, const LoadPowers& powers) {
   LoadRow row;
-  if (loadRowInDouble(load, ix, zx, row)) [[likely]]
+  if (rowInDouble(load, section, powers, row)) [[likely]]
     return row;
-  return loadRowInExtended(load, ix, zx);
+  return loadRowInExtended(load, section.ix, section.zx);
+}
+
+}  // namespace
+
+bool loadRowInDouble(float load, const LoadSection& section, LoadRow& row) {
+  return rowInDouble(load, section, loadPowers(), row);
+}
+
+LoadRow computeLoadRow(float load, const LoadSection& section) {
+  return computeRow(load, section, loadPowers());
+}
+
+LoadRow computeLoadRow(float load, float ix, float zx) {
+  return computeLoadRow(load, loadSectionOf(ix, zx));
 }
 
 void runLoadRows(float ix, float zx, LoadRowWriter& writer) {
+  const LoadSection section = loadSectionOf(ix, zx);
+  const LoadPowers& powers = loadPowers();
   float load = kStartLoad;
   float step = 0.0f;  // added before each row: the first row of every table is load 50
   for (std::int32_t i = 1; i <= kRowBound; ++i) {
     load = storeSingle(X(step) + X(load));
-    LoadRow row = computeLoadRow(load, ix, zx);
+    LoadRow row = computeRow(load, section, powers);
     if (row.load > kLoadLimit) break;
     writer.writeRow(row);
     step = kLoadStep;
