@@ -103,6 +103,82 @@ TEST_F(ComputeSpanRow, TheDigitsOfTheExtendedFormatOnEveryMachine) {
   EXPECT_EQ(loadsOf(rows[10]), expected);
 }
 
+// A section value as an engineer types it: four significant digits, from 0.1 to 10^5.
+float typedSectionValue(std::mt19937& random) {
+  const float digits = static_cast<float>(1000 + random() % 9000);
+  const int point = static_cast<int>(random() % 6) - 4;
+  return digits * std::pow(10.0f, static_cast<float>(point));
+}
+
+// A float from 2^-100 to 2^100, random significand bits, either sign.
+float anyMagnitude(std::mt19937& random) {
+  const auto exponent = static_cast<std::uint32_t>(127 - 100 + random() % 201);
+  const auto sign = static_cast<std::uint32_t>(random() % 8 == 0) << 31;
+  return std::bit_cast<float>(sign | exponent << 23 |
+                              static_cast<std::uint32_t>(random() & 0x7fffffu));
+}
+
+// The row in double precision is only a faster way to the row in extended precision:
+// wherever it is taken, the span and every load must be the same, and a load too large
+// for an integer must fault alike. Sections of three kinds, each at one span of the
+// table: typed values, floats of every magnitude, and any finite floats at all.
+TEST_F(ComputeSpanRow, DoublePrecisionStoresWhatExtendedPrecisionStores) {
+  std::mt19937 random(1992);
+  std::size_t typed = 0;
+  std::size_t typedTaken = 0;
+  std::size_t faults = 0;
+  for (long i = 0; i < ROOFSPAN_ROW_SECTIONS; ++i) {
+    const int kind = static_cast<int>(i % 3);
+    float ix = 0.0f;
+    float zx = 0.0f;
+    if (kind == 0) {
+      ix = typedSectionValue(random);
+      zx = typedSectionValue(random);
+    } else if (kind == 1) {
+      ix = anyMagnitude(random);
+      zx = anyMagnitude(random);
+    } else {
+      ix = anyFiniteFloat(random);
+      zx = anyFiniteFloat(random);
+    }
+    const auto span = static_cast<float>(100 + 10 * (random() % 111));
+    const SpanSection section = spanSectionOf(ix, zx);
+    SpanRow fast;
+    bool taken = false;
+    const int fastStatus = exitStatusOf([&] { taken = spanRowInDouble(span, section, fast); });
+    typed += kind == 0 ? 1 : 0;
+    if (fastStatus == -1 && !taken) continue;
+    typedTaken += kind == 0 ? 1 : 0;
+    SpanRow extended;
+    const int extendedStatus = exitStatusOf([&] { extended = spanRowInExtended(span, ix, zx); });
+    ASSERT_EQ(fastStatus, extendedStatus) << std::hexfloat << "Ix " << ix << " Zx " << zx;
+    if (fastStatus != -1) {
+      ++faults;
+      fake.start();
+      continue;
+    }
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(fast.span), std::bit_cast<std::uint32_t>(extended.span));
+    ASSERT_EQ(loadsOf(fast), loadsOf(extended))
+        << std::hexfloat << "span " << span << " Ix " << ix << " Zx " << zx;
+  }
+  // Nearly every row of a typed section takes the faster way: only loads within 2^-48
+  // of a rounding point of the store are left to the extended computation. Typed values
+  // of few digits give loads that fall on such a point exactly, now and then.
+  EXPECT_GT(typedTaken, typed - typed / 50);
+  EXPECT_GT(faults, 0u);  // the floats of every magnitude reach loads of 2^63 and more
+  SpanRow row;
+  // Spans the table does not have, and sections whose loads are zero, or beyond the
+  // range of floats somewhere in the table, are left to the extended computation.
+  for (float spanCm : {0.0f, 90.0f, 105.0f, 100.5f, 1210.0f, -100.0f, NAN}) {
+    EXPECT_FALSE(spanRowInDouble(spanCm, spanSectionOf(200, 40), row)) << spanCm;
+  }
+  EXPECT_TRUE(spanRowInDouble(1200, spanSectionOf(200, 40), row));
+  EXPECT_FALSE(spanRowInDouble(100, spanSectionOf(0, 40), row));
+  EXPECT_FALSE(spanRowInDouble(100, spanSectionOf(200, 0), row));
+  EXPECT_FALSE(spanRowInDouble(100, spanSectionOf(1e37f, 40), row));
+  EXPECT_FALSE(spanRowInDouble(100, spanSectionOf(200, NAN), row));
+}
+
 TEST_F(ComputeSpanRow, SimpleBeamLoadsJustBelowFifty) {
   EXPECT_EQ(computeSpanRow(1200, 1607, 300).loads[0], 49);
   EXPECT_EQ(computeSpanRow(100, 0.93f, 1).loads[0], 49);  // 49.99...
