@@ -73,9 +73,9 @@ inline constexpr auto kFourColumns = [] {
 }
 
 // ---- The arithmetic of the fixed field -------------------------------------------
-// Both branches work on the float's exact value: the fast one with one exact product
-// in double, the slow one with the exact decimal expansion (field_format.cpp). Neither
-// rounds where it could change a digit, so no machine's long double or double can.
+// Both branches work on the float's exact value: the fast one with exact products in
+// double, the slow one with the exact decimal expansion (field_format.cpp). Neither
+// rounds in floating point, so no machine's long double or double can change a digit.
 
 inline constexpr std::uint64_t kScaledLimit = kPowersOfTen[kShownDigits];
 
@@ -86,10 +86,11 @@ inline constexpr std::uint64_t kScaledLimit = kPowersOfTen[kShownDigits];
 // The product y is exact: 24 bits of the float times 10^decimals, at most 41 bits. So
 // is y + 1/2 where y is 1/2 or more and below 2^24 (at most 42 bits from its top to its
 // lowest); below 1/2, y is at most 1/2 - 2^-42 and the sum rounds to below 1. Its
-// truncation is therefore y rounded half up.
+// truncation is therefore y rounded half up, which no other way gets in fewer steps.
 [[gnu::always_inline]] inline bool scaledMagnitude(float x, int decimals, std::uint64_t& scaled) {
   const double y = std::fabs(static_cast<double>(x)) * static_cast<double>(kPowersOfTen[decimals]);
   if (!(y < static_cast<double>(kScaledLimit))) return false;  // infinities and NaN too
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings): exact for these y, as above.
   scaled = static_cast<std::uint64_t>(static_cast<std::int64_t>(y + 0.5));
   return scaled < kScaledLimit;
 }
@@ -130,7 +131,8 @@ inline constexpr std::uint32_t kTableWhole = 10000;
     const int at = pad + 3 - wholeDigits;  // the column before the first digit
     word = (word & ~(std::uint64_t{0xff} << (8 * at))) | std::uint64_t{'-'} << (8 * at);
   }
-  return static_cast<std::size_t>(decimals + 1 + wholeDigits + (negative ? 1 : 0));
+  return static_cast<std::size_t>(decimals) + 1 + static_cast<std::size_t>(wholeDigits) +
+         (negative ? 1 : 0);
 }
 
 // Fixed w.d: x rounded half away from zero to d decimals, right-justified, no zero
