@@ -62,34 +62,35 @@ namespace {
 //
 // Every span is the section's factor times the load's power: (b / 15W)^c / 100 is
 // (b / 15)^c / 100 times W^-c, and sqrt(800 f / W) / 100 is sqrt(800 f) / 100 times
-// W^-1/2. The factors are worked out once a table, in double precision with the C
-// library's log and exp; the powers once a run for the 77 loads a table computes,
-// from the program's own extended functions, so that they are the same bits
-// everywhere. A row is then five products. The spans fall from row to row, so that
-// the first row and the last tell, once a table, that every span stores far inside
-// the range of floats; a row only asks how near each span is to a rounding point.
+// W^-1/2. The factors are worked out once a table and the powers once a run, for the
+// 77 loads a table computes, both in double precision with the C library's log, exp
+// and sqrt. A row is then five products. The spans fall from row to row, so that the
+// first row and the last tell, once a table, that every span stores far inside the
+// range of floats; a row only asks how near each span is to a rounding point.
 //
 // Error, with u = 2^-53 and the C library's log and exp each within one unit in the
-// last place (2u relative) on every machine the program runs on. The operands are
-// exact in double (a and b have at most 43 significant bits, f * 800 and f * 200 at
-// most 45), so x = b / 15, b / 9 or 4a is within u of its value. For x from 2^-170 to
-// 2^170, |c ln x| is below 40: log x is within u + 2u |ln x| of c ln x / c, its
-// product with c within u |c ln x| more, so the exponent is within (1 + 3 * 40) u of
-// c ln x, and exp adds 2u: the root is within 123u of x^c, the hundredth within 124u.
-// The load's power is within 0.6u of W^-c, the product rounds once more: a span is
-// within 126u, less than 2^-46, of its exact value; a square-root span within 4u. The
-// extended span lies within a few units of 2^-64 of that value, so the two differ by
-// less than 2^-45.9 of the span, which is below 2^7.1 = 140 of the double span's
-// last-place units. A span more than 1024 of those units from any point halfway
-// between two floats therefore stores as the extended span does; one nearer is left
-// to the extended computation.
+// last place (2u relative) on every machine the program runs on, whichever way each
+// rounds its last bit. The operands are exact in double (a and b have at most 43
+// significant bits, f * 800 and f * 200 at most 45), so x = b / 15, b / 9 or 4a is
+// within u of its value. For x from 2^-170 to 2^170, |c ln x| is below 40: log x is
+// within u + 2u |ln x| of c ln x / c, its product with c within u |c ln x| more, so
+// the exponent is within (1 + 3 * 40) u of c ln x, and exp adds 2u: the root is within
+// 123u of x^c, the hundredth within 124u. For W up to 810, |c ln W| is below 2.3, so
+// the load's power is within (3 * 2.3 + 2) u < 9u of W^-c, and the product rounds once
+// more: a span is within 134u, less than 2^-45.9, of its exact value; a square-root
+// span within 5u. The extended span lies within a few units of 2^-64 of that value, so
+// the two differ by less than 2^-45.8 of the span, below 2^7.2 = 148 of the double
+// span's last-place units. A span more than 1024 of those units from any point
+// halfway between two floats therefore stores as the extended span does; one nearer
+// is left to the extended computation.
 
 // The loads a table computes: 50, 60, ... 800, and 810, whose row ends it.
 constexpr int kTableRows = (kLoadLimit - 50) / 10 + 2;
 constexpr std::uint64_t kMargin = 1024;
 
-// W^-c and W^-1/2 for the table's loads W = 50 + 10k.
+// The table's loads W = 50 + 10k, and their powers W^-c and W^-1/2.
 struct LoadPowers {
+  float load[kTableRows];
   double root[kTableRows];
   double square[kTableRows];
 };
@@ -98,23 +99,22 @@ const LoadPowers& loadPowers() {
   static const LoadPowers powers = [] {
     LoadPowers p{};
     for (int k = 0; k < kTableRows; ++k) {
-      const X w(static_cast<float>(50 + 10 * k));
-      p.root[k] = exponential(X(-kOneThird) * naturalLogarithm(w)).toDouble();
-      p.square[k] = (X(1.0f) / sqrt(w)).toDouble();
+      p.load[k] = kStartLoad + kLoadStep * static_cast<float>(k);
+      const double w = p.load[k];
+      p.root[k] = std::exp(-double{kOneThird} * std::log(w));
+      p.square[k] = 1.0 / std::sqrt(w);
     }
     return p;
   }();
   return powers;
 }
 
-// The row of the table a load is, or -1 for any other load. For the table's loads the
-// float arithmetic is exact (the position is k within a few units of 2^-24 of it,
-// which rounds to k); any other load differs from the load of the row it finds.
+// The row of the table a load would be, or -1 when it is not among them at all; the
+// row's own load tells whether it is that row's.
 int tableRowOf(float load) {
-  const float position = (load - kStartLoad) * (1.0f / kLoadStep);
-  if (!(position >= 0.0f && position < static_cast<float>(kTableRows))) return -1;
-  const auto k = static_cast<int>(position);
-  return kStartLoad + kLoadStep * static_cast<float>(k) == load ? k : -1;
+  const float position = (load - kStartLoad) / kLoadStep;
+  return position >= 0.0f && position < static_cast<float>(kTableRows) ? static_cast<int>(position)
+                                                                       : -1;
 }
 
 // x^c / 100, for x from 2^-170 to 2^170.
@@ -162,10 +162,11 @@ LoadSection loadSectionOf(float ix, float zx) {
 
 namespace {
 
-// loadRowInDouble with the loads' powers at hand.
-bool rowInDouble(float load, const LoadSection& section, const LoadPowers& powers, LoadRow& row) {
-  const int k = tableRowOf(load);
-  if (!section.inDouble || k < 0) return false;
+// loadRowInDouble for a load that should be row k of the table, with the loads'
+// powers at hand.
+bool rowInDouble(int k, float load, const LoadSection& section, const LoadPowers& powers,
+                 LoadRow& row) {
+  if (!section.inDouble || k < 0 || k >= kTableRows || powers.load[k] != load) return false;
   const double root = powers.root[k];
   const double square = powers.square[k];
   const double spans[5] = {section.factors[0] * root, section.factors[1] * root,
@@ -179,9 +180,9 @@ bool rowInDouble(float load, const LoadSection& section, const LoadPowers& power
   return true;
 }
 
-LoadRow computeRow(float load, const LoadSection& section, const LoadPowers& powers) {
+LoadRow computeRow(int k, float load, const LoadSection& section, const LoadPowers& powers) {
   LoadRow row;
-  if (rowInDouble(load, section, powers, row)) [[likely]]
+  if (rowInDouble(k, load, section, powers, row)) [[likely]]
     return row;
   return loadRowInExtended(load, section.ix, section.zx);
 }
@@ -189,11 +190,11 @@ LoadRow computeRow(float load, const LoadSection& section, const LoadPowers& pow
 }  // namespace
 
 bool loadRowInDouble(float load, const LoadSection& section, LoadRow& row) {
-  return rowInDouble(load, section, loadPowers(), row);
+  return rowInDouble(tableRowOf(load), load, section, loadPowers(), row);
 }
 
 LoadRow computeLoadRow(float load, const LoadSection& section) {
-  return computeRow(load, section, loadPowers());
+  return computeRow(tableRowOf(load), load, section, loadPowers());
 }
 
 LoadRow computeLoadRow(float load, float ix, float zx) {
@@ -207,7 +208,7 @@ void runLoadRows(float ix, float zx, LoadRowWriter& writer) {
   float step = 0.0f;  // added before each row: the first row of every table is load 50
   for (std::int32_t i = 1; i <= kRowBound; ++i) {
     load = storeSingle(X(step) + X(load));
-    LoadRow row = computeRow(load, section, powers);
+    LoadRow row = computeRow(i - 1, load, section, powers);
     if (row.load > kLoadLimit) break;
     writer.writeRow(row);
     step = kLoadStep;
