@@ -58,15 +58,18 @@ namespace {
 // extended load lies within two units of 2^-64 of that value, a small part of one of
 // those units. A load more than 16 of them from every point halfway between two floats
 // therefore stores as the extended load does; one nearer is left to the extended
-// computation. The loads are stored first and then truncated, in the same order and by
-// the same function as there, so that a load too large for an integer faults alike.
+// computation. The loads fall from row to row, so that the first row and the last
+// tell, once a table, that every load stores far inside the range of floats and below
+// 2^30, where truncating it to an integer is a plain conversion; a table with larger
+// loads, whose truncation saturates or faults, is left to the extended computation.
 
 constexpr int kTableRows = kRowBound;  // spans 100, 110, ... 1200 cm
 constexpr std::uint64_t kMargin = 16;
 
-// What the rows share of each span of the table: 1 over its stored cube and square,
-// and the span in metres as a row shows it.
+// What the rows share of each span of the table: the span in cm, 1 over its stored
+// cube and square, and the span in metres as a row shows it.
 struct TableSpans {
+  float centimetres[kTableRows];
   double cubeReciprocal[kTableRows];
   double squareReciprocal[kTableRows];
   float metres[kTableRows];
@@ -76,7 +79,8 @@ const TableSpans& tableSpans() {
   static const TableSpans spans = [] {
     TableSpans t{};
     for (int k = 0; k < kTableRows; ++k) {
-      const X l(kStartSpan + kSpanStep * static_cast<float>(k));
+      t.centimetres[k] = kStartSpan + kSpanStep * static_cast<float>(k);
+      const X l(t.centimetres[k]);
       t.cubeReciprocal[k] = (X(1.0f) / X(storeSingle((l * l) * l))).toDouble();
       t.squareReciprocal[k] = (X(1.0f) / X(storeSingle(l * l))).toDouble();
       t.metres[k] = storeSingle(l / X(100.0f));
@@ -86,21 +90,20 @@ const TableSpans& tableSpans() {
   return spans;
 }
 
-// The row of the table a span is, or -1 for any other span. For the table's spans the
-// float arithmetic is exact (the position is k within a few units of 2^-24 of it,
-// which rounds to k); any other span differs from the span of the row it finds.
+// The row of the table a span would be, or -1 when it is not among them at all; the
+// row's own span tells whether it is that row's.
 int tableRowOf(float spanCm) {
-  const float position = (spanCm - kStartSpan) * (1.0f / kSpanStep);
-  if (!(position >= 0.0f && position < static_cast<float>(kTableRows))) return -1;
-  const auto k = static_cast<int>(position);
-  return kStartSpan + kSpanStep * static_cast<float>(k) == spanCm ? k : -1;
+  const float position = (spanCm - kStartSpan) / kSpanStep;
+  return position >= 0.0f && position < static_cast<float>(kTableRows) ? static_cast<int>(position)
+                                                                       : -1;
 }
 
 // Whether the factor's loads, from the first row's to the last's, store far inside the
-// range of floats; the loads fall from row to row.
+// range of floats and below 2^30 in magnitude.
 bool loadsInRange(double factor, const double (&reciprocal)[kTableRows]) {
-  return farInsideSingleRange(std::fabs(factor) * reciprocal[kTableRows - 1],
-                              std::fabs(factor) * reciprocal[0]);
+  const double most = std::fabs(factor) * reciprocal[0];
+  return farInsideSingleRange(std::fabs(factor) * reciprocal[kTableRows - 1], most) &&
+         most < 0x1p30;
 }
 
 }  // namespace
@@ -130,10 +133,11 @@ SpanSection spanSectionOf(float ix, float zx) {
 
 namespace {
 
-// spanRowInDouble with the table's spans at hand.
-bool rowInDouble(float spanCm, const SpanSection& section, const TableSpans& spans, SpanRow& row) {
-  const int k = tableRowOf(spanCm);
-  if (!section.inDouble || k < 0) return false;
+// spanRowInDouble for a span that should be row k of the table, with the table's spans
+// at hand.
+bool rowInDouble(int k, float spanCm, const SpanSection& section, const TableSpans& spans,
+                 SpanRow& row) {
+  if (!section.inDouble || k < 0 || k >= kTableRows || spans.centimetres[k] != spanCm) return false;
   const double cube = spans.cubeReciprocal[k];
   const double square = spans.squareReciprocal[k];
   const double loads[5] = {section.factors[0] * cube, section.factors[1] * cube,
@@ -142,16 +146,16 @@ bool rowInDouble(float spanCm, const SpanSection& section, const TableSpans& spa
   for (double load : loads) {
     if (!clearOfHalfway<kMargin>(load)) return false;
   }
-  float stored[5];
-  for (int i = 0; i < 5; ++i) stored[i] = static_cast<float>(loads[i]);
   row.span = spans.metres[k];
-  for (int i = 0; i < 5; ++i) row.loads[i] = truncateToInteger(stored[i]);
+  for (int i = 0; i < 5; ++i) {
+    row.loads[i] = static_cast<std::int32_t>(static_cast<float>(loads[i]));
+  }
   return true;
 }
 
-SpanRow computeRow(float spanCm, const SpanSection& section, const TableSpans& spans) {
+SpanRow computeRow(int k, float spanCm, const SpanSection& section, const TableSpans& spans) {
   SpanRow row;
-  if (rowInDouble(spanCm, section, spans, row)) [[likely]]
+  if (rowInDouble(k, spanCm, section, spans, row)) [[likely]]
     return row;
   return spanRowInExtended(spanCm, section.ix, section.zx);
 }
@@ -159,11 +163,11 @@ SpanRow computeRow(float spanCm, const SpanSection& section, const TableSpans& s
 }  // namespace
 
 bool spanRowInDouble(float spanCm, const SpanSection& section, SpanRow& row) {
-  return rowInDouble(spanCm, section, tableSpans(), row);
+  return rowInDouble(tableRowOf(spanCm), spanCm, section, tableSpans(), row);
 }
 
 SpanRow computeSpanRow(float spanCm, const SpanSection& section) {
-  return computeRow(spanCm, section, tableSpans());
+  return computeRow(tableRowOf(spanCm), spanCm, section, tableSpans());
 }
 
 SpanRow computeSpanRow(float spanCm, float ix, float zx) {
@@ -177,7 +181,7 @@ void runSpanRows(float ix, float zx, SpanRowWriter& writer) {
   float step = 0.0f;  // added before each row: the first row of every table is 1.00 m
   for (std::int32_t i = 1; i <= kRowBound; ++i) {
     span = storeSingle(X(step) + X(span));
-    SpanRow row = computeRow(span, section, spans);
+    SpanRow row = computeRow(i - 1, span, section, spans);
     if (row.loads[0] < kLeastLoad) break;
     writer.writeRow(row);
     step = kSpanStep;

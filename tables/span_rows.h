@@ -27,7 +27,7 @@ struct SpanSection {
   float ix = 0.0f;  // cm4/m
   float zx = 0.0f;  // cm3/m
   // The factors below hold, and every row of the table stores its loads as floats far
-  // inside their range: a row may take the double-precision way.
+  // inside their range and below 2^30: a row may take the double-precision way.
   bool inDouble = false;
   // Each load is its factor over the stored cube of the span (simple beam, two-span,
   // cantilever) or its stored square (bending, cantilever stress).

@@ -119,14 +119,15 @@ float anyMagnitude(std::mt19937& random) {
 }
 
 // The row in double precision is only a faster way to the row in extended precision:
-// wherever it is taken, the span and every load must be the same, and a load too large
-// for an integer must fault alike. Sections of three kinds, each at one span of the
-// table: typed values, floats of every magnitude, and any finite floats at all.
+// wherever it is taken, the span and every load must be the same, and nothing may be
+// raised (the fixture's host turns a report into a failure). Sections of three kinds,
+// each at one span of the table: typed values, floats of every magnitude, and any
+// finite floats at all.
 TEST_F(ComputeSpanRow, DoublePrecisionStoresWhatExtendedPrecisionStores) {
   std::mt19937 random(1992);
   std::size_t typed = 0;
   std::size_t typedTaken = 0;
-  std::size_t faults = 0;
+  std::size_t taken = 0;
   for (long i = 0; i < ROOFSPAN_ROW_SECTIONS; ++i) {
     const int kind = static_cast<int>(i % 3);
     float ix = 0.0f;
@@ -142,21 +143,12 @@ TEST_F(ComputeSpanRow, DoublePrecisionStoresWhatExtendedPrecisionStores) {
       zx = anyFiniteFloat(random);
     }
     const auto span = static_cast<float>(100 + 10 * (random() % 111));
-    const SpanSection section = spanSectionOf(ix, zx);
     SpanRow fast;
-    bool taken = false;
-    const int fastStatus = exitStatusOf([&] { taken = spanRowInDouble(span, section, fast); });
     typed += kind == 0 ? 1 : 0;
-    if (fastStatus == -1 && !taken) continue;
+    if (!spanRowInDouble(span, spanSectionOf(ix, zx), fast)) continue;
+    ++taken;
     typedTaken += kind == 0 ? 1 : 0;
-    SpanRow extended;
-    const int extendedStatus = exitStatusOf([&] { extended = spanRowInExtended(span, ix, zx); });
-    ASSERT_EQ(fastStatus, extendedStatus) << std::hexfloat << "Ix " << ix << " Zx " << zx;
-    if (fastStatus != -1) {
-      ++faults;
-      fake.start();
-      continue;
-    }
+    const SpanRow extended = spanRowInExtended(span, ix, zx);
     ASSERT_EQ(std::bit_cast<std::uint32_t>(fast.span), std::bit_cast<std::uint32_t>(extended.span));
     ASSERT_EQ(loadsOf(fast), loadsOf(extended))
         << std::hexfloat << "span " << span << " Ix " << ix << " Zx " << zx;
@@ -165,18 +157,20 @@ TEST_F(ComputeSpanRow, DoublePrecisionStoresWhatExtendedPrecisionStores) {
   // of a rounding point of the store are left to the extended computation. Typed values
   // of few digits give loads that fall on such a point exactly, now and then.
   EXPECT_GT(typedTaken, typed - typed / 50);
-  EXPECT_GT(faults, 0u);  // the floats of every magnitude reach loads of 2^63 and more
+  EXPECT_GT(taken, ROOFSPAN_ROW_SECTIONS / 2);
   SpanRow row;
-  // Spans the table does not have, and sections whose loads are zero, or beyond the
-  // range of floats somewhere in the table, are left to the extended computation.
+  // Spans the table does not have, and sections whose loads are zero, beyond the range
+  // of floats or 2^30 and more somewhere in the table, are left to the extended
+  // computation, which saturates or faults where it must.
   for (float spanCm : {0.0f, 90.0f, 105.0f, 100.5f, 1210.0f, -100.0f, NAN}) {
     EXPECT_FALSE(spanRowInDouble(spanCm, spanSectionOf(200, 40), row)) << spanCm;
   }
   EXPECT_TRUE(spanRowInDouble(1200, spanSectionOf(200, 40), row));
   EXPECT_FALSE(spanRowInDouble(100, spanSectionOf(0, 40), row));
   EXPECT_FALSE(spanRowInDouble(100, spanSectionOf(200, 0), row));
-  EXPECT_FALSE(spanRowInDouble(100, spanSectionOf(1e37f, 40), row));
   EXPECT_FALSE(spanRowInDouble(100, spanSectionOf(200, NAN), row));
+  EXPECT_FALSE(spanRowInDouble(1200, spanSectionOf(5e7f, 1), row));  // 2^31 and more at 1 m
+  EXPECT_TRUE(spanRowInDouble(1200, spanSectionOf(5e6f, 1), row));
 }
 
 TEST_F(ComputeSpanRow, SimpleBeamLoadsJustBelowFifty) {
