@@ -61,39 +61,44 @@ namespace {
 // The faster way to the same spans, and the argument that it stores the same values.
 //
 // Every span is the section's factor times the load's power: (b / 15W)^c / 100 is
-// (b / 15)^c / 100 times W^-c, and sqrt(800 f / W) / 100 is sqrt(800 f) / 100 times
-// W^-1/2. The factors are worked out once a table and the powers once a run, for the
-// 77 loads a table computes, both in double precision with the C library's log, exp
-// and sqrt. A row is then five products. The spans fall from row to row, so that the
-// first row and the last tell, once a table, that every span stores far inside the
-// range of floats; a row only asks how near each span is to a rounding point.
+// b^c times 15^-c / 100 times W^-c, and sqrt(800 f / W) / 100 is sqrt(800 f) / 100
+// times W^-1/2. The section's part, b^c and the two square roots, is worked out once
+// a table; the rest once a run, for the 77 loads a table computes and the divisors
+// 15, 9 and 96 (4a is b / 96); all of it in double precision with the C library's log,
+// exp and sqrt. A row is then five products. The spans fall from row to row, so that
+// the first row and the last tell, once a table, that every span stores far inside
+// the range of floats; a row only asks how near each span is to a rounding point.
 //
 // Error, with u = 2^-53 and the C library's log and exp each within one unit in the
 // last place (2u relative) on every machine the program runs on, whichever way each
 // rounds its last bit. The operands are exact in double (a and b have at most 43
-// significant bits, f * 800 and f * 200 at most 45), so x = b / 15, b / 9 or 4a is
-// within u of its value. For x from 2^-170 to 2^170, |c ln x| is below 40: log x is
-// within u + 2u |ln x| of c ln x / c, its product with c within u |c ln x| more, so
-// the exponent is within (1 + 3 * 40) u of c ln x, and exp adds 2u: the root is within
-// 123u of x^c, the hundredth within 124u. For W up to 810, |c ln W| is below 2.3, so
-// the load's power is within (3 * 2.3 + 2) u < 9u of W^-c, and the product rounds once
-// more: a span is within 134u, less than 2^-45.9, of its exact value; a square-root
-// span within 5u. The extended span lies within a few units of 2^-64 of that value, so
-// the two differ by less than 2^-45.8 of the span, below 2^7.2 = 148 of the double
-// span's last-place units. A span more than 1024 of those units from any point
-// halfway between two floats therefore stores as the extended span does; one nearer
-// is left to the extended computation.
+// significant bits, f * 800 and f * 200 at most 45). For b from 2^-170 to 2^170,
+// |c ln b| is below 40: log b is within 2u |ln b| of ln b, its product with c within
+// u |c ln b| more, so the exponent is within 3 * 40 u of c ln b, and exp adds 2u: b^c
+// is within 122u. For d and W up to 810, |c ln d| is below 2.3, so d^-c / 100 and the
+// load's power are each within (3 * 2.3 + 2) u + u < 10u, and the two products round
+// once each: a span is within 144u, less than 2^-45.8, of its exact value; a
+// square-root span within 5u. The extended span lies within a few units of 2^-64 of
+// that value, so the two differ by less than 2^-45.7 of the span, below 2^7.3 = 158
+// of the double span's last-place units. A span more than 1024 of those units from
+// any point halfway between two floats therefore stores as the extended span does;
+// one nearer is left to the extended computation.
 
 // The loads a table computes: 50, 60, ... 800, and 810, whose row ends it.
 constexpr int kTableRows = (kLoadLimit - 50) / 10 + 2;
 constexpr std::uint64_t kMargin = 1024;
 
-// The table's loads W = 50 + 10k, and their powers W^-c and W^-1/2.
+// The table's loads W = 50 + 10k, and their powers W^-c and W^-1/2; and d^-c / 100
+// for the roots' divisors d of b.
 struct LoadPowers {
   float load[kTableRows];
   double root[kTableRows];
   double square[kTableRows];
+  double rootScale[3];
 };
+
+// x^c, for x above zero whose |c ln x| is known to be small enough.
+double power(double x, double c) { return std::exp(c * std::log(x)); }
 
 const LoadPowers& loadPowers() {
   static const LoadPowers powers = [] {
@@ -101,9 +106,11 @@ const LoadPowers& loadPowers() {
     for (int k = 0; k < kTableRows; ++k) {
       p.load[k] = kStartLoad + kLoadStep * static_cast<float>(k);
       const double w = p.load[k];
-      p.root[k] = std::exp(-double{kOneThird} * std::log(w));
+      p.root[k] = power(w, -double{kOneThird});
       p.square[k] = 1.0 / std::sqrt(w);
     }
+    const double divisors[3] = {15.0, 9.0, 96.0};
+    for (int i = 0; i < 3; ++i) p.rootScale[i] = power(divisors[i], -double{kOneThird}) / 100.0;
     return p;
   }();
   return powers;
@@ -116,9 +123,6 @@ int tableRowOf(float load) {
   return position >= 0.0f && position < static_cast<float>(kTableRows) ? static_cast<int>(position)
                                                                        : -1;
 }
-
-// x^c / 100, for x from 2^-170 to 2^170.
-double rootFactor(double x) { return std::exp(double{kOneThird} * std::log(x)) / 100.0; }
 
 // Whether the factor's spans, from the first row's to the last's, store far inside the
 // range of floats; the spans fall from row to row.
@@ -135,22 +139,19 @@ LoadSection loadSectionOf(float ix, float zx) {
   const double a = double{kElasticModulus} * ix;
   const double b = a * 384.0;
   const double f = double{kAllowableStress} * zx;
-  const double roots[3] = {b / 15.0, b / 9.0, a * 4.0};
   // A root of a value not above zero or not finite is an error or a fault of the
   // extended computation, which reports it; zero under a square root, which it takes
   // as +0, is left to it too.
   constexpr double kLeast = 0x1p-170;
   constexpr double kMost = 0x1p170;
-  for (double x : roots) {
-    if (!(x >= kLeast && x <= kMost)) return section;
-  }
-  if (!(f > 0.0 && f <= kMost)) return section;
-  section.factors[0] = rootFactor(roots[0]);
-  section.factors[1] = rootFactor(roots[1]);
-  section.factors[2] = std::sqrt(f * 800.0) / 100.0;
-  section.factors[3] = rootFactor(roots[2]);
-  section.factors[4] = std::sqrt(f * 200.0) / 100.0;
+  if (!(b >= kLeast && b <= kMost && f > 0.0 && f <= kMost)) return section;
   const LoadPowers& powers = loadPowers();
+  const double root = power(b, double{kOneThird});
+  section.factors[0] = root * powers.rootScale[0];
+  section.factors[1] = root * powers.rootScale[1];
+  section.factors[2] = std::sqrt(f * 800.0) / 100.0;
+  section.factors[3] = root * powers.rootScale[2];
+  section.factors[4] = std::sqrt(f * 200.0) / 100.0;
   section.inDouble = true;
   for (int i = 0; i < 5; ++i) {
     const bool root = i != 2 && i != 4;
