@@ -165,12 +165,8 @@ inline constexpr std::uint32_t kTableWhole = 10000;
 // word: the high four columns blanks or v / 10^4 right-justified, the low four all
 // digits or, with no high digits, v right-justified.
 [[gnu::always_inline]] inline std::uint64_t eightColumns(std::uint32_t v) {
-  const std::uint32_t high = v / 10000;
-  const std::uint32_t low = v - high * 10000;
-  constexpr std::uint32_t kBlanks = 0x20202020u;
-  const std::uint64_t left = high != 0 ? kFourColumns[high] : kBlanks;
-  const std::uint64_t right = high != 0 ? kFourDigits[low] : kFourColumns[low];
-  return left | right << 32;
+  if (v < 10000) return 0x20202020u | std::uint64_t{kFourColumns[v]} << 32;
+  return kFourColumns[v / 10000] | std::uint64_t{kFourDigits[v % 10000]} << 32;
 }
 
 // Integer w: v right-justified, asterisks when wider than w; width 0 to kMaxFieldWidth.
