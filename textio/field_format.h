@@ -77,22 +77,25 @@ inline constexpr auto kFourColumns = [] {
 // double, the slow one with the exact decimal expansion (field_format.cpp). Neither
 // rounds in floating point, so no machine's long double or double can change a digit.
 
-inline constexpr std::uint64_t kScaledLimit = kPowersOfTen[kShownDigits];
-
-// |x| * 10^decimals rounded half away from zero; false when that is not below 10^7 or
-// x is not finite. Below 10^7 at most seven digits show, so this is the rounding of
-// the exact decimal digits, and a zero result shows no sign. decimals is 0 to 7.
+// x * 10^decimals rounded half away from zero, when x is not negative or rounds to
+// zero, and the result is below `limit` (at most 10^7); false for any other x, a
+// negative one, one too large or not finite. Below 10^7 at most seven digits show, so
+// this is the rounding of the exact decimal digits, and a zero result shows no sign.
+// decimals is 0 to 7.
 //
 // The product y is exact: 24 bits of the float times 10^decimals, at most 41 bits. So
 // is y + 1/2 where y is 1/2 or more and below 2^24 (at most 42 bits from its top to its
-// lowest); below 1/2, y is at most 1/2 - 2^-42 and the sum rounds to below 1. Its
-// truncation is therefore y rounded half up, which no other way gets in fewer steps.
-[[gnu::always_inline]] inline bool scaledMagnitude(float x, int decimals, std::uint64_t& scaled) {
-  const double y = std::fabs(static_cast<double>(x)) * static_cast<double>(kPowersOfTen[decimals]);
-  if (!(y < static_cast<double>(kScaledLimit))) return false;  // infinities and NaN too
+// lowest); from -1/2 to 1/2, the sum lies from 0 to below 1 whichever way it rounds.
+// Its truncation is therefore y rounded half up, which no other way gets in fewer
+// steps; and it is below the limit exactly when y is below the limit less one half.
+[[gnu::always_inline]] inline bool scaledMagnitude(float x, int decimals, std::uint32_t limit,
+                                                   std::uint32_t& scaled) {
+  const double y = static_cast<double>(x) * static_cast<double>(kPowersOfTen[decimals]);
+  // Not-a-number fails both.
+  if (!(y > -0.5 && y < static_cast<double>(limit) - 0.5)) return false;
   // NOLINTNEXTLINE(bugprone-incorrect-roundings): exact for these y, as above.
-  scaled = static_cast<std::uint64_t>(static_cast<std::int64_t>(y + 0.5));
-  return scaled < kScaledLimit;
+  scaled = static_cast<std::uint32_t>(static_cast<std::int32_t>(y + 0.5));
+  return true;
 }
 // ---- end of the arithmetic -------------------------------------------------------
 
@@ -103,15 +106,16 @@ void writeFixedFieldByDigits(float x, std::size_t width, int decimals, char* to)
 inline constexpr int kTableDecimals = 3;
 inline constexpr std::uint32_t kTableWhole = 10000;
 
-// The last eight columns of a fixed field with 1 to 3 decimals, from the magnitude
-// scaled by 10^decimals, its whole part below 10^4, in one little-endian word (the
-// first column in the lowest byte): the whole part's four columns, blanks in front of
-// its digits and no zero before the point, then the point and the decimals.
+// The last eight columns of a fixed field with 1 to 3 decimals, from the value scaled
+// by 10^decimals, its whole part below 10^4, in one little-endian word (the first
+// column in the lowest byte): the whole part's four columns, blanks in front of its
+// digits and no zero before the point, then the point and the decimals.
 [[gnu::always_inline]] inline std::uint64_t eightFixedColumns(std::uint32_t scaled, int decimals) {
-  constexpr std::uint32_t kBlanks = 0x20202020u;
   const auto unit = static_cast<std::uint32_t>(kPowersOfTen[decimals]);
   const std::uint32_t whole = scaled / unit;
-  const std::uint32_t wholeColumns = whole != 0 ? kFourColumns[whole] : kBlanks;
+  // A whole part of 0 shows no digit: its one '0' becomes a blank, '0' - 0x10.
+  const std::uint32_t wholeColumns =
+      kFourColumns[whole] - (whole == 0 ? std::uint32_t{0x10} << 24 : 0u);
   const std::uint32_t fraction = kFourDigits[scaled - whole * unit] >> (8 * (4 - decimals));
   const int pad = kTableDecimals - decimals;  // blank columns in front of the whole part
   return (0x2020u & ((std::uint64_t{1} << (8 * pad)) - 1)) |
@@ -119,44 +123,33 @@ inline constexpr std::uint32_t kTableWhole = 10000;
          std::uint64_t{fraction} << (8 * (pad + 5));
 }
 
-// The length of the text in the eight columns, a blank in place of the sign, and puts
-// the sign there when negative. The blanks in front of the whole part's digits tell
-// how many there are.
-[[gnu::always_inline]] inline std::size_t signFixedColumns(std::uint64_t& word, int decimals,
-                                                           bool negative) {
-  const int pad = kTableDecimals - decimals;
-  const auto wholeColumns = static_cast<std::uint32_t>(word >> (8 * pad));
+// The length of the text in the eight columns: the blanks in front of the whole part's
+// digits tell how many there are.
+[[gnu::always_inline]] inline std::size_t fixedTextLength(std::uint64_t word, int decimals) {
+  const auto wholeColumns = static_cast<std::uint32_t>(word >> (8 * (kTableDecimals - decimals)));
   const int wholeDigits = 4 - std::countr_zero(wholeColumns ^ 0x20202020u) / 8;
-  if (negative) {
-    const int at = pad + 3 - wholeDigits;  // the column before the first digit
-    word = (word & ~(std::uint64_t{0xff} << (8 * at))) | std::uint64_t{'-'} << (8 * at);
-  }
-  return static_cast<std::size_t>(decimals) + 1 + static_cast<std::size_t>(wholeDigits) +
-         (negative ? 1 : 0);
+  return static_cast<std::size_t>(decimals) + 1 + static_cast<std::size_t>(wholeDigits);
 }
 
 // Fixed w.d: x rounded half away from zero to d decimals, right-justified, no zero
 // before the point of a value below 1, asterisks when the text is wider than w; width
-// 0 to kMaxFieldWidth. Every value of the reports, 1 to 3 decimals and below 10^4, is
-// made here from the digit tables; a negative one only below 10^3, so that its sign
-// too has a column among the eight.
+// 0 to kMaxFieldWidth. Every value of the reports, 1 to 3 decimals, not negative and
+// below 10^4, is made here from the digit tables; the slow branch takes the rest, a
+// sign among them.
 [[gnu::always_inline]] inline void writeFixedField(float x, std::size_t width, int decimals,
                                                    char* to) {
-  std::uint64_t scaled = 0;
+  std::uint32_t scaled = 0;
   if (std::endian::native != std::endian::little || decimals < 1 || decimals > kTableDecimals ||
-      !scaledMagnitude(x, decimals, scaled) || scaled >= kTableWhole * kPowersOfTen[decimals])
+      !scaledMagnitude(x, decimals,
+                       static_cast<std::uint32_t>(kTableWhole * kPowersOfTen[decimals]), scaled))
       [[unlikely]] {
     return writeFixedFieldByDigits(x, width, decimals, to);
   }
-  const bool negative = std::signbit(x) && scaled != 0;
-  if (negative && scaled >= kTableWhole / 10 * kPowersOfTen[decimals]) [[unlikely]] {
-    return writeFixedFieldByDigits(x, width, decimals, to);
-  }
-  std::uint64_t word = eightFixedColumns(static_cast<std::uint32_t>(scaled), decimals);
-  // Without a sign the text has at most decimals + 5 characters: only a narrower field
-  // or a sign asks how long it is.
-  if (negative || width < static_cast<std::size_t>(decimals) + 5) [[unlikely]] {
-    if (signFixedColumns(word, decimals, negative) > width) return fillRun(to, '*', width);
+  const std::uint64_t word = eightFixedColumns(scaled, decimals);
+  // The text has at most decimals + 5 characters: only a narrower field asks how long.
+  if (width < static_cast<std::size_t>(decimals) + 5 && fixedTextLength(word, decimals) > width)
+      [[unlikely]] {
+    return fillRun(to, '*', width);
   }
   writeLastColumns(word, width, to);
 }
