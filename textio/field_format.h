@@ -36,8 +36,7 @@ inline constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000
 }
 
 // The digit tables. Every row of a report is six number fields: a look-up in these
-// tables (80 KB) writes four digits where four divisions would (see the report
-// benchmarks).
+// tables writes four digits where four divisions would (see the report benchmarks).
 // 0 to 9999 as four characters in little-endian words, the first character in the
 // lowest byte: with all four digits, and right-justified with blanks in front.
 inline constexpr auto kFourDigits = [] {
@@ -55,6 +54,34 @@ inline constexpr auto kFourColumns = [] {
     // Blanks are '0' - 0x10: the digits less 0x10 in each leading place.
     words[i] = kFourDigits[i] - (0x10101010u & ((1u << (8 * (4 - shown))) - 1));
   }
+  return words;
+}();
+
+// The columns after a fixed field's whole part, for 1 to 3 decimals, for each fraction
+// 0 to 10^decimals - 1, each already where it stands in the field's last eight
+// columns (little-endian, the first column in the lowest byte): the point and the
+// decimals, and the blanks in front of the whole part where there are fewer than three.
+template <int kDecimals>
+inline constexpr auto kPointAndDecimals = [] {
+  constexpr int kPad = 3 - kDecimals;
+  std::array<std::uint64_t, kPowersOfTen[kDecimals]> words{};
+  for (std::uint32_t f = 0; f < words.size(); ++f) {
+    std::uint64_t word =
+        (0x2020u & ((std::uint64_t{1} << (8 * kPad)) - 1)) | std::uint64_t{'.'} << (8 * (kPad + 4));
+    for (int i = 0; i < kDecimals; ++i) {
+      const std::uint64_t digit = f / kPowersOfTen[kDecimals - 1 - i] % 10;
+      word |= ('0' + digit) << (8 * (kPad + 5 + i));
+    }
+    words[f] = word;
+  }
+  return words;
+}();
+
+// A fixed field's whole part in its four columns: as kFourColumns, but a whole part of
+// 0 shows no digit.
+inline constexpr auto kWholeColumns = [] {
+  std::array<std::uint32_t, 10000> words = kFourColumns;
+  words[0] = 0x20202020u;
   return words;
 }();
 
@@ -113,14 +140,11 @@ inline constexpr std::uint32_t kTableWhole = 10000;
 [[gnu::always_inline]] inline std::uint64_t eightFixedColumns(std::uint32_t scaled, int decimals) {
   const auto unit = static_cast<std::uint32_t>(kPowersOfTen[decimals]);
   const std::uint32_t whole = scaled / unit;
-  // A whole part of 0 shows no digit: its one '0' becomes a blank, '0' - 0x10.
-  const std::uint32_t wholeColumns =
-      kFourColumns[whole] - (whole == 0 ? std::uint32_t{0x10} << 24 : 0u);
-  const std::uint32_t fraction = kFourDigits[scaled - whole * unit] >> (8 * (4 - decimals));
+  const std::uint64_t* const rest = decimals == 3   ? kPointAndDecimals<3>.data()
+                                    : decimals == 2 ? kPointAndDecimals<2>.data()
+                                                    : kPointAndDecimals<1>.data();
   const int pad = kTableDecimals - decimals;  // blank columns in front of the whole part
-  return (0x2020u & ((std::uint64_t{1} << (8 * pad)) - 1)) |
-         std::uint64_t{wholeColumns} << (8 * pad) | std::uint64_t{'.'} << (8 * (pad + 4)) |
-         std::uint64_t{fraction} << (8 * (pad + 5));
+  return std::uint64_t{kWholeColumns[whole]} << (8 * pad) | rest[scaled - whole * unit];
 }
 
 // The length of the text in the eight columns: the blanks in front of the whole part's
