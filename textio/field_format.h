@@ -62,20 +62,23 @@ inline constexpr auto kFourColumns = [] {
 // columns (little-endian, the first column in the lowest byte): the point and the
 // decimals, and the blanks in front of the whole part where there are fewer than three.
 template <int kDecimals>
-inline constexpr auto kPointAndDecimals = [] {
+constexpr std::array<std::uint64_t, kPowersOfTen[kDecimals]> pointAndDecimals() {
   constexpr int kPad = 3 - kDecimals;
   std::array<std::uint64_t, kPowersOfTen[kDecimals]> words{};
-  for (std::uint32_t f = 0; f < words.size(); ++f) {
-    std::uint64_t word =
-        (0x2020u & ((std::uint64_t{1} << (8 * kPad)) - 1)) | std::uint64_t{'.'} << (8 * (kPad + 4));
-    for (int i = 0; i < kDecimals; ++i) {
-      const std::uint64_t digit = f / kPowersOfTen[kDecimals - 1 - i] % 10;
+  std::uint64_t fraction = 0;
+  for (std::uint64_t& word : words) {
+    word = (0x2020u & ((std::uint64_t{1} << (8 * kPad)) - 1)) | std::uint64_t{'.'}
+                                                                    << (8 * (kPad + 4));
+    for (int i = 0; i != kDecimals; ++i) {
+      const std::uint64_t digit = fraction / kPowersOfTen[kDecimals - 1 - i] % 10;
       word |= ('0' + digit) << (8 * (kPad + 5 + i));
     }
-    words[f] = word;
+    ++fraction;
   }
   return words;
-}();
+}
+template <int kDecimals>
+inline constexpr auto kPointAndDecimals = pointAndDecimals<kDecimals>();
 
 // A fixed field's whole part in its four columns: as kFourColumns, but a whole part of
 // 0 shows no digit.
