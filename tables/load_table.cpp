@@ -48,7 +48,8 @@ constexpr auto kClosingPrompt = heldPrompt(kClosingPromptText);
 
 // The fields of a row record: the row's load and five spans.
 auto rowValues(const LoadRow& row) {
-  return std::tuple(row.load, row.spans[0], row.spans[1], row.spans[2], row.spans[3], row.spans[4]);
+  return std::forward_as_tuple(row.load, row.spans[0], row.spans[1], row.spans[2], row.spans[3],
+                               row.spans[4]);
 }
 
 void writeLoadRows(const PlateSection& section, ReportPager& pager) {

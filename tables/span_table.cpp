@@ -48,7 +48,8 @@ constexpr auto kClosingPrompt = heldPrompt(kClosingPromptText);
 
 // The fields of a row record: the row's span and five loads.
 auto rowValues(const SpanRow& row) {
-  return std::tuple(row.span, row.loads[0], row.loads[1], row.loads[2], row.loads[3], row.loads[4]);
+  return std::forward_as_tuple(row.span, row.loads[0], row.loads[1], row.loads[2], row.loads[3],
+                               row.loads[4]);
 }
 
 void writeSpanRows(const PlateSection& section, ReportPager& pager) {
