@@ -14,9 +14,14 @@
 # of one run in the kernel and in user mode where perf can count them here. With
 # BASE_BUILD_DIR, another build's program (an older commit, say) takes its turn too.
 #
+# On a machine others share, REALTIME=1 runs the timed processes (and only them) at a
+# real-time priority (chrt -f, as root), so that other work does not preempt them
+# halfway: the ratios then vary far less from trial to trial.
+#
 #   bench/session.sh            BUILD_DIR=build, 21 runs each
 #   RUNS=11 BUILD_DIR=/tmp/b bench/session.sh
 #   BASE_BUILD_DIR=/tmp/base/build bench/session.sh
+#   REALTIME=1 bench/session.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -24,6 +29,8 @@ BUILD_DIR=${BUILD_DIR:-build}
 BASE_BUILD_DIR=${BASE_BUILD_DIR:-}
 RUNS=${RUNS:-21}
 REPORTS=${REPORTS:-1000}
+priority=()
+[ -z "${REALTIME:-}" ] || priority=(chrt -f 50)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -106,7 +113,7 @@ measure() {
     runs+=(--run base "$work/input" "$base")
   fi
   mkdir -p "$work/out"
-  "$timer" "$RUNS" "$work/out" "${runs[@]}" >"$work/times"
+  "${priority[@]}" "$timer" "$RUNS" "$work/out" "${runs[@]}" >"$work/times"
   # The last run of each wrote the same bytes as the first run.
   local last=$((RUNS - 1)) label
   for label in program cat ${base:+base}; do
