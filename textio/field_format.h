@@ -132,6 +132,10 @@ inline constexpr auto kWholeColumns = [] {
 // writeFixedField's slow branch: any value, width and decimals, from the exact digits.
 void writeFixedFieldByDigits(float x, std::size_t width, int decimals, char* to);
 
+// writeFixedField for what its inline branch leaves: a negative value the digit tables
+// hold, with its sign, and anything else by the digits.
+void writeOtherFixedField(float x, std::size_t width, int decimals, char* to);
+
 // The decimals the digit tables serve, and the whole part they hold: four columns.
 inline constexpr int kTableDecimals = 3;
 inline constexpr std::uint32_t kTableWhole = 10000;
@@ -150,19 +154,23 @@ inline constexpr std::uint32_t kTableWhole = 10000;
   return std::uint64_t{kWholeColumns[whole]} << (8 * pad) | rest[scaled - whole * unit];
 }
 
-// The length of the text in the eight columns: the blanks in front of the whole part's
-// digits tell how many there are.
-[[gnu::always_inline]] inline std::size_t fixedTextLength(std::uint64_t word, int decimals) {
+// The number of the whole part's digits in the eight columns, which the blanks in
+// front of them tell.
+[[gnu::always_inline]] inline int wholeDigits(std::uint64_t word, int decimals) {
   const auto wholeColumns = static_cast<std::uint32_t>(word >> (8 * (kTableDecimals - decimals)));
-  const int wholeDigits = 4 - std::countr_zero(wholeColumns ^ 0x20202020u) / 8;
-  return static_cast<std::size_t>(decimals) + 1 + static_cast<std::size_t>(wholeDigits);
+  return 4 - std::countr_zero(wholeColumns ^ 0x20202020u) / 8;
+}
+
+// The length of the text in the eight columns.
+[[gnu::always_inline]] inline std::size_t fixedTextLength(std::uint64_t word, int decimals) {
+  return static_cast<std::size_t>(decimals) + 1 +
+         static_cast<std::size_t>(wholeDigits(word, decimals));
 }
 
 // Fixed w.d: x rounded half away from zero to d decimals, right-justified, no zero
 // before the point of a value below 1, asterisks when the text is wider than w; width
 // 0 to kMaxFieldWidth. Every value of the reports, 1 to 3 decimals, not negative and
-// below 10^4, is made here from the digit tables; the slow branch takes the rest, a
-// sign among them.
+// below 10^4, is made here from the digit tables; a call takes the rest.
 [[gnu::always_inline]] inline void writeFixedField(float x, std::size_t width, int decimals,
                                                    char* to) {
   std::uint32_t scaled = 0;
@@ -170,7 +178,7 @@ inline constexpr std::uint32_t kTableWhole = 10000;
       !scaledMagnitude(x, decimals,
                        static_cast<std::uint32_t>(kTableWhole * kPowersOfTen[decimals]), scaled))
       [[unlikely]] {
-    return writeFixedFieldByDigits(x, width, decimals, to);
+    return writeOtherFixedField(x, width, decimals, to);
   }
   const std::uint64_t word = eightFixedColumns(scaled, decimals);
   // The text has at most decimals + 5 characters: only a narrower field asks how long.
