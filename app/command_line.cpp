@@ -1,16 +1,18 @@
 #include "app/command_line.h"
 
 #include <cstdio>
+#include <string>
+
+#include "tables/table_spec.h"
 
 namespace roofspan {
 namespace {
 
-constexpr std::string_view kUsage =
-    "Usage: roofspan [--print-to FILE | --print-raw]\n"
-    "       roofspan span --ix VALUE --zx VALUE [options]\n"
-    "       roofspan load --ix VALUE --zx VALUE [options]\n"
-    "       roofspan --help | --version\n"
-    "\n"
+// The usage's parts around the lines of each table's command.
+constexpr std::string_view kUsageStart = "Usage: roofspan [--print-to FILE | --print-raw]\n";
+constexpr std::string_view kUsageEnd = "       roofspan --help | --version\n\n";
+
+constexpr std::string_view kAbout =
     "Writes load/span tables for corrugated steel roof plates. For one plate\n"
     "section (type name, thickness t in mm, Ix in cm4/m and Zx in cm3/m) it gives\n"
     "the allowable load by span (1.00 to 12.00 m) or the allowable span by load\n"
@@ -24,9 +26,9 @@ constexpr std::string_view kUsage =
     "  with CR LF line ends. A terminal is cleared and shown in the locale's\n"
     "  character set (Shift-JIS becomes UTF-8 in a UTF-8 locale).\n"
     "\n"
-    "Commands (one table, no dialogue):\n"
-    "  span   the span-based table: allowable loads by span\n"
-    "  load   the load-based table: allowable spans by load\n"
+    "Commands (one table, no dialogue):\n";
+
+constexpr std::string_view kAfterCommands =
     "  Each writes text, csv, json, pdf or svg (a chart) to standard output or a\n"
     "  file; `roofspan span --help` lists the options. For example:\n"
     "    roofspan span --ix 200 --zx 40 --format csv -o table.csv\n"
@@ -73,9 +75,24 @@ int put(std::FILE* stream, std::string_view text, int status) {
   return written || status != 0 ? status : 1;
 }
 
-}  // namespace
+// The usage text of --help, the table commands' lines made from the tables.
+std::string usage() {
+  std::string text(kUsageStart);
+  for (const TableSpec* table : tableSpecs()) {
+    text += "       roofspan " + std::string(table->command) + " --ix VALUE --zx VALUE [options]\n";
+  }
+  text += kUsageEnd;
+  text += kAbout;
+  for (const TableSpec* table : tableSpecs()) {
+    std::string name(table->command);
+    name.resize(6, ' ');
+    text += "  " + name + " " + std::string(table->summary) + "\n";
+  }
+  text += kAfterCommands;
+  return text;
+}
 
-std::string_view usageText() { return kUsage; }
+}  // namespace
 
 std::optional<PrintingChoice> printingChoice(int argc, const char* const* argv) {
   constexpr std::string_view kPrintTo = "--print-to";
@@ -94,13 +111,11 @@ std::optional<PrintingChoice> printingChoice(int argc, const char* const* argv) 
   return PrintingChoice{PrintingChoice::Target::File, std::string(file)};
 }
 
-std::string_view versionText() { return kVersion; }
-
 int answerArguments(int argc, const char* const* argv) {
   std::string_view argument = argc == 2 ? argv[1] : "";
-  if (argument == "--help") return put(stdout, kUsage, 0);
+  if (argument == "--help") return put(stdout, usage(), 0);
   if (argument == "--version") return put(stdout, kVersion, 0);
-  return put(stderr, kUsage, 2);
+  return put(stderr, usage(), 2);
 }
 
 }  // namespace roofspan

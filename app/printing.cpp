@@ -2,10 +2,7 @@
 
 #include <vector>
 
-#include "pages/pdf_job.h"
 #include "platform/path_search.h"
-#include "platform/pending_file.h"
-#include "platform/print_spooler.h"
 
 namespace roofspan {
 namespace {
@@ -17,46 +14,36 @@ std::vector<std::string> lpOptions(bool raw) {
   return options;
 }
 
-// The job is the printer; the program's end completes it.
-void useJob(Host& host, OutputDevice& printer, PrintJob& job, bool inBlocks) {
-  static JobClosingExit exit(job, *host.exit);
-  host.printer = &printer;
-  host.printerInBlocks = inBlocks;
-  host.exit = &exit;
-}
-
-void usePdfSpooler(Host& host) {
-  static PrintSpooler spooler(searchPath(), *host.console.errorOutput, lpOptions(false));
-  static PdfJob pdf(spooler, *host.console.errorOutput);
-  useJob(host, pdf, pdf, false);
-}
-
-void usePdfFile(Host& host, const std::string& file) {
-  static PendingFile pending(file, *host.console.errorOutput);
-  static PdfJob pdf(pending, *host.console.errorOutput);
-  useJob(host, pdf, pdf, false);
-}
-
-// The printer's own bytes in large blocks, as descriptor 4 would take them.
-void useRawSpooler(Host& host) {
-  static PrintSpooler spooler(searchPath(), *host.console.errorOutput, lpOptions(true));
-  useJob(host, spooler, spooler, true);
-}
-
 }  // namespace
 
-void choosePrinter(Host& host, const PrintingChoice& choice) {
+Printing::Printing(Host& host, const PrintingChoice& choice) {
+  OutputDevice& errors = *host.console.errorOutput;
   switch (choice.target) {
     case PrintingChoice::Target::Standard:
-      if (host.printer == nullptr) usePdfSpooler(host);
+      if (host.printer != nullptr) return;  // descriptor 4
+      spooler_ = std::make_unique<PrintSpooler>(searchPath(), errors, lpOptions(false));
+      pdf_ = std::make_unique<PdfJob>(*spooler_, errors);
+      useJob(host, *pdf_, *pdf_, false);
       return;
     case PrintingChoice::Target::File:
-      usePdfFile(host, choice.file);
+      file_ = std::make_unique<PendingFile>(choice.file, errors);
+      pdf_ = std::make_unique<PdfJob>(*file_, errors);
+      useJob(host, *pdf_, *pdf_, false);
       return;
     case PrintingChoice::Target::Raw:
-      useRawSpooler(host);
+      // The printer's own bytes in large blocks, as descriptor 4 would take them.
+      spooler_ = std::make_unique<PrintSpooler>(searchPath(), errors, lpOptions(true));
+      useJob(host, *spooler_, *spooler_, true);
       return;
   }
 }
+
+void Printing::useJob(Host& host, OutputDevice& printer, PrintJob& job, bool inBlocks) {
+  host.printer = &printer;
+  host.printerInBlocks = inBlocks;
+  job_ = &job;
+}
+
+int Printing::finish(int status) { return job_ != nullptr ? job_->finish(status) : status; }
 
 }  // namespace roofspan

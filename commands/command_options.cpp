@@ -9,10 +9,6 @@
 namespace roofspan {
 namespace {
 
-// The dialogue reads t, Ix and Zx in fixed 10.0 fields.
-constexpr int kFieldWidth = 10;
-constexpr int kFieldDecimals = 0;
-
 // Why a value is refused, in the words of the field's error.
 std::string_view reasonOf(ErrorCode error) {
   switch (error) {
@@ -36,20 +32,15 @@ std::string refusal(std::string_view option, std::string_view value, std::string
 // its ten columns, after a comma, after a line end) is refused, not dropped.
 std::optional<std::string> readFixed(std::string_view option, std::string_view value,
                                      float& stored) {
-  std::string text;
+  NumericFieldText field(kRealField.width);
   std::size_t taken = 0;
-  bool ended = false;
-  for (; taken < value.size() && !ended; ++taken) {
-    char c = value[taken];
-    if (c == '\r' || c == '\n' || static_cast<int>(taken) == kFieldWidth) break;
-    FieldCharacter rule = numericFieldCharacter(c, text.empty());
-    if (rule == FieldCharacter::Collect) text.push_back(c);
-    ended = rule == FieldCharacter::EndTaken;
+  while (taken < value.size() && field.open() && value[taken] != '\r' && value[taken] != '\n') {
+    field.take(value[taken++]);
   }
   if (taken < value.size()) {
     return refusal(option, value, "is more than the field's ten columns read as one number");
   }
-  FixedConversion result = convertFixed(text, kFieldDecimals);
+  FixedConversion result = convertFixed(field.text(), kRealField.decimals);
   if (result.error != ErrorCode::None) return refusal(option, value, reasonOf(result.error));
   stored = result.value;
   return std::nullopt;
@@ -83,9 +74,9 @@ std::optional<OutputFormat> formatNamed(std::string_view name) {
 // part after "=" in --option=value.
 class OptionReader {
  public:
-  OptionReader(TableKind table, std::span<const char* const> arguments, bool nameIsUtf8)
+  OptionReader(const TableSpec& table, std::span<const char* const> arguments, bool nameIsUtf8)
       : arguments_(arguments), nameIsUtf8_(nameIsUtf8) {
-    parsed_.options.table = table;
+    parsed_.options.table = &table;
     readName("", false, parsed_.options.section.name);
   }
 
@@ -170,21 +161,15 @@ class OptionReader {
 
 }  // namespace
 
-ParsedOptions parseOptions(TableKind table, std::span<const char* const> arguments,
+ParsedOptions parseOptions(const TableSpec& table, std::span<const char* const> arguments,
                            bool nameIsUtf8) {
   return OptionReader(table, arguments, nameIsUtf8).read();
 }
 
-std::string_view commandName(TableKind table) { return table == TableKind::Span ? "span" : "load"; }
-
-std::string optionsHelp(TableKind table) {
-  std::string name(commandName(table));
+std::string optionsHelp(const TableSpec& table) {
+  std::string name(table.command);
   std::string help = "Usage: roofspan " + name + " --ix VALUE --zx VALUE [options]\n\n";
-  help += table == TableKind::Span
-              ? "Writes the span-based table: the allowable load (kg/m2) for spans of\n"
-                "1.00 m upward in steps of 0.10 m, while the simple-beam load is 50 or more.\n"
-              : "Writes the load-based table: the allowable span (m) for loads of 50 to\n"
-                "800 kg/m2 in steps of 10.\n";
+  help += table.description;
   help +=
       "Values are read as the dialogue reads them (200, 1.2, 4E2, 1.2D0, ...) and\n"
       "stored in single precision, so the rows are the dialogue's, digit for digit.\n"

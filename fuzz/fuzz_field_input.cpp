@@ -24,7 +24,6 @@ namespace {
 
 using roofspan::ErrorCode;
 using roofspan::testing::FakeHost;
-using roofspan::testing::ProgramExit;
 
 constexpr std::size_t kReadSize = 132;
 constexpr char kCtrlZ = 26;
@@ -191,18 +190,21 @@ struct Outcome {
   char text[20] = {};
 };
 
-Outcome runField(Field field) {
+// The field's input; a run-time error it raises ends the run with its report.
+Outcome runField(FakeHost& host, Field field) {
+  roofspan::Runtime& runtime = host.runtime();
   Outcome outcome;
   try {
     if (field == Field::Integer)
-      outcome.returned = roofspan::readIntegerField(outcome.integer, 2, false);
+      outcome.returned = roofspan::readIntegerField(runtime, outcome.integer, 2, false);
     if (field == Field::IntegerWithBranch)
-      outcome.returned = roofspan::readIntegerField(outcome.integer, 2, true);
-    if (field == Field::Fixed) roofspan::readFixedField(outcome.real, 10, 0);
-    if (field == Field::Text) roofspan::readTextField(outcome.text, sizeof outcome.text, 20);
-  } catch (const ProgramExit& exit) {
+      outcome.returned = roofspan::readIntegerField(runtime, outcome.integer, 2, true);
+    if (field == Field::Fixed) roofspan::readFixedField(runtime, outcome.real, 10, 0);
+    if (field == Field::Text)
+      roofspan::readTextField(runtime, outcome.text, sizeof outcome.text, 20);
+  } catch (const roofspan::RunTimeFault& fault) {
     outcome.exited = true;
-    outcome.status = exit.status;
+    outcome.status = roofspan::endWithReport(runtime, fault);
   }
   return outcome;
 }
@@ -283,7 +285,7 @@ void checkFieldInput(Field field, bool device, std::size_t firstReadSize,
   if (!first.empty()) chunks.push_back(first);
   if (first.size() < input.size()) chunks.push_back(input.substr(first.size()));
   host.start(chunks);
-  Outcome got = runField(field);
+  Outcome got = runField(host, field);
   // A device's first read is the first chunk; any other input is gathered into the
   // buffers a file gives, whatever the chunks.
   const std::string& firstBuffer = device ? first : input;

@@ -9,7 +9,7 @@
 #include "textio/layout_writer.h"
 #include "textio/output_unit.h"
 #include "textio/program_end.h"
-#include "textio/units.h"
+#include "textio/runtime.h"
 
 namespace roofspan {
 namespace {
@@ -38,10 +38,10 @@ class BufferedHost : public ::testing::Test {
 
 TEST_F(BufferedHost, EverythingWrittenIsOutBeforeAReadAndInFewWrites) {
   start({"5\r\n"});
-  for (int i = 0; i < 50; ++i) record(consoleUnit(), " row");
+  for (int i = 0; i < 50; ++i) record(fake.runtime().console, " row");
   EXPECT_EQ(consoleBytes.bytes, "");  // still held back
   std::int32_t value = 0;
-  readIntegerField(value, 2, false);
+  readIntegerField(fake.runtime(), value, 2, false);
   ASSERT_EQ(input.seen.size(), 1u);
   std::string rows = "row";
   for (int i = 1; i < 50; ++i) rows += CRLF + "row";
@@ -51,20 +51,20 @@ TEST_F(BufferedHost, EverythingWrittenIsOutBeforeAReadAndInFewWrites) {
 
 TEST_F(BufferedHost, TheOtherUnitsBytesGoOutBeforeAUnitWrites) {
   start({});
-  connectPrinter();
-  record(channelUnit(kPrinterChannel), " report");
+  connectPrinter(fake.runtime());
+  record(channelUnit(fake.runtime(), kPrinterChannel), " report");
   EXPECT_EQ(printerBytes.bytes, "");
-  clearScreen();
+  clearScreen(fake.runtime());
   EXPECT_EQ(printerBytes.bytes, "report");  // the printer's bytes left when the console wrote
   EXPECT_EQ(consoleBytes.bytes, "");
 }
 
 TEST_F(BufferedHost, TheEndOfTheProgramSendsEverythingWithTheLastLineEnds) {
   start({});
-  connectPrinter();
-  record(channelUnit(kPrinterChannel), " p");
-  record(consoleUnit(), " c");
-  EXPECT_EQ(exitStatusOf([] { stopProgram(); }), 0);
+  connectPrinter(fake.runtime());
+  record(channelUnit(fake.runtime(), kPrinterChannel), " p");
+  record(fake.runtime().console, " c");
+  EXPECT_EQ(fake.run([&] { stopProgram(fake.runtime()); }), 0);
   EXPECT_EQ(printerBytes.bytes, "p" + CRLF);
   // The stop's own line end, its text, then the end of the program's: the flags still
   // owe the record's line end.
@@ -87,10 +87,10 @@ TEST_F(BufferedHost, AFailureFoundAtAFlushIsReportedForItsUnit) {
     start({});
     c.device->room = 0;
     c.device->failure = c.failure;
-    connectPrinter();
-    record(channelUnit(c.channel), " held back");
+    connectPrinter(fake.runtime());
+    record(channelUnit(fake.runtime(), c.channel), " held back");
     // Held back until the stop: the failure still ends the program with status 1.
-    EXPECT_EQ(exitStatusOf([] { stopProgram(); }), 1);
+    EXPECT_EQ(fake.run([&] { stopProgram(fake.runtime()); }), 1);
     EXPECT_EQ(fake.errorOutput.bytes, c.report);
   }
 }
@@ -100,7 +100,7 @@ TEST_F(BufferedHost, AFailureFoundAtAFlushIsReportedForItsUnit) {
 // record owes starting the next write; the bytes are those of one record a write.
 TEST_F(BufferedHost, AFullBlockLeavesAtARecordsEnd) {
   start({});
-  OutputUnit& console = consoleUnit();
+  OutputUnit& console = fake.runtime().console;
   const std::string text = "  1.50     12     -3  *****";
   const int rows = 5000;  // about 145,000 bytes: two full blocks and a part
   for (int i = 0; i < rows; ++i) writeLayout<kRow>(console, 1.5f, 12, -3, 123456);
@@ -111,7 +111,7 @@ TEST_F(BufferedHost, AFullBlockLeavesAtARecordsEnd) {
     EXPECT_TRUE(write.ends_with(text)) << write.size();
   }
   EXPECT_TRUE(consoleBytes.writes[1].starts_with(CRLF + text));
-  EXPECT_EQ(exitStatusOf([] { stopProgram(); }), 0);
+  EXPECT_EQ(fake.run([&] { stopProgram(fake.runtime()); }), 0);
   std::string expected = text;
   for (int i = 1; i < rows; ++i) expected += CRLF + text;
   expected += CRLF + "Stop - Program terminated." + CRLF + CRLF;
@@ -122,7 +122,7 @@ TEST_F(BufferedHost, AFullBlockLeavesAtARecordsEnd) {
 // and in order, in writes no larger than a block.
 TEST_F(BufferedHost, BytesOutsideRecordsFillBlocksInOrder) {
   start({});
-  OutputUnit& console = consoleUnit();
+  OutputUnit& console = fake.runtime().console;
   record(console, " first");
   std::string many;
   for (int i = 0; many.size() < 2 * kOutputBlockSize + 100; ++i) many += std::to_string(i) + ",";
@@ -142,18 +142,18 @@ TEST_F(BufferedHost, LayoutRecordsKeepTheirBytesThroughTheBuffers) {
   const std::int32_t b = -3;
   const std::int32_t c = 123456;
   const std::string text = "  1.50     12     -3  *****";
-  OutputUnit& console = consoleUnit();
+  OutputUnit& console = fake.runtime().console;
   writeLayout<kRow>(console, 1.5f, a, b, c);  // the first record: no line end owed yet
   writeLayout<kRow>(console, 1.5f, a, b, c);
   writeLayout<kHeldRow>(console);
   writeLayout<kRow>(console, 1.5f, a, b, c);  // after hold its control character is text
   writeLayout<kRow>(console, 1.5f, a, b, c);
-  connectPrinter();
-  OutputUnit& printer = channelUnit(kPrinterChannel);
+  connectPrinter(fake.runtime());
+  OutputUnit& printer = channelUnit(fake.runtime(), kPrinterChannel);
   writeLayout<kRow>(printer, 1.5f, a, b, c);
   writeLayout<kPageRow>(printer, a);
   writeLayout<kRow>(console, 2.0f, a, b, c);  // after the printer wrote
-  EXPECT_EQ(exitStatusOf([] { stopProgram(); }), 0);
+  EXPECT_EQ(fake.run([&] { stopProgram(fake.runtime()); }), 0);
   EXPECT_EQ(printerBytes.bytes, text + CRLF + FF + BS + " " + CR + " 12" + CRLF);
   const std::string shown = text + CRLF + text + CRLF + CRLF + "ask" + " " + text + CRLF + text +
                             CRLF + "  2.00     12     -3  *****";

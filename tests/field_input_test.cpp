@@ -10,20 +10,22 @@
 #include "textio/layout.h"
 #include "textio/pause.h"
 #include "textio/program_end.h"
-#include "textio/units.h"
+#include "textio/runtime.h"
 
 namespace roofspan {
 namespace {
 
 using namespace testing;
 
-void writePrompt(std::string_view text) { record(consoleUnit(), " " + std::string(text), true); }
+void writePrompt(FakeHost& fake, std::string_view text) {
+  record(fake.runtime().console, " " + std::string(text), true);
+}
 
 std::int32_t readInteger2(const std::string& line) {
   FakeHost fake;
   fake.startAsTerminal({line + CRLF});
   std::int32_t value = -99;
-  readIntegerField(value, 2, false);
+  readIntegerField(fake.runtime(), value, 2, false);
   return value;
 }
 
@@ -56,9 +58,9 @@ TEST(IntegerField, InvalidEntriesEndTheProgramWithTheirReport) {
   for (const Case& c : cases) {
     FakeHost fake;
     fake.startAsTerminal({c.line + CRLF});
-    writePrompt("Q:");
+    writePrompt(fake, "Q:");
     std::int32_t value = 0;
-    EXPECT_EQ(exitStatusOf([&] { readIntegerField(value, 2, false); }), 1) << c.line;
+    EXPECT_EQ(fake.run([&] { readIntegerField(fake.runtime(), value, 2, false); }), 1) << c.line;
     EXPECT_EQ(fake.errorOutput.bytes, report(c.report1, c.report2)) << c.line;
     EXPECT_EQ(fake.output.bytes, "Q:" + CRLF) << "the console's owed line end is written";
   }
@@ -84,7 +86,7 @@ TEST(FixedField, CollectsTenColumnsAndConverts) {
     FakeHost fake;
     fake.startAsTerminal({c.line + CRLF});
     float value = -99.0f;
-    readFixedField(value, 10, 0);
+    readFixedField(fake.runtime(), value, 10, 0);
     EXPECT_EQ(value, c.value) << c.line;
   }
 }
@@ -105,7 +107,7 @@ TEST(FixedField, ErrorsAndTheirReports) {
     FakeHost fake;
     fake.startAsTerminal({c.line + CRLF});
     float value = 0.0f;
-    EXPECT_EQ(exitStatusOf([&] { readFixedField(value, 10, 0); }), 1) << c.line;
+    EXPECT_EQ(fake.run([&] { readFixedField(fake.runtime(), value, 10, 0); }), 1) << c.line;
     EXPECT_EQ(fake.errorOutput.bytes, report(c.report1, c.report2)) << c.line;
   }
 }
@@ -126,7 +128,7 @@ TEST(TextField, TakesTwentyBytesAndFillsWithBlanks) {
     FakeHost fake;
     fake.startAsTerminal({c.line + CRLF});
     char name[20];
-    readTextField(name, sizeof name, 20);
+    readTextField(fake.runtime(), name, sizeof name, 20);
     EXPECT_EQ(std::string(name, sizeof name), c.stored) << c.line;
   }
 }
@@ -134,11 +136,11 @@ TEST(TextField, TakesTwentyBytesAndFillsWithBlanks) {
 TEST(FieldInput, HeldPromptGetsNothingAndTheNextRecordStartsFresh) {
   FakeHost fake;
   fake.startAsTerminal({"5" + CRLF});
-  writePrompt("Q:");
+  writePrompt(fake, "Q:");
   std::int32_t value = 0;
-  readIntegerField(value, 2, false);
-  record(consoleUnit(), " next");
-  record(consoleUnit(), "0after");
+  readIntegerField(fake.runtime(), value, 2, false);
+  record(fake.runtime().console, " next");
+  record(fake.runtime().console, "0after");
   // No line end after the typed line: the terminal's own echo ended it.
   EXPECT_EQ(fake.output.bytes, "Q:next" + CRLF + CRLF + "after");
 }
@@ -147,7 +149,7 @@ TEST(FieldInput, ALineOf132BytesWithoutItsEndOverflowsOnADevice) {
   FakeHost fake;
   fake.startAsTerminal({std::string(132, '1')});
   float value = 0.0f;
-  EXPECT_EQ(exitStatusOf([&] { readFixedField(value, 10, 0); }), 1);
+  EXPECT_EQ(fake.run([&] { readFixedField(fake.runtime(), value, 10, 0); }), 1);
   EXPECT_EQ(fake.errorOutput.bytes,
             report("run-time error F6407: READ(CON)", "- terminal buffer overflow"));
 }
@@ -156,7 +158,7 @@ TEST(FieldInput, EachReadAsksFor132Bytes) {
   FakeHost fake;
   fake.startAsTerminal({"1" + CRLF});
   std::int32_t value = 0;
-  readIntegerField(value, 2, false);
+  readIntegerField(fake.runtime(), value, 2, false);
   ASSERT_EQ(fake.input.requested.size(), 1u);
   EXPECT_EQ(fake.input.requested[0], 132u);
 }
@@ -166,7 +168,7 @@ class FileInput : public ::testing::Test {
  protected:
   std::int32_t menu(bool& ok) {
     std::int32_t value = -99;
-    ok = readIntegerField(value, 2, true);
+    ok = readIntegerField(fake.runtime(), value, 2, true);
     return value;
   }
   FakeHost fake;
@@ -175,9 +177,9 @@ class FileInput : public ::testing::Test {
 TEST_F(FileInput, LinesOfOneReadAreTakenOneByOne) {
   fake.start({"1\r\n22\n3"});
   std::int32_t a = 0, b = 0, c = 0;
-  readIntegerField(a, 2, false);
-  readIntegerField(b, 2, false);
-  readIntegerField(c, 2, false);  // a last line without its line end is complete
+  readIntegerField(fake.runtime(), a, 2, false);
+  readIntegerField(fake.runtime(), b, 2, false);
+  readIntegerField(fake.runtime(), c, 2, false);  // a last line without its line end is complete
   EXPECT_EQ(a * 100 + b * 10 + c, 100 + 220 + 3);
 }
 
@@ -220,7 +222,7 @@ TEST_F(FileInput, EndOfInputAtTheMenuEndsTheProgram) {
   fake.start({"2\r\n" + CTRL_Z});  // the Ctrl-Z closing the file is held back
   bool ok;
   EXPECT_EQ(menu(ok), 2);
-  EXPECT_EQ(exitStatusOf([&] { menu(ok); }), 1);
+  EXPECT_EQ(fake.run([&] { menu(ok); }), 1);
   EXPECT_EQ(fake.errorOutput.bytes,
             report("run-time error F6501: READ(CON)", "- end of file encountered"));
 }
@@ -229,7 +231,7 @@ TEST_F(FileInput, AReadErrorAtTheMenuEndsTheProgram) {
   fake.start();
   fake.input.failAtEnd = true;
   bool ok;
-  EXPECT_EQ(exitStatusOf([&] { menu(ok); }), 1);
+  EXPECT_EQ(fake.run([&] { menu(ok); }), 1);
   EXPECT_EQ(fake.errorOutput.bytes, report("run-time error F6500: READ(CON)",
                                            "- file not open for reading or file locked"));
 }
@@ -240,7 +242,7 @@ TEST_F(FileInput, EndOfInputAtATerminalMenuIsAnInvalidChoice) {
   menu(ok);
   EXPECT_FALSE(ok);  // the Ctrl-Z line
   std::int32_t value = 7;
-  EXPECT_FALSE(readIntegerField(value, 2, true));  // Ctrl-D: a read with nothing
+  EXPECT_FALSE(readIntegerField(fake.runtime(), value, 2, true));  // Ctrl-D: a read with nothing
   EXPECT_EQ(value, 7);                             // the variable keeps its value
   EXPECT_EQ(fake.errorOutput.bytes, "");
 }
@@ -252,16 +254,16 @@ TEST_F(FileInput, ALastLineEndingExactlyAtAFullReadIsComplete) {
   bool ok;
   EXPECT_EQ(menu(ok), 0);
   EXPECT_EQ(menu(ok), 42);
-  EXPECT_EQ(exitStatusOf([&] { menu(ok); }), 1);
+  EXPECT_EQ(fake.run([&] { menu(ok); }), 1);
 }
 
 TEST_F(FileInput, AFailedMenuInputKeepsTheOwedLineEnd) {
   fake.start({"x\r\n"});
-  writePrompt("Q:");
+  writePrompt(fake, "Q:");
   bool ok;
   menu(ok);
   EXPECT_FALSE(ok);
-  record(consoleUnit(), " msg");
+  record(fake.runtime().console, " msg");
   EXPECT_EQ(fake.output.bytes, "Q:" + CRLF + "msg");
 }
 
@@ -279,9 +281,9 @@ TEST(Pause, ShowsItsTextAndRunsALongerReplyAsACommand) {
   for (const Case& c : cases) {
     FakeHost fake;
     fake.startAsTerminal({c.reply + CRLF});
-    record(consoleUnit(), " row");
-    pausePrompt();
-    record(consoleUnit(), " next");
+    record(fake.runtime().console, " row");
+    pausePrompt(fake.runtime());
+    record(fake.runtime().console, " next");
     EXPECT_EQ(fake.interpreter.lines, c.commands) << c.reply;
     EXPECT_EQ(fake.output.bytes,
               "row" + CRLF + "Pause - Please enter a blank line (to continue) or a DOS command." +
@@ -295,21 +297,21 @@ TEST(Pause, OnAFileTakesTheNextBufferedLine) {
   FakeHost fake;
   fake.start({"2\r\n" + std::string(130, 'a') + "\r\n" + "3\r\n"});
   std::int32_t value = 0;
-  readIntegerField(value, 2, false);
-  pausePrompt();
+  readIntegerField(fake.runtime(), value, 2, false);
+  pausePrompt(fake.runtime());
   ASSERT_EQ(fake.interpreter.lines.size(), 1u);
   EXPECT_EQ(fake.interpreter.lines[0], std::string(128, 'a'));  // at most 128 characters
-  readIntegerField(value, 2, false);
+  readIntegerField(fake.runtime(), value, 2, false);
   EXPECT_EQ(value, 3);
 }
 
 TEST(Stop, WritesItsMessageAndEndsWithStatusZero) {
   FakeHost fake;
   fake.startAsTerminal({"3" + CRLF});
-  writePrompt("Q:");
+  writePrompt(fake, "Q:");
   std::int32_t value = 0;
-  readIntegerField(value, 2, true);
-  EXPECT_EQ(exitStatusOf([] { stopProgram(); }), 0);
+  readIntegerField(fake.runtime(), value, 2, true);
+  EXPECT_EQ(fake.run([&] { stopProgram(fake.runtime()); }), 0);
   EXPECT_EQ(fake.output.bytes, "Q:Stop - Program terminated." + CRLF);
 }
 

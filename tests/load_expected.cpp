@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdio>
 
-#include "tables/load_table.h"
-#include "tables/report_layouts.h"
 #include "tests/expected_bytes.h"
 
 namespace roofspan::testing {
@@ -54,7 +52,7 @@ std::string loadDialogueStart(bool linePending) {
   std::string bytes = clearScreenBytes(linePending);
   bytes += CRLF + CRLF + " " + sj(kBannerStars);  // control "0" after the clear screen
   for (const char* row : {kBannerEmpty, kBannerTitle}) bytes += framedRow(row);
-  bytes += CRLF + ' ' + std::string(loadBannerCredit());
+  bytes += CRLF + ' ' + sj(kLoadBannerCredit);
   for (const char* row : {kBannerVersion, kBannerEmpty, kBannerStars}) bytes += framedRow(row);
   bytes += CRLF;  // the closing empty record
   return bytes + printQuestion(true);
@@ -75,7 +73,7 @@ const TableTexts& loadTableTexts() {
   static const TableTexts texts{
       .title = sj(kHeadingTitle),
       .kind = sj(kHeadingKind),
-      .credit = std::string(kHeadingCredit),
+      .credit = sj(kHeadingCredit),
       .unit = "Unit: m",
       .columnHeads = {blanks(8) + sj("荷　重") + blanks(6) + sj("単純梁") + blanks(4) +
                           sj("２連続梁") + blanks(4) + sj("曲げ応力") + blanks(4) + sj("片持ち梁") +

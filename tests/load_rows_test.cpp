@@ -51,8 +51,7 @@ TEST(ComputeLoadRow, GivesTheWorkedExampleBitForBit) {
 // The row in double precision is only a faster way to the row in extended precision:
 // wherever it is taken, every stored span must be the same.
 TEST(ComputeLoadRow, DoublePrecisionStoresWhatExtendedPrecisionStores) {
-  FakeHost fake;
-  fake.start();  // a fault where none belongs shows as a report and a failure
+  // A fault where none belongs raises its run-time error, which fails the test.
   std::mt19937 random(1994);
   auto anyFloat = [&random] { return anyFiniteFloat(random); };
   std::uniform_real_distribution<float> section(0.01f, 1e5f);
@@ -174,12 +173,7 @@ TEST(RunLoadRows, MathErrorsEndTheProgramAtTheFirstRowWithTheirOwnReports) {
     FakeHost fake;
     fake.start();
     RecordedRows recorded;
-    int status = -1;
-    try {
-      runLoadRows(c.ix, c.zx, recorded);
-    } catch (const ProgramExit& exit) {
-      status = exit.status;
-    }
+    int status = fake.run([&] { runLoadRows(c.ix, c.zx, recorded); });
     // Not the floating-point fault report (M61xx, status 129 to 132).
     EXPECT_EQ(status, 1) << c.name;
     EXPECT_EQ(fake.errorOutput.bytes, c.report) << c.name;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "tables/load_table.h"
-#include "tables/report_layouts.h"
 #include "tests/expected_bytes.h"
 #include "tests/load_expected.h"
 #include "tests/session.h"
@@ -42,11 +41,6 @@ TEST(LoadReportTexts, HaveTheWidthsTheirRecordsState) {
       {text::kClosingPrompt, 32}, {"荷　重", 6},
   };
   for (const Case& c : cases) EXPECT_EQ(sj(c.text).size(), c.bytes) << c.text;
-  // The credit lines are the program's own; only their frames are fixed.
-  std::string_view banner = loadBannerCredit();
-  EXPECT_EQ(banner.size(), 36u);
-  EXPECT_TRUE(banner.starts_with('*') && banner.ends_with('*')) << banner;
-  EXPECT_EQ(kHeadingCredit.view().size(), 30u);
 }
 
 TEST(LoadReportTexts, RowsAndHeadsSitInTheirColumns) {

@@ -16,7 +16,7 @@
 #include "tests/temp_dir.h"
 #include "textio/output_unit.h"
 #include "textio/program_end.h"
-#include "textio/units.h"
+#include "textio/runtime.h"
 
 namespace roofspan {
 namespace {
@@ -233,7 +233,8 @@ TEST_F(Spooling, ACancelledJobNeverStartsLp) {
   EXPECT_FALSE(dir.has("job"));
 }
 
-// The printer unit on the spooler, ended through the exit service that ends the job.
+// The printer unit on the spooler, its job finished when the run has ended, as the
+// program's entry ends it.
 class PrintingThroughUnits : public Spooling {
  protected:
   void startUnitsOnSpooler() {
@@ -244,26 +245,24 @@ class PrintingThroughUnits : public Spooling {
     host.console.errorOutput = &errors;  // reports and the spooler's causes in one stream
     host.printer = &spooler;
     host.interpreter = &fake.interpreter;
-    host.exit = &exit;
-    startUnits(host);
+    startRuntime(runtime, host);
   }
   // Connects the printer and writes a record with control c and text to it.
   void printRecord(char c, std::string_view text) {
-    connectPrinter();
-    OutputUnit& printer = channelUnit(kPrinterChannel);
+    connectPrinter(runtime);
+    OutputUnit& printer = channelUnit(runtime, kPrinterChannel);
     record(printer, std::string(1, c) + std::string(text));
   }
-  // The status the program ends with.
+  // The status the program ends with after the run's body.
+  template <typename Body>
+  int endProgram(Body body) {
+    return spooler.finish(runToEnd(runtime, body));
+  }
   int endProgram() {
-    try {
-      closeAllUnits(0);
-    } catch (const ProgramExit& end) {
-      return end.status;
-    }
-    return -1;
+    return endProgram([] {});
   }
   FakeHost fake;
-  JobClosingExit exit{spooler, fake.exit};
+  Runtime runtime;
 };
 
 TEST_F(PrintingThroughUnits, TwoReportsAreOneJobEndedWithTheProgram) {
@@ -283,13 +282,10 @@ TEST_F(PrintingThroughUnits, TwoReportsAreOneJobEndedWithTheProgram) {
 
 TEST_F(PrintingThroughUnits, WithoutLpTheCauseComesBeforeTheWriteFailureReport) {
   startUnitsOnSpooler();  // no lp on the path
-  int status = -1;
-  try {
+  int status = endProgram([this] {
     printRecord('1', "");
     printRecord('0', "ABC");
-  } catch (const ProgramExit& end) {
-    status = end.status;
-  }
+  });
   EXPECT_EQ(status, 1);
   EXPECT_EQ(errors.bytes, "PRN: cannot start the print spooler lp: No such file or directory\r\n" +
                               report("run-time error F6421: WRITE(PRN)",

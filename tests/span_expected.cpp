@@ -3,8 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "tables/report_layouts.h"
-#include "tables/span_table.h"
 #include "tests/expected_bytes.h"
 
 namespace roofspan::testing {
@@ -63,7 +61,7 @@ std::string bannerRow(int row) {
     case 3:
       return sj("*  折板の荷重・スパン表（スパン基準） *");
     case 4:
-      return std::string(spanBannerCredit());
+      return sj(kSpanBannerCredit);
     case 5:
       return sj("*       Ver. 4.13  (H4.08.10.)        *");
     default:
@@ -79,7 +77,7 @@ std::string ixPrompt() { return sj(" 断面２次モメント Ix(cm4/m): "); }
 std::string zxPrompt() { return sj(" 断面係数 Zx(cm3/m): "); }
 std::string headingTitle() { return sj("***** 折板の荷重・スパン表 *****"); }
 std::string headingKind() { return sj("      （スパン基準）V 4.13  "); }
-std::string headingCredit() { return std::string(kHeadingCredit); }
+std::string headingCredit() { return sj(kHeadingCredit); }
 std::string nameLabel() { return sj("折板の種類："); }
 std::string thicknessLabel() { return sj("板    厚："); }
 std::string ixLabel() { return sj("断面２次モ－メント："); }

@@ -48,8 +48,7 @@ class SpanRows : public ::testing::Test {
   FakeHost fake;
 };
 
-// Every test has a host to end the program on, so a fault that should not be there
-// shows as a failure with its report.
+// Every test has a host whose run a fault ends, so that a fault shows with its report.
 using ComputeSpanRow = SpanRows;
 using FloatFaults = SpanRows;
 
@@ -178,12 +177,7 @@ TEST_F(SpanRows, AbsurdSectionsEndTheProgramInTheFirstRow) {
   for (const Case& c : cases) {
     fake.start();
     RowRecorder recorder;
-    try {
-      runSpanRows(c.ix, c.zx, recorder);
-      ADD_FAILURE() << c.name << ": the table ended normally";
-    } catch (const ProgramExit& exit) {
-      EXPECT_EQ(exit.status, c.status) << c.name;
-    }
+    EXPECT_EQ(fake.run([&] { runSpanRows(c.ix, c.zx, recorder); }), c.status) << c.name;
     EXPECT_EQ(fake.errorOutput.bytes, c.report) << c.name;
     EXPECT_TRUE(recorder.rows.empty()) << c.name;
   }
@@ -236,12 +230,7 @@ TEST_F(FloatFaults, FaultsEndTheProgramWithTheirReport) {
   };
   for (const Case& c : cases) {
     fake.start();
-    try {
-      c.operation();
-      ADD_FAILURE() << c.name << ": no fault";
-    } catch (const ProgramExit& exit) {
-      EXPECT_EQ(exit.status, c.status) << c.name;
-    }
+    EXPECT_EQ(fake.run(c.operation), c.status) << c.name;
     EXPECT_EQ(fake.errorOutput.bytes, c.report) << c.name;
   }
 }

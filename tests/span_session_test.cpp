@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tables/span_table.h"
+#include "tables/table_dialogue.h"
 #include "tests/expected_bytes.h"
 #include "tests/fake_host.h"
 #include "tests/session.h"
@@ -365,7 +366,8 @@ TEST(SpanDialogue, AtATerminalItReturnsAfterTheClosingAnswerThree) {
   FakeHost fake;
   fake.startAsTerminal(
       {"2\r\n", "ABC\r\n", "1.2\r\n", "200\r\n", "40\r\n", "\r\n", "5\r\n", "3\r\n"});
-  EXPECT_EQ(exitStatusOf([] { SpanTable(); }), -1);      // it returned
+  EXPECT_EQ(errorRaisedBy([&] { runTableDialogue(fake.runtime(), kSpanTable); }),
+            ErrorCode::None);                            // it returned
   EXPECT_EQ(fake.input.next, fake.input.chunks.size());  // after the answer 5, then 3
   DeviceBytes console;
   spanStart(console);

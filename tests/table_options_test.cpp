@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/command_options.h"
+#include "tables/span_table.h"
 #include "tests/expected_bytes.h"
 #include "tests/fake_host.h"
 #include "textio/field_input.h"
@@ -20,7 +21,7 @@ ParsedOptions parse(const std::vector<std::string>& arguments, bool utf8 = true)
   std::vector<const char*> argv;
   argv.reserve(arguments.size());
   for (const std::string& a : arguments) argv.push_back(a.c_str());
-  return parseOptions(TableKind::Span, argv, utf8);
+  return parseOptions(kSpanTable, argv, utf8);
 }
 
 // What the dialogue's fixed 10.0 field stores for the typed line.
@@ -28,7 +29,7 @@ float dialogueReads(const std::string& line) {
   FakeHost fake;
   fake.startAsTerminal({line + CRLF});
   float value = -99.0f;
-  readFixedField(value, 10, 0);
+  readFixedField(fake.runtime(), value, 10, 0);
   return value;
 }
 

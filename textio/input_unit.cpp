@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "textio/program_end.h"
-#include "textio/units.h"
 
 namespace roofspan {
 namespace {
@@ -77,7 +75,7 @@ void startBuffer(InputUnit& input) {
 
 // Reads more of the buffer; a device's read, and the end of the input, complete it.
 ErrorCode readMore(InputUnit& input) {
-  flushAllUnits(true);  // what was written is on its way before anything is read
+  if (input.order != nullptr) flushWriteOrder(*input.order, true);  // written before read
   std::size_t room = kRecordBufferSize - input.arrived;
   ReadResult result = input.device->read(input.buffer + input.arrived, room);
   if (result.failed) {

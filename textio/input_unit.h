@@ -18,6 +18,7 @@ namespace roofspan {
 // and waits for the next prompt is answered. A device delivers one buffer a read.
 struct InputUnit {
   InputDevice* device = nullptr;
+  WriteOrder* order = nullptr;  // the run's output units, sent before every read
   char buffer[kRecordBufferSize] = {};
   std::size_t position = 0;  // next byte to take
   std::size_t end = 0;       // end of the bytes that may be taken

@@ -18,6 +18,18 @@ inline constexpr std::size_t kControlRoom = 8;
 // Bytes a unit collects before it hands them to its device.
 inline constexpr std::size_t kOutputBlockSize = std::size_t{64} * 1024;
 
+struct OutputUnit;
+
+// The order in which the units of one run write: whatever a unit collected goes out
+// before another unit collects bytes, so that everything the user sees keeps its order.
+// Only the unit that wrote last can hold bytes not yet sent.
+struct WriteOrder {
+  OutputUnit* last = nullptr;
+  // A run-time error report has been written, whatever its cause: the run is on its way
+  // out, and what its units still fail to write is not reported again.
+  bool reportWritten = false;
+};
+
 // The output side of one device: the bytes collected for it, and the line end the
 // last record owes.
 //
@@ -29,6 +41,7 @@ inline constexpr std::size_t kOutputBlockSize = std::size_t{64} * 1024;
 struct OutputUnit {
   std::string_view name = "CON";  // shown in error reports
   OutputDevice* device = nullptr;
+  WriteOrder* order = nullptr;  // shared with the other units of the run
   bool inBlocks = false;     // the device takes large blocks rather than each record
   bool current = false;      // the unit wrote last, of all units
   bool linePending = false;  // a record's line end is still owed
@@ -39,8 +52,10 @@ struct OutputUnit {
   char block[kOutputBlockSize];
 };
 
-// Readies the unit for a run on the device, with nothing collected and no line end owed.
-void startUnit(OutputUnit& unit, std::string_view name, OutputDevice* device, bool inBlocks);
+// Readies the unit for a run on the device, with nothing collected and no line end owed;
+// it takes its turns in the run's write order.
+void startUnit(OutputUnit& unit, WriteOrder& order, std::string_view name, OutputDevice* device,
+               bool inBlocks);
 
 namespace unit_detail {
 
@@ -69,7 +84,7 @@ constexpr ControlBytes controlBytes(char control, bool linePending) {
 // makes room in its block for a whole record.
 void prepareBlock(OutputUnit& unit);
 
-// Hands the collected bytes to the device; a failure ends the program.
+// Hands the collected bytes to the device; a failure raises the write's run-time error.
 void sendBlock(OutputUnit& unit);
 
 }  // namespace unit_detail
@@ -119,17 +134,13 @@ void writeCharItems(OutputUnit& unit, std::initializer_list<std::string_view> it
 // the line ends owed at the end; checked like every write.
 void writeOutsideRecord(OutputUnit& unit, std::string_view bytes);
 
-// Forgets which unit wrote last and any report written, as when the units are started
-// afresh.
-void resetWriteState();
-
-// A run-time error report is being written: the program is on its way out, and no
-// failed write of its units is reported from now on.
-void markReportWritten();
-
 // Sends what the unit collected and what its device still holds back; with check, a
-// failure ends the program as a failed write of the unit does.
+// failure raises the write's run-time error.
 void flushUnit(OutputUnit& unit, bool check);
+
+// Sends what the units of the run still hold, as before a read of standard input or a
+// command: only the unit that wrote last can hold any.
+void flushWriteOrder(WriteOrder& order, bool check);
 
 // Writes CR LF if a line end is owed; the flags stay as they are.
 void writePendingLineEnd(OutputUnit& unit);

@@ -1,9 +1,5 @@
 #include "textio/program_end.h"
 
-#include <cstdlib>
-
-#include "textio/units.h"
-
 namespace roofspan {
 namespace {
 
@@ -15,39 +11,43 @@ void closeUnit(OutputUnit& unit) {
   flushUnit(unit, true);
 }
 
+// Bytes held back and the last line ends are checked as every write is, unless a
+// report has been written.
+void closeUnits(Runtime& runtime) {
+  flushWriteOrder(runtime.order, true);
+  if (OutputUnit* printer = connectedPrinter(runtime)) closeUnit(*printer);
+  closeUnit(runtime.console);
+}
+
 }  // namespace
 
-void flushAllUnits(bool check) {
-  flushUnit(consoleUnit(), check);
-  if (OutputUnit* printer = connectedPrinter()) flushUnit(*printer, check);
+void writeErrorOutput(Runtime& runtime, std::string_view bytes) {
+  flushWriteOrder(runtime.order, false);
+  runtime.host.console.errorOutput->write(bytes.data(), bytes.size());
 }
 
-void writeErrorOutput(std::string_view bytes) {
-  flushAllUnits(false);
-  host().console.errorOutput->write(bytes.data(), bytes.size());
+void stopProgram(Runtime& runtime) {
+  writePendingLineEnd(runtime.console);
+  writeOutsideRecord(runtime.console, kStopText);
 }
 
-void closeAllUnits(int status) {
-  // Bytes held back and the last line ends are checked as every write is, unless a
-  // report has been written: a failure here reports itself and comes back through this
-  // function once, with the checks then off.
-  flushAllUnits(true);
-  if (OutputUnit* printer = connectedPrinter()) closeUnit(*printer);
-  closeUnit(consoleUnit());
-  host().exit->exit(status);
-  std::abort();  // an exit service that returned
+int closeRun(Runtime& runtime, int status) {
+  try {
+    closeUnits(runtime);
+  } catch (const RunTimeFault& fault) {
+    // A failure here is reported once; closing again then reports nothing.
+    return endWithReport(runtime, fault);
+  }
+  return status;
 }
 
-void stopProgram() {
-  writePendingLineEnd(consoleUnit());
-  writeOutsideRecord(consoleUnit(), kStopText);
-  closeAllUnits(0);
-}
-
-void endWithReport(std::string_view report, int status) {
-  markReportWritten();
-  writeErrorOutput(report);
-  closeAllUnits(status);
+int endWithReport(Runtime& runtime, const RunTimeFault& fault) {
+  runtime.order.reportWritten = true;
+  char report[kReportSize];
+  const std::size_t size = formatReport(fault.code(), fault.unitName(), report);
+  writeErrorOutput(runtime, std::string_view(report, size));
+  closeUnits(runtime);
+  return exitStatusOf(fault.code());
 }
 
 }  // namespace roofspan

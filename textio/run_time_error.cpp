@@ -1,7 +1,5 @@
 #include "textio/run_time_error.h"
 
-#include "textio/program_end.h"
-
 namespace roofspan {
 namespace {
 
@@ -75,10 +73,8 @@ std::size_t formatReport(ErrorCode code, std::string_view unitName, char (&repor
   return static_cast<std::size_t>(end - report);
 }
 
-void runTimeError(ErrorCode code, std::string_view unitName) {
-  char report[kReportSize];
-  std::size_t size = formatReport(code, unitName, report);
-  endWithReport(std::string_view(report, size), exitStatusOf(code));
+void raiseRunTimeError(ErrorCode code, std::string_view unitName) {
+  throw RunTimeFault(code, unitName);
 }
 
 }  // namespace roofspan
