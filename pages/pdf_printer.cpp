@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "pages/page_font.h"
 
 namespace roofspan {
 

@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "pages/line_printer.h"
+#include "render/page.h"
 #include "platform/device.h"
 
 namespace roofspan {
+
+// The Debian package that gives the printed pages their font.
+inline constexpr const char* kPageFontPackage = "fonts-ipafont-gothic";
 
 // A document of printed pages being drawn: each page is drawn as it comes, and the
 // document is complete after finish().

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "pages/line_printer.h"
+#include "render/page.h"
 #include "platform/device.h"
 #include "render/renderers.h"
 

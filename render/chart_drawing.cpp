@@ -1,4 +1,4 @@
-#include "commands/chart_drawing.h"
+#include "render/chart_drawing.h"
 
 #include <cairo-svg.h>
 #include <pango/pangocairo.h>
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "pages/page_font.h"
+#include "render/page_font.h"
 
 namespace roofspan {
 namespace {
