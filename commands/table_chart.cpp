@@ -23,10 +23,12 @@ ChartData chartData(const TableModel& model) {
   chart.sequenceLow = spec.sequenceLow;
   chart.sequenceHigh = spec.sequenceHigh;
   chart.logarithmicValues = spec.logarithmicValues;
-  for (std::size_t c = 0; c < kTableColumns; ++c) chart.headings[c] = columnHeading(table.columns[c]);
+  for (std::size_t c = 0; c < kTableColumns; ++c)
+    chart.headings[c] = columnHeading(table.columns[c]);
   for (const TableRow& row : model.rows) {
     std::array<double, kChartColumns>& values = chart.rows.emplace_back();
-    for (std::size_t c = 0; c < kTableColumns; ++c) values[c] = cellNumber(table.columns[c], row[c]);
+    for (std::size_t c = 0; c < kTableColumns; ++c)
+      values[c] = cellNumber(table.columns[c], row[c]);
   }
   return chart;
 }

@@ -93,8 +93,7 @@ int runTableCommand(const TableSpec& table, std::span<const char* const> argumen
   } catch (const RunTimeFault& fault) {
     return messages.report(fault);
   }
-  std::optional<std::string> output =
-      formatted(options, *model, utf8, messages.errorOutput());
+  std::optional<std::string> output = formatted(options, *model, utf8, messages.errorOutput());
   if (!output) return 1;  // the renderer has said why
   return writeOutput(messages, options.output, *output);
 }

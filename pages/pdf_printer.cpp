@@ -2,7 +2,6 @@
 
 #include <string>
 
-
 namespace roofspan {
 
 WriteResult PdfPrinter::write(const char* bytes, std::size_t size) {

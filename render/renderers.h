@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "render/page.h"
 #include "platform/device.h"
+#include "render/page.h"
 
 namespace roofspan {
 

@@ -102,8 +102,9 @@ const TableSpec kLoadTable = {
     .command = "load",
     .title = "折板の荷重・スパン表（荷重基準）",
     .summary = "the load-based table: allowable spans by load",
-    .description = "Writes the load-based table: the allowable span (m) for loads of 50 to\n"
-                   "800 kg/m2 in steps of 10.\n",
+    .description =
+        "Writes the load-based table: the allowable span (m) for loads of 50 to\n"
+        "800 kg/m2 in steps of 10.\n",
     .columns = kColumns,
     .runRows = &runRows,
     .dialogue = &kDialogue,

@@ -138,10 +138,13 @@ constexpr std::array<LayoutElement, 4 + 4 * kTableColumns> columnHeadsLayout(
     }
     heads[i++] = layout::lineBreak();
   };
-  line([](const ColumnSpec& c) { return c.head.shiftJis; }, [&](std::size_t c) { return headEnds[c]; });
+  line([](const ColumnSpec& c) { return c.head.shiftJis; },
+       [&](std::size_t c) { return headEnds[c]; });
   line([](const ColumnSpec& c) { return c.tag; },
        [&](std::size_t c) {
-         return static_cast<std::size_t>(static_cast<int>(headEnds[c]) + columns[c].tagOverhang);
+         const int overhang = columns[c].tagOverhang;
+         return overhang < 0 ? headEnds[c] - static_cast<std::size_t>(-overhang)
+                             : headEnds[c] + static_cast<std::size_t>(overhang);
        });
   return heads;
 }
@@ -169,8 +172,7 @@ template <const auto& kRecord, const auto& kColumns, std::size_t... C>
 // its column's field takes.
 template <const auto& kRecord, const auto& kColumns>
 void writeRowRecord(OutputUnit& unit, const TableRow& row) {
-  report_detail::writeRow<kRecord, kColumns>(unit, row,
-                                             std::make_index_sequence<kTableColumns>{});
+  report_detail::writeRow<kRecord, kColumns>(unit, row, std::make_index_sequence<kTableColumns>{});
 }
 
 }  // namespace roofspan

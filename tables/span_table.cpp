@@ -102,8 +102,9 @@ const TableSpec kSpanTable = {
     .command = "span",
     .title = "折板の荷重・スパン表（スパン基準）",
     .summary = "the span-based table: allowable loads by span",
-    .description = "Writes the span-based table: the allowable load (kg/m2) for spans of\n"
-                   "1.00 m upward in steps of 0.10 m, while the simple-beam load is 50 or more.\n",
+    .description =
+        "Writes the span-based table: the allowable load (kg/m2) for spans of\n"
+        "1.00 m upward in steps of 0.10 m, while the simple-beam load is 50 or more.\n",
     .columns = kColumns,
     .runRows = &runRows,
     .dialogue = &kDialogue,

@@ -149,8 +149,7 @@ std::int32_t askClosingChoice(Runtime& runtime, const TableDialogue& dialogue) {
 
 }  // namespace
 
-void writeReportRecords(const TableSpec& table, const PlateSection& section,
-                        OutputUnit& channel) {
+void writeReportRecords(const TableSpec& table, const PlateSection& section, OutputUnit& channel) {
   writeReportHead(*table.dialogue, section, channel);
   ReportRows rows(*table.dialogue, channel);
   table.runRows(section, rows);

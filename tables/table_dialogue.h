@@ -37,8 +37,7 @@ void writeSectionBlock(OutputUnit& unit, const PlateSection& section) {
 // section block, column heads and the rows with their paging, up to the last row,
 // whose line end stays owed. The rows are computed one by one as they are written, so
 // that a fault of a row comes after the rows before it.
-void writeReportRecords(const TableSpec& table, const PlateSection& section,
-                        OutputUnit& channel);
+void writeReportRecords(const TableSpec& table, const PlateSection& section, OutputUnit& channel);
 
 // The same report of rows computed before.
 void writeReportRecords(const TableSpec& table, const PlateSection& section,

@@ -41,9 +41,8 @@ PrintedValue printedInteger(std::int32_t value, std::size_t width) {
 }
 
 PrintedValue printedCell(const ColumnSpec& column, const TableCell& cell) {
-  return column.kind == ElementKind::Fixed
-             ? printedFixed(cell.real, column.width, column.decimals)
-             : printedInteger(cell.integer, column.width);
+  return column.kind == ElementKind::Fixed ? printedFixed(cell.real, column.width, column.decimals)
+                                           : printedInteger(cell.integer, column.width);
 }
 
 // Keeps every row the table hands over, with its printed cells.

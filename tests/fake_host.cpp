@@ -45,9 +45,7 @@ ReadResult ScriptedInput::read(char* buffer, std::size_t size) {
   return {count, false};
 }
 
-void FakeHost::flush() {
-  flushWriteOrder(runtime_->order, false);
-}
+void FakeHost::flush() { flushWriteOrder(runtime_->order, false); }
 
 void FakeHost::start(std::vector<std::string> chunks) {
   flush();  // whatever a run left in the buffers goes to the recordings it belongs to

@@ -53,7 +53,7 @@ TEST_F(InterruptedPrinting, AnInterruptionDropsTheJobStartsNoLpAndEndsByItsSigna
     Conversation program(options);
     ASSERT_TRUE(program.send(kThreePrinted));
     for (int report = 0; report < 3; ++report) {
-      ASSERT_TRUE(program.waitForOutput(span_text::closingPrompt(), 5000));
+      ASSERT_TRUE(program.waitForOutput(sj(span_text::kClosingPrompt), 5000));
     }
     // Three reports are printed and the run waits: the job is gathered, not spooled,
     // and its file has no name that could be left behind.
@@ -73,7 +73,7 @@ TEST_F(InterruptedPrinting, AnInterruptionDropsTheJobStartsNoLpAndEndsByItsSigna
 TEST_F(InterruptedPrinting, AnInterruptionBeforeAnythingIsPrintedStartsNoJob) {
   Conversation program(spooling());
   ASSERT_TRUE(program.send("1\n1\nABC\n"));
-  ASSERT_TRUE(program.waitForOutput(span_text::thicknessPrompt(), 5000));
+  ASSERT_TRUE(program.waitForOutput(sj(span_text::kThicknessPrompt), 5000));
   program.signal(SIGTERM);
   ChildResult end = program.finish(5000);
   EXPECT_EQ(end.status, 128 + SIGTERM);

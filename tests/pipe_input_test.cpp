@@ -191,18 +191,18 @@ TEST(PipeInput, AConversationPromptByPromptRunsAWholeSessionToTheStop) {
   const std::string menuPrompt = sj(" 番号を選んでください(1 ･･･ 3): ");
   const std::pair<std::string, std::string> steps[] = {
       {menuPrompt, "1\r\n"},
-      {printPrompt(), "2\r\n"},
-      {namePrompt(), "ABC\r\n"},
-      {thicknessPrompt(), "1.2\r\n"},
-      {ixPrompt(), "200\r\n"},
-      {zxPrompt(), "40\r\n"},
+      {sj(kPrintPrompt), "2\r\n"},
+      {sj(kNamePrompt), "ABC\r\n"},
+      {sj(kThicknessPrompt), "1.2\r\n"},
+      {sj(kIxPrompt), "200\r\n"},
+      {sj(kZxPrompt), "40\r\n"},
       {"Pause - Please enter a blank line (to continue) or a DOS command." + CRLF, "\r\n"},
-      {closingPrompt(), "1\r\n"},
-      {thicknessPrompt(), "1.2\r\n"},
-      {ixPrompt(), "110\r\n"},
-      {zxPrompt(), "40\r\n"},
+      {sj(kClosingPrompt), "1\r\n"},
+      {sj(kThicknessPrompt), "1.2\r\n"},
+      {sj(kIxPrompt), "110\r\n"},
+      {sj(kZxPrompt), "40\r\n"},
       {"Pause - ", "\n"},
-      {closingPrompt(), "3\n"},
+      {sj(kClosingPrompt), "3\n"},
       {menuPrompt, "3"},  // the last answer without its line end, then end of input
   };
   for (const auto& [prompt, answer] : steps) {

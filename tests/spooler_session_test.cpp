@@ -140,7 +140,7 @@ TEST_F(RealSpooler, AnInterruptionAtTheClosingMenuLeavesNoJobInTheQueue) {
     options.timeoutMilliseconds = 20000;
     Conversation program(options);
     ASSERT_TRUE(program.send("1\n1\nPLATE\n1.2\n200\n40\n"));
-    ASSERT_TRUE(program.waitForOutput(span_text::closingPrompt(), 10000));
+    ASSERT_TRUE(program.waitForOutput(sj(span_text::kClosingPrompt), 10000));
     // Time for an lp started at the first printed byte to reach the scheduler: such an
     // lp would have made its job by now.
     EXPECT_FALSE(waitUntil([&] { return !scheduler->jobs().empty(); }, 2000))

@@ -466,14 +466,19 @@ TEST(TableCommand, AWriteFailureIsReportedWithTheSystemsReason) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errorOutput, "roofspan span: " + c.reason + "\n");
   }
-  ChildOptions options;
-  options.argv = {ROOFSPAN_BINARY, "load", "--ix", "100", "--zx", "20"};
-  options.inputClosed = true;
-  options.printer = false;
-  options.outputPath = "/dev/full";
-  ChildResult full = runChild(options);
-  EXPECT_EQ(full.status, 1);
-  EXPECT_EQ(full.errorOutput, "roofspan load: standard output: No space left on device\n");
+  // The table and the help to a full standard output alike.
+  for (const char* help : {"", "--help"}) {
+    ChildOptions options;
+    options.argv = {ROOFSPAN_BINARY, "load", "--ix", "100", "--zx", "20"};
+    if (*help != '\0') options.argv.emplace_back(help);
+    options.inputClosed = true;
+    options.printer = false;
+    options.outputPath = "/dev/full";
+    ChildResult full = runChild(options);
+    EXPECT_EQ(full.status, 1) << help;
+    EXPECT_EQ(full.errorOutput, "roofspan load: standard output: No space left on device\n")
+        << help;
+  }
 }
 
 TEST(TableCommand, TheChartIsWellFormedSvgThatRenders) {

@@ -114,4 +114,43 @@ void tableClosingFrame(DeviceBytes& console, const TableTexts& table) {
   console.held(table.closingPrompt);
 }
 
+void tableClosing(DeviceBytes& console, const TableTexts& table, int wrongAnswers) {
+  for (int i = 0; i <= wrongAnswers; ++i) {
+    tableClosingFrame(console, table);
+    console.fieldInput();
+  }
+}
+
+void tableAsk(DeviceBytes& console, const std::string& prompt) {
+  console.empty();
+  console.held(prompt);
+  console.fieldInput();
+}
+
+void tableBanner(DeviceBytes& console, const TableTexts& table, int wrongChoices) {
+  console.clearScreen();
+  for (int row = 0; row < 7; ++row) {
+    console.record(row == 0 ? '0' : ' ', blanks(1) + table.bannerRows[row]);
+  }
+  console.empty();
+  for (int i = 0; i <= wrongChoices; ++i) {
+    console.empty();
+    console.record(' ', sj(shared_text::kPrintQuestion));
+    console.held(sj(shared_text::kPrintPrompt));
+    console.fieldInput();
+  }
+}
+
+void tableStart(DeviceBytes& console, const TableTexts& table, int wrongChoices) {
+  tableBanner(console, table, wrongChoices);
+  tableAsk(console, table.namePrompt);
+  tableSectionValues(console, table);
+}
+
+void tableSectionValues(DeviceBytes& console, const TableTexts& table) {
+  tableAsk(console, table.thicknessPrompt);
+  tableAsk(console, sj(shared_text::kIxPrompt));
+  tableAsk(console, sj(shared_text::kZxPrompt));
+}
+
 }  // namespace roofspan::testing

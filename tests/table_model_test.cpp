@@ -1,5 +1,7 @@
 // The tables computed in process: a run-time error ends only the table or the run it
 // was raised in, and the model keeps every row's stored and printed values.
+#include "tables/table_model.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "app/main_menu.h"
 #include "tables/load_table.h"
 #include "tables/span_table.h"
-#include "tables/table_model.h"
 #include "tests/expected_bytes.h"
 #include "tests/fake_host.h"
 #include "tests/session.h"
@@ -86,10 +87,10 @@ TEST(RunsInOneProcess, AFaultEndsOnlyItsRunAndTheNextRunIsWhole) {
       << visible(second.output.bytes.substr(second.output.bytes.size() - 80));
   // 50 rows on two pages, the last 5.90 m: 52, 87, 128, 8 and 32.
   EXPECT_EQ(countOf(second.printer.bytes, CRLF + FF), 2u);
-  EXPECT_NE(second.printer.bytes.find(blanks(9) + "5.90" + blanks(10) + "52" + blanks(10) + "87" +
-                                      blanks(9) + "128" + blanks(11) + "8" + blanks(10) + "32" +
-                                      CRLF),
-            std::string::npos);
+  EXPECT_NE(
+      second.printer.bytes.find(blanks(9) + "5.90" + blanks(10) + "52" + blanks(10) + "87" +
+                                blanks(9) + "128" + blanks(11) + "8" + blanks(10) + "32" + CRLF),
+      std::string::npos);
 }
 
 constexpr LayoutElement kLine[] = {layout::literal(" "), layout::integer(3)};

@@ -42,11 +42,11 @@ struct OutputUnit {
   std::string_view name = "CON";  // shown in error reports
   OutputDevice* device = nullptr;
   WriteOrder* order = nullptr;  // shared with the other units of the run
-  bool inBlocks = false;     // the device takes large blocks rather than each record
-  bool current = false;      // the unit wrote last, of all units
-  bool linePending = false;  // a record's line end is still owed
-  bool held = false;         // that record ended with hold
-  std::size_t used = 0;      // bytes collected in the block
+  bool inBlocks = false;        // the device takes large blocks rather than each record
+  bool current = false;         // the unit wrote last, of all units
+  bool linePending = false;     // a record's line end is still owed
+  bool held = false;            // that record ended with hold
+  std::size_t used = 0;         // bytes collected in the block
   // Only the bytes collected are ever read.
   // cppcheck-suppress uninitMemberVar
   char block[kOutputBlockSize];

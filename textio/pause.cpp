@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-
 namespace roofspan {
 namespace {
 
@@ -16,8 +15,7 @@ constexpr std::size_t kTypedReplySize = 3 * kReplySize;
 // One read of the device, without its final line end.
 std::size_t readDeviceReply(Runtime& runtime, char* reply) {
   flushWriteOrder(runtime.order, true);
-  ReadResult result =
-      runtime.input.device->readCommandLine(reply, kTypedReplySize, kReplySize);
+  ReadResult result = runtime.input.device->readCommandLine(reply, kTypedReplySize, kReplySize);
   std::size_t length = result.failed ? 0 : result.count;
   if (length > 0 && reply[length - 1] == '\n') --length;
   if (length > 0 && reply[length - 1] == '\r') --length;

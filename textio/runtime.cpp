@@ -21,8 +21,7 @@ void startRuntime(Runtime& runtime, const Host& host) {
 }
 
 OutputUnit& channelUnit(Runtime& runtime, int channel) {
-  return channel == kPrinterChannel && runtime.printerConnected ? runtime.printer
-                                                                : runtime.console;
+  return channel == kPrinterChannel && runtime.printerConnected ? runtime.printer : runtime.console;
 }
 
 void connectPrinter(Runtime& runtime) {
