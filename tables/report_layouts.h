@@ -100,15 +100,17 @@ constexpr std::array<LayoutElement, 28> sectionBlockLayout(std::size_t nameWidth
 }
 
 // A row record: control " ", then each column's gap and field.
-constexpr std::array<LayoutElement, 1 + 2 * kTableColumns> rowRecordLayout(
+inline constexpr std::size_t kRowRecordSize = 1 + 2 * kTableColumns;
+constexpr std::array<LayoutElement, kRowRecordSize> rowRecordLayout(
     std::span<const ColumnSpec, kTableColumns> columns) {
-  std::array<LayoutElement, 1 + 2 * kTableColumns> record{};
-  std::size_t i = 0;
-  record[i++] = layout::literal(" ");
-  for (const ColumnSpec& column : columns) {
-    record[i++] = layout::gap(column.gap);
-    record[i++] = column.kind == ElementKind::Fixed ? layout::fixed(column.width, column.decimals)
-                                                    : layout::integer(column.width);
+  std::array<LayoutElement, kRowRecordSize> record{};
+  record[0] = layout::literal(" ");
+  for (std::size_t c = 0; c < kTableColumns; ++c) {
+    const ColumnSpec& column = columns[c];
+    record[1 + 2 * c] = layout::gap(column.gap);
+    record[2 + 2 * c] = column.kind == ElementKind::Fixed
+                            ? layout::fixed(column.width, column.decimals)
+                            : layout::integer(column.width);
   }
   return record;
 }
