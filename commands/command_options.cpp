@@ -5,6 +5,7 @@
 #include "platform/text_codec.h"
 #include "textio/input_conversion.h"
 #include "textio/numeric_field.h"
+#include "textio/shift_jis.h"
 
 namespace roofspan {
 namespace {
@@ -55,7 +56,8 @@ std::optional<std::string> readFixed(std::string_view option, std::string_view v
   return std::nullopt;
 }
 
-// The name as the text field stores it: Shift-JIS, blank-filled to 20 bytes.
+// The name as the text field stores it: Shift-JIS, blank-filled to 20 bytes, ending on
+// a whole character.
 std::optional<std::string> readName(std::string_view value, bool nameIsUtf8, char* name) {
   std::string bytes = nameIsUtf8 ? cp932FromUtf8(value) : std::string(value);
   if (bytes.find_first_of("\r\n") != std::string::npos) {
@@ -64,6 +66,8 @@ std::optional<std::string> readName(std::string_view value, bool nameIsUtf8, cha
   if (bytes.size() > kPlateNameSize) {
     return refusal("--name", value, "is longer than the field's 20 bytes of Shift-JIS");
   }
+  // A first byte in the last byte of the field would be printed with the byte after it.
+  if (bytes.size() == kPlateNameSize && endsInFirstByte(bytes)) bytes.pop_back();
   std::size_t i = 0;
   for (; i < bytes.size(); ++i) name[i] = bytes[i];
   for (; i < kPlateNameSize; ++i) name[i] = ' ';

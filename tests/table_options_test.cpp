@@ -60,6 +60,7 @@ TEST(TableOptions, WhatTheFieldRefusesOrWouldNotReadWholeIsRefused) {
 }
 
 TEST(TableOptions, TheNameIsStoredAsTheTextFieldStoresIt) {
+  const std::string nineA = sj("あああああああああ");  // 18 bytes
   struct Case {
     std::string given;
     bool utf8;
@@ -71,6 +72,11 @@ TEST(TableOptions, TheNameIsStoredAsTheTextFieldStoresIt) {
       {sj("折板V"), false, sj("折板V") + blanks(15)},
       {"ABCDEFGHIJKLMNOPQRST", true, "ABCDEFGHIJKLMNOPQRST"},
       {"a\tb", true, "a\tb" + blanks(17)},
+      {"aあああああああああｱ", true, "a" + nineA + "\xB1"},
+      {"あああああああああ次", true, nineA + "\x8E\x9F"},
+      // Shift-JIS bytes whose twentieth is a first byte: it is not stored, but a blank.
+      {"a" + nineA + "\x82", false, "a" + nineA + " "},
+      {std::string(19, 'x') + "\xE0", false, std::string(19, 'x') + " "},
   };
   for (const Case& c : cases) {
     ParsedOptions parsed = parse({"--ix", "1", "--zx", "1", "--name", c.given}, c.utf8);
@@ -80,7 +86,8 @@ TEST(TableOptions, TheNameIsStoredAsTheTextFieldStoresIt) {
   ParsedOptions unnamed = parse({"--ix", "1", "--zx", "1"});
   EXPECT_EQ(std::string(unnamed.options.section.name, 20), blanks(20));
   for (const std::string& tooLong :
-       {std::string("ABCDEFGHIJKLMNOPQRSTU"), std::string("折板折板折板折板折板折")}) {
+       {std::string("ABCDEFGHIJKLMNOPQRSTU"), std::string("折板折板折板折板折板折"),
+        std::string("aあああああああああああ")}) {
     EXPECT_NE(parse({"--ix", "1", "--zx", "1", "--name", tooLong}).error.find("--name"),
               std::string::npos);
   }

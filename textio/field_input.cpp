@@ -1,8 +1,11 @@
 #include "textio/field_input.h"
 
+#include <algorithm>
+
 #include "textio/input_conversion.h"
 #include "textio/numeric_field.h"
 #include "textio/run_time_error.h"
+#include "textio/shift_jis.h"
 #include "textio/units.h"
 
 namespace roofspan {
@@ -81,11 +84,18 @@ void readFixedField(float& variable, int width, int decimals) {
 void readTextField(char* variable, std::size_t length, int width) {
   beginFieldInput();
   InputUnit& input = consoleInput();
+  std::size_t room = std::min(length, static_cast<std::size_t>(width));
   std::size_t stored = 0;
-  while (stored < length && stored < static_cast<std::size_t>(width)) {
+  while (stored < room) {
     NextByte next = peekByte(input);
     if (next.error != ErrorCode::None) failFieldInput(next.error, false);
     if (next.lineEnd) break;
+    // The field ends on a whole character: a first byte in its last byte would be printed
+    // with the byte after the field (the line's CR), so it is left for a blank.
+    if (stored + 1 == room && isShiftJisFirstByte(static_cast<unsigned char>(next.byte)) &&
+        !endsInFirstByte({variable, stored})) {
+      break;
+    }
     takeByte(input);
     variable[stored++] = next.byte;
   }

@@ -6,6 +6,21 @@
 
 namespace roofspan {
 
+// Whether a byte where a character starts is the first of a double-byte character.
+// Half-width katakana (A1..DF) are characters of one byte.
+constexpr bool isShiftJisFirstByte(unsigned char c) {
+  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// Whether the last byte of the bytes begins a double-byte character, its second byte
+// still to come. A first byte takes the byte after it, whatever that is, as a Shift-JIS
+// printer does.
+constexpr bool endsInFirstByte(std::string_view bytes) {
+  bool second = false;  // the next byte is a second byte
+  for (char c : bytes) second = !second && isShiftJisFirstByte(static_cast<unsigned char>(c));
+  return second;
+}
+
 // Code page 932 bytes of the characters the program's texts use beyond ASCII.
 // The texts are written in UTF-8 in the sources and turned into these bytes while
 // compiling, so that no escape processing ever sees a 0x5C second byte.
