@@ -58,8 +58,8 @@ std::optional<std::string> readFixed(std::string_view option, std::string_view v
 
 // The name as the text field stores it: Shift-JIS, blank-filled to 20 bytes, ending on
 // a whole character.
-std::optional<std::string> readName(std::string_view value, bool nameIsUtf8, char* name) {
-  std::string bytes = nameIsUtf8 ? cp932FromUtf8(value) : std::string(value);
+std::optional<std::string> readName(std::string_view value, Charset charset, char* name) {
+  std::string bytes = cp932From(charset, value);
   if (bytes.find_first_of("\r\n") != std::string::npos) {
     return refusal("--name", value, "holds a line end");
   }
@@ -87,10 +87,10 @@ std::optional<OutputFormat> formatNamed(std::string_view name) {
 // part after "=" in --option=value.
 class OptionReader {
  public:
-  OptionReader(TableKind table, std::span<const char* const> arguments, bool nameIsUtf8)
-      : arguments_(arguments), nameIsUtf8_(nameIsUtf8) {
+  OptionReader(TableKind table, std::span<const char* const> arguments, Charset nameCharset)
+      : arguments_(arguments), nameCharset_(nameCharset) {
     parsed_.options.table = table;
-    readName("", false, parsed_.options.section.name);
+    readName("", Charset::ShiftJis, parsed_.options.section.name);
   }
 
   ParsedOptions read() {
@@ -143,7 +143,7 @@ class OptionReader {
       return readFixed(option, value, options.section.zx);
     }
     if (option == "--t") return readFixed(option, value, options.section.thickness);
-    if (option == "--name") return readName(value, nameIsUtf8_, options.section.name);
+    if (option == "--name") return readName(value, nameCharset_, options.section.name);
     if (option == "--format") {
       std::optional<OutputFormat> format = formatNamed(value);
       if (!format) return refusal(option, value, "is not one of text, csv, json, pdf, svg");
@@ -165,7 +165,7 @@ class OptionReader {
   }
 
   std::span<const char* const> arguments_;
-  bool nameIsUtf8_;
+  Charset nameCharset_;
   std::size_t next_ = 0;
   ParsedOptions parsed_;
   bool haveIx_ = false;
@@ -175,8 +175,8 @@ class OptionReader {
 }  // namespace
 
 ParsedOptions parseOptions(TableKind table, std::span<const char* const> arguments,
-                           bool nameIsUtf8) {
-  return OptionReader(table, arguments, nameIsUtf8).read();
+                           Charset nameCharset) {
+  return OptionReader(table, arguments, nameCharset).read();
 }
 
 std::string_view commandName(TableKind table) { return table == TableKind::Span ? "span" : "load"; }
@@ -197,7 +197,8 @@ std::string optionsHelp(TableKind table) {
       "  --ix VALUE         second moment of area Ix, cm4/m (required)\n"
       "  --zx VALUE         section modulus Zx, cm3/m (required)\n"
       "  --t VALUE          plate thickness t, mm, printed in the heading (default 0)\n"
-      "  --name TEXT        plate type name, at most 20 bytes in Shift-JIS\n"
+      "  --name TEXT        plate type name, at most 20 bytes in Shift-JIS, given in\n"
+      "                       the locale's character set\n"
       "  --format FORMAT    text (default): the report as printed, in the locale's\n"
       "                       character set, LF line ends\n"
       "                     csv: RFC 4180, UTF-8, one header row\n"

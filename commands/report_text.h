@@ -17,7 +17,7 @@ std::string reportBytes(const CommandOptions& options);
 std::vector<std::vector<std::string>> printedPages(const std::string& bytes);
 
 // The report as plain text: its printed pages, each page break an empty line, LF line
-// ends; UTF-8, or Shift-JIS when utf8 is false.
-std::string reportText(const CommandOptions& options, bool utf8);
+// ends, in the character set.
+std::string reportText(const CommandOptions& options, Charset charset);
 
 }  // namespace roofspan

@@ -37,7 +37,7 @@ int refuse(TableKind table, std::string_view error) {
 }
 
 // The whole output in the chosen format, made before anything is written.
-std::optional<std::string> formatted(const CommandOptions& options, bool utf8) {
+std::optional<std::string> formatted(const CommandOptions& options) {
   switch (options.format) {
     case OutputFormat::Csv:
       return tableCsv(options);
@@ -50,22 +50,24 @@ std::optional<std::string> formatted(const CommandOptions& options, bool utf8) {
     case OutputFormat::Text:
       break;
   }
-  return reportText(options, utf8);
+  // A file named by -o is no terminal, whatever standard output is.
+  return reportText(options, options.output == "-" ? standardOutputCharset() : userCharset(false));
 }
 
 }  // namespace
 
 int runTableCommand(TableKind table, std::span<const char* const> arguments) {
   startUnits(commandHost());
-  bool utf8 = userLocaleIsUtf8();
-  ParsedOptions parsed = parseOptions(table, arguments, utf8);
+  // The name was typed where standard input is, as the text is read where standard
+  // output is: a locale that names no character set means UTF-8 at a terminal only.
+  ParsedOptions parsed = parseOptions(table, arguments, standardInputCharset());
   if (parsed.options.help) {
     std::string failure = writeWholeOutput("-", optionsHelp(table));
     return failure.empty() ? 0 : 1;
   }
   if (!parsed.error.empty()) return refuse(table, parsed.error);
   const CommandOptions& options = parsed.options;
-  std::optional<std::string> output = formatted(options, utf8);
+  std::optional<std::string> output = formatted(options);
   if (!output) return 1;  // the renderer has said why
   std::string failure = writeWholeOutput(options.output, *output);
   if (failure.empty()) return 0;
