@@ -23,8 +23,9 @@ constexpr std::string_view kAbout =
     "  A file of answers, one per line, runs a whole session:\n"
     "    roofspan < answers.txt > screen.txt\n"
     "  Output that is not a terminal gets the program's own bytes: Shift-JIS text\n"
-    "  with CR LF line ends. A terminal is cleared and shown in the locale's\n"
-    "  character set (Shift-JIS becomes UTF-8 in a UTF-8 locale).\n"
+    "  with CR LF line ends. A terminal is cleared and shown in the character set\n"
+    "  the locale's name gives (UTF-8, EUC-JP or Shift-JIS; UTF-8 for C, POSIX or\n"
+    "  no locale), whether or not that locale is installed.\n"
     "\n"
     "Commands (one table, no dialogue):\n";
 

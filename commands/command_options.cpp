@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "platform/shift_jis_bytes.h"
 #include "platform/text_codec.h"
 #include "textio/input_conversion.h"
 #include "textio/numeric_field.h"
@@ -46,15 +47,18 @@ std::optional<std::string> readFixed(std::string_view option, std::string_view v
   return std::nullopt;
 }
 
-// The name as the text field stores it: Shift-JIS, blank-filled to 20 bytes.
-std::optional<std::string> readName(std::string_view value, bool nameIsUtf8, char* name) {
-  std::string bytes = nameIsUtf8 ? cp932FromUtf8(value) : std::string(value);
+// The name as the text field stores it: Shift-JIS, blank-filled to 20 bytes, ending on
+// a whole character.
+std::optional<std::string> readName(std::string_view value, Charset charset, char* name) {
+  std::string bytes = cp932From(charset, value);
   if (bytes.find_first_of("\r\n") != std::string::npos) {
     return refusal("--name", value, "holds a line end");
   }
   if (bytes.size() > kPlateNameSize) {
     return refusal("--name", value, "is longer than the field's 20 bytes of Shift-JIS");
   }
+  // A first byte in the last byte of the field would be printed with the byte after it.
+  if (bytes.size() == kPlateNameSize && endsInFirstByte(bytes)) bytes.pop_back();
   std::size_t i = 0;
   for (; i < bytes.size(); ++i) name[i] = bytes[i];
   for (; i < kPlateNameSize; ++i) name[i] = ' ';
@@ -74,10 +78,10 @@ std::optional<OutputFormat> formatNamed(std::string_view name) {
 // part after "=" in --option=value.
 class OptionReader {
  public:
-  OptionReader(const TableSpec& table, std::span<const char* const> arguments, bool nameIsUtf8)
-      : arguments_(arguments), nameIsUtf8_(nameIsUtf8) {
+  OptionReader(const TableSpec& table, std::span<const char* const> arguments, Charset nameCharset)
+      : arguments_(arguments), nameCharset_(nameCharset) {
     parsed_.options.table = &table;
-    readName("", false, parsed_.options.section.name);
+    readName("", Charset::ShiftJis, parsed_.options.section.name);
   }
 
   ParsedOptions read() {
@@ -130,7 +134,7 @@ class OptionReader {
       return readFixed(option, value, options.section.zx);
     }
     if (option == "--t") return readFixed(option, value, options.section.thickness);
-    if (option == "--name") return readName(value, nameIsUtf8_, options.section.name);
+    if (option == "--name") return readName(value, nameCharset_, options.section.name);
     if (option == "--format") {
       std::optional<OutputFormat> format = formatNamed(value);
       if (!format) return refusal(option, value, "is not one of text, csv, json, pdf, svg");
@@ -152,7 +156,7 @@ class OptionReader {
   }
 
   std::span<const char* const> arguments_;
-  bool nameIsUtf8_;
+  Charset nameCharset_;
   std::size_t next_ = 0;
   ParsedOptions parsed_;
   bool haveIx_ = false;
@@ -162,8 +166,8 @@ class OptionReader {
 }  // namespace
 
 ParsedOptions parseOptions(const TableSpec& table, std::span<const char* const> arguments,
-                           bool nameIsUtf8) {
-  return OptionReader(table, arguments, nameIsUtf8).read();
+                           Charset nameCharset) {
+  return OptionReader(table, arguments, nameCharset).read();
 }
 
 std::string optionsHelp(const TableSpec& table) {
@@ -178,7 +182,8 @@ std::string optionsHelp(const TableSpec& table) {
       "  --ix VALUE         second moment of area Ix, cm4/m (required)\n"
       "  --zx VALUE         section modulus Zx, cm3/m (required)\n"
       "  --t VALUE          plate thickness t, mm, printed in the heading (default 0)\n"
-      "  --name TEXT        plate type name, at most 20 bytes in Shift-JIS\n"
+      "  --name TEXT        plate type name, at most 20 bytes in Shift-JIS, given in\n"
+      "                       the locale's character set\n"
       "  --format FORMAT    text (default): the report as printed, in the locale's\n"
       "                       character set, LF line ends\n"
       "                     csv: RFC 4180, UTF-8, one header row\n"

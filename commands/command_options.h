@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text_codec.h"
 #include "tables/plate_section.h"
 #include "tables/table_spec.h"
 
@@ -28,10 +29,10 @@ struct ParsedOptions {
   std::string error;  // empty when the options are good
 };
 
-// Reads the arguments after the command's name. nameIsUtf8 says the user's locale
-// types UTF-8, which the name is then converted from, as a typed line would be.
+// Reads the arguments after the command's name. The name is given in nameCharset and
+// converted from it to Shift-JIS, as a typed line would be.
 ParsedOptions parseOptions(const TableSpec& table, std::span<const char* const> arguments,
-                           bool nameIsUtf8);
+                           Charset nameCharset);
 
 // The text of the table's `roofspan <command> --help`.
 std::string optionsHelp(const TableSpec& table);

@@ -73,7 +73,7 @@ std::vector<std::vector<std::string>> printedPages(const std::string& bytes) {
   return std::move(lines.pages);
 }
 
-std::string reportText(const TableModel& model, bool utf8) {
+std::string reportText(const TableModel& model, Charset charset) {
   std::string text;
   bool first = true;
   for (const std::vector<std::string>& page : printedPages(reportBytes(model))) {
@@ -81,7 +81,8 @@ std::string reportText(const TableModel& model, bool utf8) {
     first = false;
     for (const std::string& line : page) text.append(line).push_back('\n');
   }
-  return utf8 ? text : cp932FromUtf8(text);
+  if (charset == Charset::Utf8) return text;
+  return cp932To(charset, cp932FromUtf8(text));
 }
 
 }  // namespace roofspan

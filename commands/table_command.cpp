@@ -52,7 +52,7 @@ class CommandMessages {
 
 // The whole output in the chosen format, made before anything is written.
 std::optional<std::string> formatted(const CommandOptions& options, const TableModel& model,
-                                     bool utf8, OutputDevice& errorOutput) {
+                                     OutputDevice& errorOutput) {
   switch (options.format) {
     case OutputFormat::Csv:
       return tableCsv(model, options.bom);
@@ -65,7 +65,9 @@ std::optional<std::string> formatted(const CommandOptions& options, const TableM
     case OutputFormat::Text:
       break;
   }
-  return reportText(model, utf8);
+  // A file named by -o is no terminal, whatever standard output is.
+  return reportText(model,
+                    options.output == "-" ? standardOutputCharset() : userCharset(false));
 }
 
 // Writes the bytes as the whole of the output named; 0, or 1 after saying why not.
@@ -82,8 +84,9 @@ int writeOutput(CommandMessages& messages, const std::string& name, std::string_
 int runTableCommand(const TableSpec& table, std::span<const char* const> arguments) {
   ignoreBrokenPipes();
   CommandMessages messages(table, standardErrorOutput());
-  bool utf8 = userLocaleIsUtf8();
-  ParsedOptions parsed = parseOptions(table, arguments, utf8);
+  // The name was typed where standard input is, as the text is read where standard
+  // output is: a locale that names no character set means UTF-8 at a terminal only.
+  ParsedOptions parsed = parseOptions(table, arguments, standardInputCharset());
   if (parsed.options.help) return writeOutput(messages, "-", optionsHelp(table));
   if (!parsed.error.empty()) return messages.refuse(parsed.error);
   const CommandOptions& options = parsed.options;
@@ -93,7 +96,7 @@ int runTableCommand(const TableSpec& table, std::span<const char* const> argumen
   } catch (const RunTimeFault& fault) {
     return messages.report(fault);
   }
-  std::optional<std::string> output = formatted(options, *model, utf8, messages.errorOutput());
+  std::optional<std::string> output = formatted(options, *model, messages.errorOutput());
   if (!output) return 1;  // the renderer has said why
   return writeOutput(messages, options.output, *output);
 }

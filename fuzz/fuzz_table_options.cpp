@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (std::size_t end = value.find('\0'); end != std::string::npos) value.resize(end);
   const char* arguments[] = {"--ix", value.c_str(), "--zx", "1"};
   roofspan::ParsedOptions parsed =
-      roofspan::parseOptions(roofspan::kSpanTable, arguments, false);
+      roofspan::parseOptions(roofspan::kSpanTable, arguments, roofspan::Charset::ShiftJis);
   bool whole = readWhole(value);
   FieldRead field = whole ? dialogueReads(value) : FieldRead{};
   if (parsed.error.empty()) {

@@ -1,5 +1,7 @@
 #include "tests/tmux_pane.h"
 
+#include <cstdlib>
+
 #include "platform/path_search.h"
 
 namespace roofspan::testing {
@@ -64,6 +66,29 @@ bool TmuxPane::waitForText(const std::string& text) const {
     return ::testing::AssertionSuccess();
   }
   return ::testing::AssertionFailure() << "the status file holds: " << dir.read("status");
+}
+
+void PrintTo(const TerminalLocale& locale, std::ostream* out) {
+  *out << "env " << locale.environment;
+  if (!locale.luit.empty()) *out << " under luit -encoding " << locale.luit;
+}
+
+std::string startedAt(const TerminalLocale& locale, const std::string& program) {
+  std::string command = "env " + locale.environment + " " + program;
+  if (locale.luit.empty()) return command;
+  return "luit -encoding '" + locale.luit + "' -- " + command;
+}
+
+std::string missingTool(const TerminalLocale& locale) {
+  if (locale.luit.empty() || !findAlongPath("luit", searchPath(), PathMatch::Executable).empty()) {
+    return {};
+  }
+  return "luit";
+}
+
+bool runsInCi() {
+  const char* ci = std::getenv("CI");
+  return ci != nullptr && std::string_view(ci) == "true";
 }
 
 }  // namespace roofspan::testing
