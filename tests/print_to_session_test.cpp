@@ -94,7 +94,7 @@ TEST_F(PrintTo, TheFileAppearsOnlyAtTheEndAndReplacesTheOldOneThen) {
   ChildResult result = run(input, pdf, {{"COMSPEC", "/nonexistent"}});
   ASSERT_EQ(result.status, 0) << result.errorOutput;
   EXPECT_EQ(dir.read("seen"), "old");
-  EXPECT_NE(dir.read("listing").find(".reports.pdf."), std::string::npos) << dir.read("listing");
+  EXPECT_EQ(dir.read("listing"), ".\n..\nreports.pdf\n") << "the new file has no name yet";
   EXPECT_EQ(pdfPageCount(pdf), 2);
   EXPECT_EQ(files(), std::vector<std::string>{"reports.pdf"});
 }
@@ -136,7 +136,7 @@ TEST_F(PrintTo, AnInterruptionLeavesNoFileAndNoTemporaryOne) {
   Conversation program(options);
   ASSERT_TRUE(program.send(kPrintedSpanReport));
   ASSERT_TRUE(program.waitForOutput(sj("番号( 1･･･3 )"), 5000)) << "the report is printed";
-  EXPECT_EQ(files().size(), 2u) << "the old file and the temporary one";
+  EXPECT_EQ(files(), std::vector<std::string>{"reports.pdf"}) << "the new file has no name";
   program.signal(SIGTERM);
   ChildResult end = program.finish(5000);
   EXPECT_EQ(end.status, 128 + SIGTERM);
