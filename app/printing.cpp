@@ -6,6 +6,7 @@
 #include "platform/path_search.h"
 #include "platform/pending_file.h"
 #include "platform/print_spooler.h"
+#include "textio/run_time_error.h"
 
 namespace roofspan {
 namespace {
@@ -17,9 +18,14 @@ std::vector<std::string> lpOptions(bool raw) {
   return options;
 }
 
-// The job is the printer; the program's end completes it.
+// The job is the printer; the program's end completes it, and reports a job that runs
+// out of room only then as a printer write that found the disk full.
 void useJob(Host& host, OutputDevice& printer, PrintJob& job, bool inBlocks) {
-  static JobClosingExit exit(job, *host.exit);
+  static char report[kReportSize];
+  static const std::size_t size = formatReport(ErrorCode::NoSpaceLeft, "PRN", report);
+  static JobClosingExit exit(job, *host.exit,
+                             {host.console.errorOutput, std::string_view(report, size),
+                              exitStatusOf(ErrorCode::NoSpaceLeft)});
   host.printer = &printer;
   host.printerInBlocks = inBlocks;
   host.exit = &exit;

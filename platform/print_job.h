@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <string_view>
 
 #include "platform/device.h"
 #include "platform/interruption.h"
@@ -25,19 +26,37 @@ class PrintJob : public OutputDevice, public CancellableJob {
   virtual bool ranOutOfRoom() const = 0;
 };
 
+// The report of a printer write that found no room, for a job that runs out of room
+// only as it is completed: its bytes, where they go, and the status they end with.
+struct NoRoomReport {
+  OutputDevice* output = nullptr;
+  std::string_view bytes;
+  int status = 1;
+};
+
 // Ends the process after completing a print job, whose outcome can change the status.
 class JobClosingExit final : public ProcessExit {
  public:
   // Finishes job, then ends through next.
-  JobClosingExit(PrintJob& job, ProcessExit& next) : job_(job), next_(next) {}
+  JobClosingExit(PrintJob& job, ProcessExit& next, const NoRoomReport& noRoom = {})
+      : job_(job), next_(next), noRoom_(noRoom) {}
   [[noreturn]] void exit(int status) override {
-    next_.exit(job_.finish(status));
+    int end = job_.finish(status);
+    // A run that ends well has written no report. The pages it printed last may reach
+    // the disk only now, and a disk that is full then is told as it is when it fills
+    // earlier: the cause, then the report.
+    if (status == 0 && noRoom_.output != nullptr && job_.ranOutOfRoom()) {
+      noRoom_.output->write(noRoom_.bytes.data(), noRoom_.bytes.size());
+      end = noRoom_.status;
+    }
+    next_.exit(end);
     std::abort();  // an exit service that returned
   }
 
  private:
   PrintJob& job_;
   ProcessExit& next_;
+  NoRoomReport noRoom_;
 };
 
 }  // namespace roofspan

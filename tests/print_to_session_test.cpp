@@ -174,7 +174,10 @@ TEST_F(PrintTo, AFileLeftIncompleteIsRemovedAndToldAndTheStatusIsOne) {
   options.printer = false;
   ChildResult result = runChild(options);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.errorOutput, "PRN: the file " + pdf + " is not written: File too large" + CRLF);
+  // As any printer write that finds no room: the cause, then the report.
+  EXPECT_EQ(result.errorOutput,
+            "PRN: the file " + pdf + " is not written: File too large" + CRLF +
+                report("run-time error F6422: WRITE(PRN)", "- no space left on device"));
   EXPECT_TRUE(files().empty());
 }
 
