@@ -57,9 +57,9 @@ constexpr std::string_view kUsage =
     "                 printing through lp or to the PDF file failed\n"
     "  2              an argument the program does not take\n"
     "  129, 131, 132  a floating-point fault\n"
-    "  128+n          ended by signal n (INT, TERM, HUP or QUIT); a print job\n"
-    "                 not yet handed to lp is dropped, a PDF file not yet put\n"
-    "                 in place is removed\n"
+    "  128+n          ended by signal n (INT, TERM, HUP, QUIT or XCPU); a print\n"
+    "                 job not yet handed to lp is dropped, a PDF file not yet\n"
+    "                 in place never appears\n"
     "\n"
     "See roofspan(1) for more.\n";
 
