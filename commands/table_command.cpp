@@ -65,6 +65,13 @@ int runTableCommand(TableKind table, std::span<const char* const> arguments) {
   }
   if (!parsed.error.empty()) return refuse(table, parsed.error);
   const CommandOptions& options = parsed.options;
+  // A PDF's bytes are no text for a terminal to show, and could set it going.
+  if (options.format == OutputFormat::Pdf && options.output == "-" &&
+      host().console.outputIsTerminal) {
+    writeError("roofspan " + std::string(commandName(table)) +
+               ": refusing to write a PDF to a terminal; use -o FILE");
+    return 2;
+  }
   std::optional<std::string> output = formatted(options, utf8);
   if (!output) return 1;  // the renderer has said why
   std::string failure = writeWholeOutput(options.output, *output);

@@ -83,6 +83,23 @@ TEST_F(PrintTo, ALinkedPathReplacesTheFileItNamesAndADeviceIsWrittenDirectly) {
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
+TEST_F(PrintTo, StandardOutputIsRefusedAsThePagesFile) {
+  for (std::vector<std::string> arguments :
+       {std::vector<std::string>{"--print-to", "-"}, std::vector<std::string>{"--print-to=-"}}) {
+    ChildOptions options;
+    options.argv = {ROOFSPAN_BINARY};
+    options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
+    options.input = kTwoReports;
+    options.printer = false;
+    ChildResult result = runProgram(options);
+    EXPECT_EQ(result.status, 2) << arguments[0];
+    EXPECT_EQ(result.output, "") << "not even the menu";
+    EXPECT_EQ(result.errorOutput,
+              "roofspan: --print-to -: the PDF cannot share standard output with the screen; "
+              "name a file\nTry 'roofspan --help' for more.\n");
+  }
+}
+
 TEST_F(PrintTo, TheFileAppearsOnlyAtTheEndAndReplacesTheOldOneThen) {
   std::ofstream(pdf) << "old";
   // After the printed report a screen table pauses; its command line looks at the
