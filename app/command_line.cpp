@@ -46,6 +46,7 @@ constexpr std::string_view kAfterCommands =
     "Options:\n"
     "  --print-to FILE  print to the PDF file FILE instead, no spooler; the file\n"
     "                   appears when the program ends, with every page printed\n"
+    "                   (not -: standard output is the screen's)\n"
     "  --print-raw      hand lp the printer's own bytes (lp -o raw), for a\n"
     "                   printer that takes Shift-JIS text\n"
     "  --help           show this text and exit\n"
@@ -58,16 +59,33 @@ constexpr std::string_view kAfterCommands =
     "  1              a run-time error report (an invalid entry, end of input, a\n"
     "                 write failure, a math error, no font for the pages), or\n"
     "                 printing through lp or to the PDF file failed\n"
-    "  2              an argument the program does not take\n"
+    "  2              an argument the program does not take (--print-to - too)\n"
     "  129, 131, 132  a floating-point fault\n"
-    "  128+n          ended by signal n (INT, TERM, HUP or QUIT); a print job\n"
-    "                 not yet handed to lp is dropped, a PDF file not yet put\n"
-    "                 in place is removed\n"
+    "  128+n          ended by signal n (INT, TERM, HUP, QUIT or XCPU); a print\n"
+    "                 job not yet handed to lp is dropped, a PDF file not yet\n"
+    "                 in place never appears\n"
     "\n"
     "See roofspan(1) for more.\n";
 
 // The version comes from the build.
 constexpr std::string_view kVersion = "roofspan " ROOFSPAN_VERSION "\n";
+
+// The file of --print-to FILE or --print-to=FILE, the only option on the line.
+std::optional<std::string_view> printToFile(int argc, const char* const* argv) {
+  constexpr std::string_view kPrintTo = "--print-to";
+  std::string_view option = argc > 1 ? argv[1] : "";
+  if (argc == 3 && option == kPrintTo) return argv[2];
+  if (argc == 2 && option.substr(0, kPrintTo.size() + 1) == "--print-to=") {
+    return option.substr(kPrintTo.size() + 1);
+  }
+  return std::nullopt;
+}
+
+// "-" names standard output, which the screen has: the pages would be mixed into it.
+constexpr std::string_view kStandardOutput = "-";
+constexpr std::string_view kNoPagesOnTheScreen =
+    "roofspan: --print-to -: the PDF cannot share standard output with the screen; name a "
+    "file\nTry 'roofspan --help' for more.\n";
 
 // Writes the text; a text that could not be written makes a status of 0 into 1.
 int put(std::FILE* stream, std::string_view text, int status) {
@@ -96,26 +114,20 @@ std::string usage() {
 }  // namespace
 
 std::optional<PrintingChoice> printingChoice(int argc, const char* const* argv) {
-  constexpr std::string_view kPrintTo = "--print-to";
   if (argc == 1) return PrintingChoice{};
-  std::string_view option = argv[1];
-  if (argc == 2 && option == "--print-raw") return PrintingChoice{PrintingChoice::Target::Raw, {}};
-  std::string_view file;
-  if (argc == 3 && option == kPrintTo) {
-    file = argv[2];
-  } else if (argc == 2 && option.substr(0, kPrintTo.size() + 1) == "--print-to=") {
-    file = option.substr(kPrintTo.size() + 1);
-  } else {
-    return std::nullopt;
+  if (argc == 2 && std::string_view(argv[1]) == "--print-raw") {
+    return PrintingChoice{PrintingChoice::Target::Raw, {}};
   }
-  if (file.empty()) return std::nullopt;
-  return PrintingChoice{PrintingChoice::Target::File, std::string(file)};
+  std::optional<std::string_view> file = printToFile(argc, argv);
+  if (!file || file->empty() || *file == kStandardOutput) return std::nullopt;
+  return PrintingChoice{PrintingChoice::Target::File, std::string(*file)};
 }
 
 int answerArguments(int argc, const char* const* argv) {
   std::string_view argument = argc == 2 ? argv[1] : "";
   if (argument == "--help") return put(stdout, usage(), 0);
   if (argument == "--version") return put(stdout, kVersion, 0);
+  if (printToFile(argc, argv) == kStandardOutput) return put(stderr, kNoPagesOnTheScreen, 2);
   return put(stderr, usage(), 2);
 }
 

@@ -188,7 +188,8 @@ std::string optionsHelp(const TableSpec& table) {
       "                       character set, LF line ends\n"
       "                     csv: RFC 4180, UTF-8, one header row\n"
       "                     json: section, columns and rows, printed and stored values\n"
-      "                     pdf: the report's pages as printing renders them\n"
+      "                     pdf: the report's pages as printing renders them, never\n"
+      "                       to a terminal\n"
       "                     svg: a chart of the five columns\n"
       "  -o, --output FILE  write to FILE, complete or not at all (default: standard\n"
       "                       output; - is standard output)\n"
@@ -196,7 +197,7 @@ std::string optionsHelp(const TableSpec& table) {
       "  -h, --help         show this text and exit\n"
       "\n"
       "Exit status: 0 written; 1 a math error of the table or a write failure;\n"
-      "2 a bad option; 129, 131, 132 a floating-point fault.\n"
+      "2 a bad option or a PDF for a terminal; 129, 131, 132 a floating-point fault.\n"
       "\n"
       "Example:\n"
       "  roofspan " +

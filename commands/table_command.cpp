@@ -66,8 +66,7 @@ std::optional<std::string> formatted(const CommandOptions& options, const TableM
       break;
   }
   // A file named by -o is no terminal, whatever standard output is.
-  return reportText(model,
-                    options.output == "-" ? standardOutputCharset() : userCharset(false));
+  return reportText(model, options.output == "-" ? standardOutputCharset() : userCharset(false));
 }
 
 // Writes the bytes as the whole of the output named; 0, or 1 after saying why not.
@@ -90,6 +89,12 @@ int runTableCommand(const TableSpec& table, std::span<const char* const> argumen
   if (parsed.options.help) return writeOutput(messages, "-", optionsHelp(table));
   if (!parsed.error.empty()) return messages.refuse(parsed.error);
   const CommandOptions& options = parsed.options;
+  // A PDF's bytes are no text for a terminal to show, and could set it going.
+  if (options.format == OutputFormat::Pdf && options.output == "-" &&
+      standardHandles().outputIsTerminal) {
+    messages.line(messages.name() + ": refusing to write a PDF to a terminal; use -o FILE");
+    return 2;
+  }
   std::optional<TableModel> model;
   try {
     model = buildTableModel(table, options.section);

@@ -24,6 +24,7 @@ StandardHandles standardHandles() {
   handles.inputIsDevice = isCharacterDevice(0);
   handles.outputIsDevice = isCharacterDevice(1);
   handles.inputIsTerminal = isTerminal(0);
+  handles.outputIsTerminal = isTerminal(1);
   return handles;
 }
 

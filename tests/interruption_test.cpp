@@ -46,7 +46,8 @@ class InterruptedPrinting : public ::testing::Test {
 };
 
 TEST_F(InterruptedPrinting, AnInterruptionDropsTheJobStartsNoLpAndEndsByItsSignal) {
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+  // SIGXCPU: the CPU-time limit, reached as the program prints.
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU}) {
     SCOPED_TRACE("signal " + std::to_string(signal));
     ChildOptions options = spooling();
     options.environment.emplace_back("TMPDIR", temporary.path());

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/child_process.h"
 #include "tests/fake_host.h"
 #include "tests/temp_dir.h"
 
@@ -36,14 +37,11 @@ class PendingFileTest : public ::testing::Test {
   PendingFile file{dir.file("out.pdf"), errors};
 };
 
-TEST_F(PendingFileTest, TheFileHasItsNameOnlyOnceFinished) {
+TEST_F(PendingFileTest, TheFileHasNoNameUntilFinished) {
   EXPECT_TRUE(namesIn(dir).empty()) << "nothing before the first byte";
   EXPECT_EQ(put("first ").failure, WriteFailure::None);
   EXPECT_EQ(put("second").written, 6u);
-  std::vector<std::string> during = namesIn(dir);
-  ASSERT_EQ(during.size(), 1u);
-  EXPECT_EQ(during[0].rfind(".out.pdf.", 0), 0u) << during[0];
-  EXPECT_FALSE(dir.has("out.pdf"));
+  EXPECT_TRUE(namesIn(dir).empty()) << "nothing under any name while it is written";
   EXPECT_EQ(file.finish(0), 0);
   EXPECT_EQ(namesIn(dir), std::vector<std::string>{"out.pdf"});
   EXPECT_EQ(dir.read("out.pdf"), "first second");
@@ -136,6 +134,66 @@ const WriterCase kWriterCases[] = {
     {"a directory that is not there", [](const TempDir& dir) { return dir.file("no/out.pdf"); },
      false, "No such file or directory",
      [](const TempDir& dir) { EXPECT_TRUE(namesIn(dir).empty()); }},
+    {"a link to a link in another directory",
+     [](const TempDir& dir) {
+       fs::create_directory(dir.file("sub"));
+       older(dir, "sub/real.pdf");
+       fs::create_symlink("real.pdf", dir.file("sub/inner.pdf"));
+       fs::create_symlink("sub/inner.pdf", dir.file("outer.pdf"));
+       return dir.file("outer.pdf");
+     },
+     false, "",
+     [](const TempDir& dir) {
+       EXPECT_EQ(fs::read_symlink(dir.file("outer.pdf")), "sub/inner.pdf");
+       EXPECT_EQ(fs::read_symlink(dir.file("sub/inner.pdf")), "real.pdf");
+       EXPECT_EQ(dir.read("sub/real.pdf"), kDocument);
+       EXPECT_EQ(namesIn(dir).size(), 2u);
+     }},
+    {"a link to nothing",
+     [](const TempDir& dir) {
+       fs::create_symlink("gone.pdf", dir.file("link.pdf"));
+       return dir.file("link.pdf");
+     },
+     false, "Symbolic link to a file that does not exist",
+     [](const TempDir& dir) {
+       EXPECT_EQ(namesIn(dir), std::vector<std::string>{"link.pdf"});
+       EXPECT_TRUE(fs::is_symlink(dir.file("link.pdf"))) << "the link stays a link";
+     }},
+    {"a link to a directory",
+     [](const TempDir& dir) {
+       fs::create_directory(dir.file("sub"));
+       fs::create_symlink("sub", dir.file("link.pdf"));
+       return dir.file("link.pdf");
+     },
+     false, "Is a directory",
+     [](const TempDir& dir) { EXPECT_TRUE(fs::is_empty(dir.file("sub"))); }},
+    {"a name ending in a slash", [](const TempDir& dir) { return dir.file("out.pdf/"); }, false,
+     "Is a directory", [](const TempDir& dir) { EXPECT_TRUE(namesIn(dir).empty()); }},
+    // Nothing may need a longer name than the file's own.
+    {"a name as long as the system allows",
+     [](const TempDir& dir) { return dir.file(std::string(255, 'n')); }, false, "",
+     [](const TempDir& dir) { EXPECT_EQ(dir.read(std::string(255, 'n')), kDocument); }},
+    {"a file of such a name already there",
+     [](const TempDir& dir) {
+       older(dir, std::string(255, 'n').c_str());
+       return dir.file(std::string(255, 'n'));
+     },
+     false, "",
+     [](const TempDir& dir) {
+       EXPECT_EQ(namesIn(dir).size(), 1u);
+       EXPECT_EQ(dir.read(std::string(255, 'n')), kDocument);
+     }},
+    {"a file with a second hard link",
+     [](const TempDir& dir) {
+       older(dir, "out.pdf");
+       fs::create_hard_link(dir.file("out.pdf"), dir.file("second.pdf"));
+       return dir.file("out.pdf");
+     },
+     false, "",
+     [](const TempDir& dir) {
+       EXPECT_EQ(dir.read("out.pdf"), kDocument);
+       EXPECT_EQ(dir.read("second.pdf"), "older") << "the replacement splits the two";
+     }},
     {"a cancelled file over an older one",
      [](const TempDir& dir) {
        older(dir, "out.pdf");
@@ -148,7 +206,7 @@ const WriterCase kWriterCases[] = {
      }},
 };
 
-TEST(PendingFileCases, EachLeavesTheFileSystemAsItShould) {
+void runWriterCases() {
   for (const WriterCase& c : kWriterCases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
@@ -166,6 +224,38 @@ TEST(PendingFileCases, EachLeavesTheFileSystemAsItShould) {
     EXPECT_EQ(errors.bytes, told);
     c.check(dir);
   }
+}
+
+TEST(PendingFileCases, EachLeavesTheFileSystemAsItShould) { runWriterCases(); }
+
+// The same where the file system has no files without a name: the file is written
+// under a short hidden name, which must be gone whatever the end.
+TEST(PendingFileCases, EachLeavesTheSameWithoutNamelessFiles) {
+  EXPECT_EXIT(
+      {
+        if (!refuseNamelessFiles()) std::_Exit(3);
+        runWriterCases();
+        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(PendingFileCases, TheNameWhileWrittenIsShortAndHiddenWithoutNamelessFiles) {
+  TempDir dir;
+  std::string name = dir.file(std::string(255, 'n'));
+  EXPECT_EXIT(
+      {
+        if (!refuseNamelessFiles()) std::_Exit(3);
+        PendingFile file(name);
+        file.write(kDocument, sizeof kDocument - 1);
+        std::vector<std::string> during = namesIn(dir);
+        bool shortName =
+            during.size() == 1 && during[0].size() == 11 && during[0].starts_with(".rs");
+        std::_Exit(shortName && file.finish(0) == 0 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(namesIn(dir), std::vector<std::string>{std::string(255, 'n')});
+  EXPECT_EQ(dir.read(std::string(255, 'n')), kDocument);
 }
 
 // A directory the writer may not write in. The superuser may write anywhere, so the

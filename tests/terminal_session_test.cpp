@@ -287,5 +287,20 @@ TEST_F(GeneratedShiftJisLocale, TheMenuAndATypedNameReadAsJapanese) {
   EXPECT_TRUE(exitedWith(files, 0));
 }
 
+// A PDF's bytes are no text for a terminal: without -o the command refuses to write
+// them there.
+TEST(TerminalTableCommand, APdfIsRefusedOnTheTerminal) {
+  TempDir files;
+  TmuxPane pane("LC_ALL=C.UTF-8 '" + std::string(ROOFSPAN_BINARY) +
+                "' span --ix 200 --zx 40 --format pdf; echo \"exit $?\" > '" +
+                files.file("status") + "'; read done");
+  if (!pane.started()) GTEST_SKIP() << "tmux is not installed";  // .ci/run installs it
+  ASSERT_TRUE(exitedWith(files, 2));
+  std::vector<std::string> screen = pane.screen();
+  ASSERT_FALSE(screen.empty());
+  EXPECT_EQ(screen[0], "roofspan span: refusing to write a PDF to a terminal; use -o FILE");
+  for (const std::string& line : screen) EXPECT_EQ(line.find("PDF-"), std::string::npos) << line;
+}
+
 }  // namespace
 }  // namespace roofspan
