@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tests/child_process.h"
+#include "tests/requirements.h"
 #include "tests/root_setup.h"
 #include "tests/temp_dir.h"
 
@@ -55,7 +56,7 @@ FileState stateOf(const std::string& path) {
 }
 
 TEST(LinkRace, AnotherUsersSwapsNeverTurnRootsWriteOntoRootsOwnFile) {
-  ROOFSPAN_NEEDS_ROOT();
+  REQUIRE_OR_SKIP(runningAsRoot(), "needs root");
   KernelSetting protectedSymlinks("/proc/sys/fs/protected_symlinks");
   ASSERT_TRUE(protectedSymlinks.readable());
   TempDir dir;
