@@ -28,16 +28,18 @@ clean:
 	rm -rf $(BUILD_DIR)
 
 # --- Static checks ---
-# `make lint`: clang-tidy (checks in .clang-tidy) and cppcheck over every source of the
-# program, its tests and its fuzz targets, from the compile commands CMake writes.
+# `make lint`: the include graph without cycles (scripts/include-graph), then clang-tidy
+# (checks in .clang-tidy) and cppcheck over every file of this tree that the compile
+# commands CMake writes name (the program, the drawing module, the tests, the fuzz
+# targets, the benchmarks) and every header of the tree they include.
 LINT_DIR ?= build-lint
-LINT_FILES := '/(app|textio|tables|platform|commands|render|tests|fuzz)/[^/]*\.cpp$$'
 .PHONY: lint
 lint:
 	@scripts/install-deps lint
+	scripts/include-graph
 	cmake -S . -B $(LINT_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
 	  -DROOFSPAN_FUZZ=ON >/dev/null
-	run-clang-tidy -p $(LINT_DIR) -j $(JOBS) -quiet $(LINT_FILES)
+	run-clang-tidy -p $(LINT_DIR) -j $(JOBS) -quiet -header-filter='^$(CURDIR)/' '^$(CURDIR)/'
 	cppcheck --project=$(LINT_DIR)/compile_commands.json --std=c++20 --library=googletest \
 	  --enable=warning,performance,portability --inline-suppr --error-exitcode=1 -q -j $(JOBS) \
 	  --suppress=missingIncludeSystem --suppress='*:/usr/*'

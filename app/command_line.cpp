@@ -1,16 +1,18 @@
 #include "app/command_line.h"
 
 #include <cstdio>
+#include <string>
+
+#include "tables/table_spec.h"
 
 namespace roofspan {
 namespace {
 
-constexpr std::string_view kUsage =
-    "Usage: roofspan [--print-to FILE | --print-raw]\n"
-    "       roofspan span --ix VALUE --zx VALUE [options]\n"
-    "       roofspan load --ix VALUE --zx VALUE [options]\n"
-    "       roofspan --help | --version\n"
-    "\n"
+// The usage's parts around the lines of each table's command.
+constexpr std::string_view kUsageStart = "Usage: roofspan [--print-to FILE | --print-raw]\n";
+constexpr std::string_view kUsageEnd = "       roofspan --help | --version\n\n";
+
+constexpr std::string_view kAbout =
     "Writes load/span tables for corrugated steel roof plates. For one plate\n"
     "section (type name, thickness t in mm, Ix in cm4/m and Zx in cm3/m) it gives\n"
     "the allowable load by span (1.00 to 12.00 m) or the allowable span by load\n"
@@ -21,12 +23,13 @@ constexpr std::string_view kUsage =
     "  A file of answers, one per line, runs a whole session:\n"
     "    roofspan < answers.txt > screen.txt\n"
     "  Output that is not a terminal gets the program's own bytes: Shift-JIS text\n"
-    "  with CR LF line ends. A terminal is cleared and shown in the locale's\n"
-    "  character set (Shift-JIS becomes UTF-8 in a UTF-8 locale).\n"
+    "  with CR LF line ends. A terminal is cleared and shown in the character set\n"
+    "  the locale's name gives (UTF-8, EUC-JP or Shift-JIS; UTF-8 for C, POSIX or\n"
+    "  no locale), whether or not that locale is installed.\n"
     "\n"
-    "Commands (one table, no dialogue):\n"
-    "  span   the span-based table: allowable loads by span\n"
-    "  load   the load-based table: allowable spans by load\n"
+    "Commands (one table, no dialogue):\n";
+
+constexpr std::string_view kAfterCommands =
     "  Each writes text, csv, json, pdf or svg (a chart) to standard output or a\n"
     "  file; `roofspan span --help` lists the options. For example:\n"
     "    roofspan span --ix 200 --zx 40 --format csv -o table.csv\n"
@@ -43,6 +46,7 @@ constexpr std::string_view kUsage =
     "Options:\n"
     "  --print-to FILE  print to the PDF file FILE instead, no spooler; the file\n"
     "                   appears when the program ends, with every page printed\n"
+    "                   (not -: standard output is the screen's)\n"
     "  --print-raw      hand lp the printer's own bytes (lp -o raw), for a\n"
     "                   printer that takes Shift-JIS text\n"
     "  --help           show this text and exit\n"
@@ -55,16 +59,33 @@ constexpr std::string_view kUsage =
     "  1              a run-time error report (an invalid entry, end of input, a\n"
     "                 write failure, a math error, no font for the pages), or\n"
     "                 printing through lp or to the PDF file failed\n"
-    "  2              an argument the program does not take\n"
+    "  2              an argument the program does not take (--print-to - too)\n"
     "  129, 131, 132  a floating-point fault\n"
-    "  128+n          ended by signal n (INT, TERM, HUP or QUIT); a print job\n"
-    "                 not yet handed to lp is dropped, a PDF file not yet put\n"
-    "                 in place is removed\n"
+    "  128+n          ended by signal n (INT, TERM, HUP, QUIT or XCPU); a print\n"
+    "                 job not yet handed to lp is dropped, a PDF file not yet\n"
+    "                 in place never appears\n"
     "\n"
     "See roofspan(1) for more.\n";
 
 // The version comes from the build.
 constexpr std::string_view kVersion = "roofspan " ROOFSPAN_VERSION "\n";
+
+// The file of --print-to FILE or --print-to=FILE, the only option on the line.
+std::optional<std::string_view> printToFile(int argc, const char* const* argv) {
+  constexpr std::string_view kPrintTo = "--print-to";
+  std::string_view option = argc > 1 ? argv[1] : "";
+  if (argc == 3 && option == kPrintTo) return argv[2];
+  if (argc == 2 && option.substr(0, kPrintTo.size() + 1) == "--print-to=") {
+    return option.substr(kPrintTo.size() + 1);
+  }
+  return std::nullopt;
+}
+
+// "-" names standard output, which the screen has: the pages would be mixed into it.
+constexpr std::string_view kStandardOutput = "-";
+constexpr std::string_view kNoPagesOnTheScreen =
+    "roofspan: --print-to -: the PDF cannot share standard output with the screen; name a "
+    "file\nTry 'roofspan --help' for more.\n";
 
 // Writes the text; a text that could not be written makes a status of 0 into 1.
 int put(std::FILE* stream, std::string_view text, int status) {
@@ -73,34 +94,41 @@ int put(std::FILE* stream, std::string_view text, int status) {
   return written || status != 0 ? status : 1;
 }
 
-}  // namespace
-
-std::string_view usageText() { return kUsage; }
-
-std::optional<PrintingChoice> printingChoice(int argc, const char* const* argv) {
-  constexpr std::string_view kPrintTo = "--print-to";
-  if (argc == 1) return PrintingChoice{};
-  std::string_view option = argv[1];
-  if (argc == 2 && option == "--print-raw") return PrintingChoice{PrintingChoice::Target::Raw, {}};
-  std::string_view file;
-  if (argc == 3 && option == kPrintTo) {
-    file = argv[2];
-  } else if (argc == 2 && option.substr(0, kPrintTo.size() + 1) == "--print-to=") {
-    file = option.substr(kPrintTo.size() + 1);
-  } else {
-    return std::nullopt;
+// The usage text of --help, the table commands' lines made from the tables.
+std::string usage() {
+  std::string text(kUsageStart);
+  for (const TableSpec* table : tableSpecs()) {
+    text += "       roofspan " + std::string(table->command) + " --ix VALUE --zx VALUE [options]\n";
   }
-  if (file.empty()) return std::nullopt;
-  return PrintingChoice{PrintingChoice::Target::File, std::string(file)};
+  text += kUsageEnd;
+  text += kAbout;
+  for (const TableSpec* table : tableSpecs()) {
+    std::string name(table->command);
+    name.resize(6, ' ');
+    text += "  " + name + " " + std::string(table->summary) + "\n";
+  }
+  text += kAfterCommands;
+  return text;
 }
 
-std::string_view versionText() { return kVersion; }
+}  // namespace
+
+std::optional<PrintingChoice> printingChoice(int argc, const char* const* argv) {
+  if (argc == 1) return PrintingChoice{};
+  if (argc == 2 && std::string_view(argv[1]) == "--print-raw") {
+    return PrintingChoice{PrintingChoice::Target::Raw, {}};
+  }
+  std::optional<std::string_view> file = printToFile(argc, argv);
+  if (!file || file->empty() || *file == kStandardOutput) return std::nullopt;
+  return PrintingChoice{PrintingChoice::Target::File, std::string(*file)};
+}
 
 int answerArguments(int argc, const char* const* argv) {
   std::string_view argument = argc == 2 ? argv[1] : "";
-  if (argument == "--help") return put(stdout, kUsage, 0);
+  if (argument == "--help") return put(stdout, usage(), 0);
   if (argument == "--version") return put(stdout, kVersion, 0);
-  return put(stderr, kUsage, 2);
+  if (printToFile(argc, argv) == kStandardOutput) return put(stderr, kNoPagesOnTheScreen, 2);
+  return put(stderr, usage(), 2);
 }
 
 }  // namespace roofspan

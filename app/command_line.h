@@ -7,12 +7,6 @@
 
 namespace roofspan {
 
-// The usage text of --help, in English.
-std::string_view usageText();
-
-// The version line of --version.
-std::string_view versionText();
-
 // The printing choice of a command line that runs the program: no argument, or one
 // printing option (--print-to FILE, --print-to=FILE, --print-raw). Nothing for any
 // other command line, which answerArguments answers.

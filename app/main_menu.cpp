@@ -4,11 +4,11 @@
 
 #include "tables/load_table.h"
 #include "tables/span_table.h"
+#include "tables/table_dialogue.h"
 #include "textio/field_input.h"
 #include "textio/layout_writer.h"
 #include "textio/program_end.h"
 #include "textio/shift_jis.h"
-#include "textio/units.h"
 
 namespace roofspan {
 namespace {
@@ -35,9 +35,9 @@ constexpr auto kMenuBlock = framedBlock<ClosingRecord::None>(kBlock);
 constexpr LayoutElement kEmptyRecord[] = {layout::literal(" ")};
 constexpr auto kPromptRecord = heldPrompt(kPrompt);
 
-void showMenu() {
-  OutputUnit& console = consoleUnit();
-  clearScreen();
+void showMenu(Runtime& runtime) {
+  OutputUnit& console = runtime.console;
+  clearScreen(runtime);
   writeLayout<kEmptyRecord>(console);
   writeLayout<kMenuBlock>(console);
   writeLayout<kEmptyRecord>(console);
@@ -46,23 +46,23 @@ void showMenu() {
 
 }  // namespace
 
-std::span<const std::string_view> mainMenuBlock() { return kBlock; }
-
-void MainMenu() {
+void MainMenu(Runtime& runtime) {
   std::int32_t menuChoice = 0;
   for (;;) {
-    showMenu();
-    bool valid = readIntegerField(menuChoice, 2, true) && menuChoice >= 1 && menuChoice <= 3;
+    showMenu(runtime);
+    bool valid =
+        readIntegerField(runtime, menuChoice, 2, true) && menuChoice >= 1 && menuChoice <= 3;
     if (!valid) {
-      writeCharItems(consoleUnit(), {kInvalidChoice});
+      writeCharItems(runtime.console, {kInvalidChoice});
       continue;
     }
     if (menuChoice == 1) {
-      SpanTable();
+      runTableDialogue(runtime, kSpanTable);  // スパン基準
     } else if (menuChoice == 2) {
-      LoadTable();
+      runTableDialogue(runtime, kLoadTable);  // 荷重基準
     } else {
-      stopProgram();
+      stopProgram(runtime);
+      return;
     }
   }
 }

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <span>
-#include <string_view>
+#include "textio/runtime.h"
 
 namespace roofspan {
 
-// The menu block's fourteen literals, 32 columns each.
-std::span<const std::string_view> mainMenuBlock();
-
-// The main menu loop: the program's outermost loop, which never returns.
-[[noreturn]] void MainMenu();
+// The main menu loop, the dialogue's outermost loop: it returns only after choice 3 has
+// written the stop message. A run-time error raised inside it ends the run.
+void MainMenu(Runtime& runtime);
 
 }  // namespace roofspan

@@ -2,10 +2,8 @@
 
 #include <vector>
 
-#include "pages/pdf_job.h"
 #include "platform/path_search.h"
-#include "platform/pending_file.h"
-#include "platform/print_spooler.h"
+#include "textio/run_time_error.h"
 
 namespace roofspan {
 namespace {
@@ -17,46 +15,50 @@ std::vector<std::string> lpOptions(bool raw) {
   return options;
 }
 
-// The job is the printer; the program's end completes it.
-void useJob(Host& host, OutputDevice& printer, PrintJob& job, bool inBlocks) {
-  static JobClosingExit exit(job, *host.exit);
-  host.printer = &printer;
-  host.printerInBlocks = inBlocks;
-  host.exit = &exit;
-}
-
-void usePdfSpooler(Host& host) {
-  static PrintSpooler spooler(searchPath(), *host.console.errorOutput, lpOptions(false));
-  static PdfJob pdf(spooler, *host.console.errorOutput);
-  useJob(host, pdf, pdf, false);
-}
-
-void usePdfFile(Host& host, const std::string& file) {
-  static PendingFile pending(file, *host.console.errorOutput);
-  static PdfJob pdf(pending, *host.console.errorOutput);
-  useJob(host, pdf, pdf, false);
-}
-
-// The printer's own bytes in large blocks, as descriptor 4 would take them.
-void useRawSpooler(Host& host) {
-  static PrintSpooler spooler(searchPath(), *host.console.errorOutput, lpOptions(true));
-  useJob(host, spooler, spooler, true);
-}
-
 }  // namespace
 
-void choosePrinter(Host& host, const PrintingChoice& choice) {
+Printing::Printing(Host& host, const PrintingChoice& choice)
+    : errorOutput_(host.console.errorOutput) {
+  OutputDevice& errors = *errorOutput_;
   switch (choice.target) {
     case PrintingChoice::Target::Standard:
-      if (host.printer == nullptr) usePdfSpooler(host);
+      if (host.printer != nullptr) return;  // descriptor 4
+      spooler_ = std::make_unique<PrintSpooler>(searchPath(), errors, lpOptions(false));
+      pdf_ = std::make_unique<PdfJob>(*spooler_, errors);
+      useJob(host, *pdf_, *pdf_, false);
       return;
     case PrintingChoice::Target::File:
-      usePdfFile(host, choice.file);
+      file_ = std::make_unique<PendingFile>(choice.file, errors);
+      pdf_ = std::make_unique<PdfJob>(*file_, errors);
+      useJob(host, *pdf_, *pdf_, false);
       return;
     case PrintingChoice::Target::Raw:
-      useRawSpooler(host);
+      // The printer's own bytes in large blocks, as descriptor 4 would take them.
+      spooler_ = std::make_unique<PrintSpooler>(searchPath(), errors, lpOptions(true));
+      useJob(host, *spooler_, *spooler_, true);
       return;
   }
+}
+
+void Printing::useJob(Host& host, OutputDevice& printer, PrintJob& job, bool inBlocks) {
+  host.printer = &printer;
+  host.printerInBlocks = inBlocks;
+  job_ = &job;
+}
+
+int Printing::finish(int status) {
+  if (job_ == nullptr) return status;
+  int end = job_->finish(status);
+  // A run that ends well has written no report. The pages it printed last may reach the
+  // disk only now, and a disk that is full then is told as it is when it fills earlier:
+  // the cause, then the printer's report.
+  if (status == 0 && job_->ranOutOfRoom()) {
+    char report[kReportSize];
+    const std::size_t size = formatReport(ErrorCode::NoSpaceLeft, "PRN", report);
+    errorOutput_->write(report, size);
+    end = exitStatusOf(ErrorCode::NoSpaceLeft);
+  }
+  return end;
 }
 
 }  // namespace roofspan

@@ -1,8 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "pages/pdf_job.h"
 #include "platform/host.h"
+#include "platform/pending_file.h"
+#include "platform/print_spooler.h"
 
 namespace roofspan {
 
@@ -17,8 +21,25 @@ struct PrintingChoice {
   std::string file;  // the PDF file's name, for Target::File
 };
 
-// Gives the host its printer and the exit that completes the printer's job. A host
-// whose printer is already descriptor 4 keeps it, unless an option chose another.
-void choosePrinter(Host& host, const PrintingChoice& choice);
+// The printer of a run and the job behind it: made before the run starts, finished
+// when it ends. A host whose printer is already descriptor 4 keeps it, unless an option
+// chose another.
+class Printing {
+ public:
+  // Gives the host its printer.
+  Printing(Host& host, const PrintingChoice& choice);
+  // Completes the print job, if there is one; returns the status to end the program
+  // with: status, or 1 instead of 0 when printing failed.
+  int finish(int status);
+
+ private:
+  void useJob(Host& host, OutputDevice& printer, PrintJob& job, bool inBlocks);
+
+  std::unique_ptr<PrintSpooler> spooler_;
+  std::unique_ptr<PendingFile> file_;
+  std::unique_ptr<PdfJob> pdf_;
+  OutputDevice* errorOutput_;
+  PrintJob* job_ = nullptr;
+};
 
 }  // namespace roofspan

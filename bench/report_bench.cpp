@@ -7,6 +7,7 @@
 
 #include "tables/load_table.h"
 #include "tables/span_table.h"
+#include "tables/table_dialogue.h"
 #include "tests/fake_host.h"
 
 namespace roofspan {
@@ -18,7 +19,7 @@ constexpr std::string_view kScreenReport = "2\r\nBENCH\r\n0.6\r\n1608\r\n300\r\n
 constexpr std::string_view kPrintedReport = "1\r\nBENCH\r\n0.6\r\n1608\r\n300\r\n3\r\n";
 
 // Runs the table's dialogue once per iteration, with the units started afresh.
-void runReports(benchmark::State& state, void (*table)(), std::string_view script) {
+void runReports(benchmark::State& state, const TableSpec& table, std::string_view script) {
   // Storage for the bytes, so that the devices allocate nothing while they are timed.
   static std::array<char, 1 << 17> console, printer, errors;
   static testing::FakeHost host;
@@ -29,7 +30,7 @@ void runReports(benchmark::State& state, void (*table)(), std::string_view scrip
   std::size_t bytes = 0;
   for (auto _ : state) {
     host.startWithScript(script);
-    table();
+    runTableDialogue(host.runtime(), table);
     host.flush();  // the bytes still in the blocks, as the end of a run sends them
     bytes += host.output.total + host.printer.total;
   }
@@ -37,22 +38,22 @@ void runReports(benchmark::State& state, void (*table)(), std::string_view scrip
 }
 
 void BM_SpanReportOnScreen(benchmark::State& state) {
-  runReports(state, &SpanTable, kScreenReport);
+  runReports(state, kSpanTable, kScreenReport);
 }
 BENCHMARK(BM_SpanReportOnScreen);
 
 void BM_LoadReportOnScreen(benchmark::State& state) {
-  runReports(state, &LoadTable, kScreenReport);
+  runReports(state, kLoadTable, kScreenReport);
 }
 BENCHMARK(BM_LoadReportOnScreen);
 
 void BM_SpanReportPrinted(benchmark::State& state) {
-  runReports(state, &SpanTable, kPrintedReport);
+  runReports(state, kSpanTable, kPrintedReport);
 }
 BENCHMARK(BM_SpanReportPrinted);
 
 void BM_LoadReportPrinted(benchmark::State& state) {
-  runReports(state, &LoadTable, kPrintedReport);
+  runReports(state, kLoadTable, kPrintedReport);
 }
 BENCHMARK(BM_LoadReportPrinted);
 

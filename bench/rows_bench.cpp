@@ -58,12 +58,12 @@ BENCHMARK(BM_LoadSection);
 // The values the reports show: the spans of both tables' rows.
 std::vector<float> reportValues() {
   std::vector<float> values;
-  for (float load = 50.0f; load <= 800.0f; load += 10.0f) {
-    LoadRow row = computeLoadRow(load, kIx, kZx);
+  for (int load = 50; load <= 800; load += 10) {
+    LoadRow row = computeLoadRow(static_cast<float>(load), kIx, kZx);
     values.insert(values.end(), row.spans, row.spans + 5);
   }
-  for (float span = 100.0f; span <= 1200.0f; span += 10.0f) {
-    values.push_back(computeSpanRow(span, kIx, kZx).span);
+  for (int span = 100; span <= 1200; span += 10) {
+    values.push_back(computeSpanRow(static_cast<float>(span), kIx, kZx).span);
   }
   return values;
 }

@@ -2,16 +2,13 @@
 
 #include <optional>
 
+#include "platform/shift_jis_bytes.h"
 #include "platform/text_codec.h"
 #include "textio/input_conversion.h"
 #include "textio/numeric_field.h"
 
 namespace roofspan {
 namespace {
-
-// The dialogue reads t, Ix and Zx in fixed 10.0 fields.
-constexpr int kFieldWidth = 10;
-constexpr int kFieldDecimals = 0;
 
 // Why a value is refused, in the words of the field's error.
 std::string_view reasonOf(ErrorCode error) {
@@ -36,34 +33,32 @@ std::string refusal(std::string_view option, std::string_view value, std::string
 // its ten columns, after a comma, after a line end) is refused, not dropped.
 std::optional<std::string> readFixed(std::string_view option, std::string_view value,
                                      float& stored) {
-  std::string text;
+  NumericFieldText field(kRealField.width);
   std::size_t taken = 0;
-  bool ended = false;
-  for (; taken < value.size() && !ended; ++taken) {
-    char c = value[taken];
-    if (c == '\r' || c == '\n' || static_cast<int>(taken) == kFieldWidth) break;
-    FieldCharacter rule = numericFieldCharacter(c, text.empty());
-    if (rule == FieldCharacter::Collect) text.push_back(c);
-    ended = rule == FieldCharacter::EndTaken;
+  while (taken < value.size() && field.open() && value[taken] != '\r' && value[taken] != '\n') {
+    field.take(value[taken++]);
   }
   if (taken < value.size()) {
     return refusal(option, value, "is more than the field's ten columns read as one number");
   }
-  FixedConversion result = convertFixed(text, kFieldDecimals);
+  FixedConversion result = convertFixed(field.text(), kRealField.decimals);
   if (result.error != ErrorCode::None) return refusal(option, value, reasonOf(result.error));
   stored = result.value;
   return std::nullopt;
 }
 
-// The name as the text field stores it: Shift-JIS, blank-filled to 20 bytes.
-std::optional<std::string> readName(std::string_view value, bool nameIsUtf8, char* name) {
-  std::string bytes = nameIsUtf8 ? cp932FromUtf8(value) : std::string(value);
+// The name as the text field stores it: Shift-JIS, blank-filled to 20 bytes, ending on
+// a whole character.
+std::optional<std::string> readName(std::string_view value, Charset charset, char* name) {
+  std::string bytes = cp932From(charset, value);
   if (bytes.find_first_of("\r\n") != std::string::npos) {
     return refusal("--name", value, "holds a line end");
   }
   if (bytes.size() > kPlateNameSize) {
     return refusal("--name", value, "is longer than the field's 20 bytes of Shift-JIS");
   }
+  // A first byte in the last byte of the field would be printed with the byte after it.
+  if (bytes.size() == kPlateNameSize && endsInFirstByte(bytes)) bytes.pop_back();
   std::size_t i = 0;
   for (; i < bytes.size(); ++i) name[i] = bytes[i];
   for (; i < kPlateNameSize; ++i) name[i] = ' ';
@@ -83,10 +78,10 @@ std::optional<OutputFormat> formatNamed(std::string_view name) {
 // part after "=" in --option=value.
 class OptionReader {
  public:
-  OptionReader(TableKind table, std::span<const char* const> arguments, bool nameIsUtf8)
-      : arguments_(arguments), nameIsUtf8_(nameIsUtf8) {
-    parsed_.options.table = table;
-    readName("", false, parsed_.options.section.name);
+  OptionReader(const TableSpec& table, std::span<const char* const> arguments, Charset nameCharset)
+      : arguments_(arguments), nameCharset_(nameCharset) {
+    parsed_.options.table = &table;
+    readName("", Charset::ShiftJis, parsed_.options.section.name);
   }
 
   ParsedOptions read() {
@@ -139,7 +134,7 @@ class OptionReader {
       return readFixed(option, value, options.section.zx);
     }
     if (option == "--t") return readFixed(option, value, options.section.thickness);
-    if (option == "--name") return readName(value, nameIsUtf8_, options.section.name);
+    if (option == "--name") return readName(value, nameCharset_, options.section.name);
     if (option == "--format") {
       std::optional<OutputFormat> format = formatNamed(value);
       if (!format) return refusal(option, value, "is not one of text, csv, json, pdf, svg");
@@ -161,7 +156,7 @@ class OptionReader {
   }
 
   std::span<const char* const> arguments_;
-  bool nameIsUtf8_;
+  Charset nameCharset_;
   std::size_t next_ = 0;
   ParsedOptions parsed_;
   bool haveIx_ = false;
@@ -170,21 +165,15 @@ class OptionReader {
 
 }  // namespace
 
-ParsedOptions parseOptions(TableKind table, std::span<const char* const> arguments,
-                           bool nameIsUtf8) {
-  return OptionReader(table, arguments, nameIsUtf8).read();
+ParsedOptions parseOptions(const TableSpec& table, std::span<const char* const> arguments,
+                           Charset nameCharset) {
+  return OptionReader(table, arguments, nameCharset).read();
 }
 
-std::string_view commandName(TableKind table) { return table == TableKind::Span ? "span" : "load"; }
-
-std::string optionsHelp(TableKind table) {
-  std::string name(commandName(table));
+std::string optionsHelp(const TableSpec& table) {
+  std::string name(table.command);
   std::string help = "Usage: roofspan " + name + " --ix VALUE --zx VALUE [options]\n\n";
-  help += table == TableKind::Span
-              ? "Writes the span-based table: the allowable load (kg/m2) for spans of\n"
-                "1.00 m upward in steps of 0.10 m, while the simple-beam load is 50 or more.\n"
-              : "Writes the load-based table: the allowable span (m) for loads of 50 to\n"
-                "800 kg/m2 in steps of 10.\n";
+  help += table.description;
   help +=
       "Values are read as the dialogue reads them (200, 1.2, 4E2, 1.2D0, ...) and\n"
       "stored in single precision, so the rows are the dialogue's, digit for digit.\n"
@@ -193,12 +182,14 @@ std::string optionsHelp(TableKind table) {
       "  --ix VALUE         second moment of area Ix, cm4/m (required)\n"
       "  --zx VALUE         section modulus Zx, cm3/m (required)\n"
       "  --t VALUE          plate thickness t, mm, printed in the heading (default 0)\n"
-      "  --name TEXT        plate type name, at most 20 bytes in Shift-JIS\n"
+      "  --name TEXT        plate type name, at most 20 bytes in Shift-JIS, given in\n"
+      "                       the locale's character set\n"
       "  --format FORMAT    text (default): the report as printed, in the locale's\n"
       "                       character set, LF line ends\n"
       "                     csv: RFC 4180, UTF-8, one header row\n"
       "                     json: section, columns and rows, printed and stored values\n"
-      "                     pdf: the report's pages as printing renders them\n"
+      "                     pdf: the report's pages as printing renders them, never\n"
+      "                       to a terminal\n"
       "                     svg: a chart of the five columns\n"
       "  -o, --output FILE  write to FILE, complete or not at all (default: standard\n"
       "                       output; - is standard output)\n"
@@ -206,7 +197,7 @@ std::string optionsHelp(TableKind table) {
       "  -h, --help         show this text and exit\n"
       "\n"
       "Exit status: 0 written; 1 a math error of the table or a write failure;\n"
-      "2 a bad option; 129, 131, 132 a floating-point fault.\n"
+      "2 a bad option or a PDF for a terminal; 129, 131, 132 a floating-point fault.\n"
       "\n"
       "Example:\n"
       "  roofspan " +

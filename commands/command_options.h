@@ -4,19 +4,18 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text_codec.h"
 #include "tables/plate_section.h"
+#include "tables/table_spec.h"
 
 namespace roofspan {
-
-// The two tables a command can write.
-enum class TableKind { Span, Load };
 
 // What a command writes its table as.
 enum class OutputFormat { Text, Csv, Json, Pdf, Svg };
 
 // A table command's options, its values read as the dialogue's fields read them.
 struct CommandOptions {
-  TableKind table = TableKind::Span;
+  const TableSpec* table = nullptr;
   PlateSection section;  // the name in Shift-JIS, blank-filled, as the text field stores it
   OutputFormat format = OutputFormat::Text;
   std::string output = "-";  // "-" is standard output
@@ -30,15 +29,12 @@ struct ParsedOptions {
   std::string error;  // empty when the options are good
 };
 
-// Reads the arguments after the command's name. nameIsUtf8 says the user's locale
-// types UTF-8, which the name is then converted from, as a typed line would be.
-ParsedOptions parseOptions(TableKind table, std::span<const char* const> arguments,
-                           bool nameIsUtf8);
+// Reads the arguments after the command's name. The name is given in nameCharset and
+// converted from it to Shift-JIS, as a typed line would be.
+ParsedOptions parseOptions(const TableSpec& table, std::span<const char* const> arguments,
+                           Charset nameCharset);
 
-// The command's name as typed: "span" or "load".
-std::string_view commandName(TableKind table);
-
-// The text of `roofspan span --help` or `roofspan load --help`.
-std::string optionsHelp(TableKind table);
+// The text of the table's `roofspan <command> --help`.
+std::string optionsHelp(const TableSpec& table);
 
 }  // namespace roofspan

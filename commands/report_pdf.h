@@ -3,12 +3,13 @@
 #include <optional>
 #include <string>
 
-#include "commands/command_options.h"
+#include "platform/device.h"
+#include "tables/table_model.h"
 
 namespace roofspan {
 
-// The section's report as a PDF document, its pages as printing renders them; nothing
-// when no font for the pages is installed, which has then been said on the error output.
-std::optional<std::string> reportPdf(const CommandOptions& options);
+// The table's report as a PDF document, its pages as printing renders them; nothing
+// when the pages cannot be drawn, which has then been said on the error output.
+std::optional<std::string> reportPdf(const TableModel& model, OutputDevice& errorOutput);
 
 }  // namespace roofspan

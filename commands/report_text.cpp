@@ -1,12 +1,12 @@
 #include "commands/report_text.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "pages/line_printer.h"
 #include "platform/memory_device.h"
 #include "platform/text_codec.h"
-#include "tables/load_table.h"
-#include "tables/span_table.h"
+#include "tables/table_dialogue.h"
 #include "textio/utf8.h"
 
 namespace roofspan {
@@ -54,21 +54,15 @@ class PageLines final : public PageSink {
 
 }  // namespace
 
-std::string reportBytes(const CommandOptions& options) {
-  // The units remember the unit that wrote last, to flush it before another writes:
-  // the report's unit lives as long as they do.
-  static MemoryDevice printer;
-  static OutputUnit unit;
-  printer.bytes.clear();
-  startUnit(unit, "PRN", &printer, true);
-  if (options.table == TableKind::Span) {
-    writeSpanReport(options.section, unit);
-  } else {
-    writeLoadReport(options.section, unit);
-  }
-  writePendingLineEnd(unit);
-  flushUnit(unit, true);
-  return printer.bytes;
+std::string reportBytes(const TableModel& model) {
+  MemoryDevice printer;
+  WriteOrder order;
+  auto unit = std::make_unique<OutputUnit>();  // its block is large
+  startUnit(*unit, order, "PRN", &printer, true);
+  writeReportRecords(*model.table, model.section, model.rows, *unit);
+  writePendingLineEnd(*unit);
+  flushUnit(*unit, true);
+  return std::move(printer.bytes);
 }
 
 std::vector<std::vector<std::string>> printedPages(const std::string& bytes) {
@@ -79,15 +73,16 @@ std::vector<std::vector<std::string>> printedPages(const std::string& bytes) {
   return std::move(lines.pages);
 }
 
-std::string reportText(const CommandOptions& options, bool utf8) {
+std::string reportText(const TableModel& model, Charset charset) {
   std::string text;
   bool first = true;
-  for (const std::vector<std::string>& page : printedPages(reportBytes(options))) {
+  for (const std::vector<std::string>& page : printedPages(reportBytes(model))) {
     if (!first) text.push_back('\n');  // the page break
     first = false;
     for (const std::string& line : page) text.append(line).push_back('\n');
   }
-  return utf8 ? text : cp932FromUtf8(text);
+  if (charset == Charset::Utf8) return text;
+  return cp932To(charset, cp932FromUtf8(text));
 }
 
 }  // namespace roofspan

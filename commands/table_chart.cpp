@@ -1,11 +1,6 @@
 #include "commands/table_chart.h"
 
-#include <vector>
-
-#include "commands/table_data.h"
 #include "render/renderers.h"
-#include "textio/field_format.h"
-#include "textio/program_end.h"
 
 namespace roofspan {
 namespace {
@@ -13,37 +8,42 @@ namespace {
 static_assert(kChartColumns == kTableColumns);
 
 // The chart's texts and values, in the units of the table's columns.
-ChartData chartData(const CommandOptions& options, const std::vector<TableRowCells>& rows) {
+ChartData chartData(const TableModel& model) {
+  const TableSpec& table = *model.table;
   ChartData chart;
-  chart.spanTable = options.table == TableKind::Span;
-  chart.title =
-      chart.spanTable ? "折板の荷重・スパン表（スパン基準）" : "折板の荷重・スパン表（荷重基準）";
-  const PlateSection& s = options.section;
-  chart.section = nameUtf8(s);
+  chart.title = table.title;
+  chart.section = model.nameUtf8;
   if (!chart.section.empty()) chart.section += "   ";
-  chart.section += "t = " + printedFixed(s.thickness, 2) + " mm   Ix = " + printedFixed(s.ix, 2) +
-                   " cm4/m   Zx = " + printedFixed(s.zx, 2) + " cm3/m";
-  auto columns = tableColumns(options.table);
-  for (std::size_t c = 0; c < kTableColumns; ++c) chart.headings[c] = columns[c].heading;
-  for (const TableRowCells& row : rows) {
+  chart.section += "t = " + model.thickness.text + " mm   Ix = " + model.ix.text +
+                   " cm4/m   Zx = " + model.zx.text + " cm3/m";
+  const ChartSpec& spec = table.chart;
+  chart.sequenceLabel =
+      std::string(spec.sequenceName) + " (" + std::string(table.columns[0].unit) + ")";
+  chart.valueLabel = std::string(spec.valueName) + " (" + std::string(table.columns[1].unit);
+  chart.sequenceLow = spec.sequenceLow;
+  chart.sequenceHigh = spec.sequenceHigh;
+  chart.logarithmicValues = spec.logarithmicValues;
+  for (std::size_t c = 0; c < kTableColumns; ++c)
+    chart.headings[c] = columnHeading(table.columns[c]);
+  for (const TableRow& row : model.rows) {
     std::array<double, kChartColumns>& values = chart.rows.emplace_back();
-    for (std::size_t c = 0; c < kTableColumns; ++c) values[c] = cellValue(columns[c], row[c]);
+    for (std::size_t c = 0; c < kTableColumns; ++c)
+      values[c] = cellNumber(table.columns[c], row[c]);
   }
   return chart;
 }
 
 }  // namespace
 
-std::optional<std::string> tableChartSvg(const CommandOptions& options) {
-  // The rows first: a math error ends the program before anything is drawn.
-  std::vector<TableRowCells> rows = computeTableRows(options.table, options.section);
+std::optional<std::string> tableChartSvg(const TableModel& model, OutputDevice& errorOutput) {
   RenderersLoad drawing = loadRenderers();
   if (drawing.renderers == nullptr) {
-    writeErrorOutput("roofspan " + std::string(commandName(options.table)) +
-                     ": the chart cannot be drawn: " + drawing.error + "\n");
+    std::string line = "roofspan " + std::string(model.table->command) +
+                       ": the chart cannot be drawn: " + drawing.error + "\n";
+    errorOutput.write(line.data(), line.size());
     return std::nullopt;
   }
-  return drawing.renderers->chartSvg(chartData(options, rows));
+  return drawing.renderers->chartSvg(chartData(model));
 }
 
 }  // namespace roofspan

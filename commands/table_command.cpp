@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "commands/command_options.h"
 #include "commands/report_pdf.h"
 #include "commands/report_text.h"
 #include "commands/table_chart.h"
@@ -10,68 +11,99 @@
 #include "platform/host.h"
 #include "platform/output_file.h"
 #include "platform/user_locale.h"
-#include "textio/program_end.h"
-#include "textio/units.h"
+#include "tables/table_model.h"
+#include "textio/run_time_error.h"
 
 namespace roofspan {
 namespace {
 
-// The services a command runs on: the standard handles for the error reports of the
-// table's rows and the process's exit; the command prints nothing and runs no command.
-Host commandHost() {
-  ignoreBrokenPipes();
-  Host host;
-  host.console = standardHandles();
-  host.interpreter = &systemInterpreter();
-  host.exit = &systemExit();
-  return host;
-}
+// Where a command's messages go.
+class CommandMessages {
+ public:
+  CommandMessages(const TableSpec& table, OutputDevice& errorOutput)
+      : name_("roofspan " + std::string(table.command)), errorOutput_(errorOutput) {}
 
-void writeError(std::string_view line) { writeErrorOutput(std::string(line) + "\n"); }
+  void line(std::string_view text) {
+    std::string bytes = std::string(text) + "\n";
+    errorOutput_.write(bytes.data(), bytes.size());
+  }
 
-int refuse(TableKind table, std::string_view error) {
-  std::string name(commandName(table));
-  writeError("roofspan " + name + ": " + std::string(error));
-  writeError("Try 'roofspan " + name + " --help' for the options.");
-  return 2;
-}
+  int refuse(std::string_view error) {
+    line(name_ + ": " + std::string(error));
+    line("Try '" + name_ + " --help' for the options.");
+    return 2;
+  }
+
+  // The run-time error report, as the dialogue writes it, and its status.
+  int report(const RunTimeFault& fault) {
+    char report[kReportSize];
+    const std::size_t size = formatReport(fault.code(), fault.unitName(), report);
+    errorOutput_.write(report, size);
+    return exitStatusOf(fault.code());
+  }
+
+  OutputDevice& errorOutput() { return errorOutput_; }
+  const std::string& name() const { return name_; }
+
+ private:
+  std::string name_;
+  OutputDevice& errorOutput_;
+};
 
 // The whole output in the chosen format, made before anything is written.
-std::optional<std::string> formatted(const CommandOptions& options, bool utf8) {
+std::optional<std::string> formatted(const CommandOptions& options, const TableModel& model,
+                                     OutputDevice& errorOutput) {
   switch (options.format) {
     case OutputFormat::Csv:
-      return tableCsv(options);
+      return tableCsv(model, options.bom);
     case OutputFormat::Json:
-      return tableJson(options);
+      return tableJson(model);
     case OutputFormat::Svg:
-      return tableChartSvg(options);
+      return tableChartSvg(model, errorOutput);
     case OutputFormat::Pdf:
-      return reportPdf(options);
+      return reportPdf(model, errorOutput);
     case OutputFormat::Text:
       break;
   }
-  return reportText(options, utf8);
+  // A file named by -o is no terminal, whatever standard output is.
+  return reportText(model, options.output == "-" ? standardOutputCharset() : userCharset(false));
+}
+
+// Writes the bytes as the whole of the output named; 0, or 1 after saying why not.
+int writeOutput(CommandMessages& messages, const std::string& name, std::string_view bytes) {
+  std::string failure = writeWholeOutput(name, bytes);
+  if (failure.empty()) return 0;
+  std::string shown = name == "-" ? "standard output" : name;
+  messages.line(messages.name() + ": " + shown + ": " + failure);
+  return 1;
 }
 
 }  // namespace
 
-int runTableCommand(TableKind table, std::span<const char* const> arguments) {
-  startUnits(commandHost());
-  bool utf8 = userLocaleIsUtf8();
-  ParsedOptions parsed = parseOptions(table, arguments, utf8);
-  if (parsed.options.help) {
-    std::string failure = writeWholeOutput("-", optionsHelp(table));
-    return failure.empty() ? 0 : 1;
-  }
-  if (!parsed.error.empty()) return refuse(table, parsed.error);
+int runTableCommand(const TableSpec& table, std::span<const char* const> arguments) {
+  ignoreBrokenPipes();
+  CommandMessages messages(table, standardErrorOutput());
+  // The name was typed where standard input is, as the text is read where standard
+  // output is: a locale that names no character set means UTF-8 at a terminal only.
+  ParsedOptions parsed = parseOptions(table, arguments, standardInputCharset());
+  if (parsed.options.help) return writeOutput(messages, "-", optionsHelp(table));
+  if (!parsed.error.empty()) return messages.refuse(parsed.error);
   const CommandOptions& options = parsed.options;
-  std::optional<std::string> output = formatted(options, utf8);
+  // A PDF's bytes are no text for a terminal to show, and could set it going.
+  if (options.format == OutputFormat::Pdf && options.output == "-" &&
+      standardHandles().outputIsTerminal) {
+    messages.line(messages.name() + ": refusing to write a PDF to a terminal; use -o FILE");
+    return 2;
+  }
+  std::optional<TableModel> model;
+  try {
+    model = buildTableModel(table, options.section);
+  } catch (const RunTimeFault& fault) {
+    return messages.report(fault);
+  }
+  std::optional<std::string> output = formatted(options, *model, messages.errorOutput());
   if (!output) return 1;  // the renderer has said why
-  std::string failure = writeWholeOutput(options.output, *output);
-  if (failure.empty()) return 0;
-  std::string shown = options.output == "-" ? "standard output" : options.output;
-  writeError("roofspan " + std::string(commandName(table)) + ": " + shown + ": " + failure);
-  return 1;
+  return writeOutput(messages, options.output, *output);
 }
 
 }  // namespace roofspan

@@ -2,14 +2,15 @@
 
 #include <span>
 
-#include "commands/command_options.h"
+#include "tables/table_spec.h"
 
 namespace roofspan {
 
-// Runs `roofspan span ...` or `roofspan load ...` with the arguments after the
-// command's name and returns the exit status: 0 written, 1 the output could not be
-// written, 2 bad options. A math error or floating-point fault of the table ends the
-// program with its run-time error report and status before any output exists.
-int runTableCommand(TableKind table, std::span<const char* const> arguments);
+// Runs `roofspan <command> ...` of the table with the arguments after the command's
+// name and returns the exit status: 0 written, 1 the output could not be written or a
+// math error of the table (its run-time error report written), 2 bad options, 129, 131,
+// 132 a floating-point fault. The one place where the command's faults become its
+// messages and its status; nothing is written before the whole output exists.
+int runTableCommand(const TableSpec& table, std::span<const char* const> arguments);
 
 }  // namespace roofspan

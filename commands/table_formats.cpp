@@ -3,8 +3,6 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
-#include "commands/table_data.h"
-
 namespace roofspan {
 namespace {
 
@@ -26,6 +24,22 @@ void appendCsvField(std::string& csv, std::string_view field) {
   csv.push_back('"');
 }
 
+// The printed cell as a number a spreadsheet reads: a zero before a bare point
+// ("0.837", "-0.01").
+std::string numericText(const PrintedValue& printed) {
+  std::string text = printed.text;
+  std::size_t point = text.starts_with('-') ? 1 : 0;
+  if (point < text.size() && text[point] == '.') text.insert(point, 1, '0');
+  return text;
+}
+
+// The shortest decimal that reads back as the same single-precision value.
+std::string shortestDecimal(float value) {
+  char digits[32];
+  std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+  return std::string(digits, end.ptr);
+}
+
 // The stored value as the JSON number that the shortest decimal of the float names:
 // a reader that takes it as a double and rounds to single precision gets the float.
 nlohmann::ordered_json storedNumber(float value) {
@@ -35,10 +49,11 @@ nlohmann::ordered_json storedNumber(float value) {
   return number;
 }
 
-nlohmann::ordered_json cellJson(const TableColumn& column, const TableCell& cell) {
+nlohmann::ordered_json cellJson(const ColumnSpec& column, const TableCell& cell,
+                                const PrintedValue& printed) {
   nlohmann::ordered_json json;
-  json["printed"] = printedCell(column, cell);
-  if (column.integer) {
+  json["printed"] = printed.text;
+  if (column.kind == ElementKind::Integer) {
     json["stored"] = cell.integer;
   } else {
     json["stored"] = storedNumber(cell.real);
@@ -46,9 +61,10 @@ nlohmann::ordered_json cellJson(const TableColumn& column, const TableCell& cell
   return json;
 }
 
-nlohmann::ordered_json sectionJson(const PlateSection& section) {
+nlohmann::ordered_json sectionJson(const TableModel& model) {
+  const PlateSection& section = model.section;
   nlohmann::ordered_json json;
-  json["name"] = nameUtf8(section);
+  json["name"] = model.nameUtf8;
   json["t"] = storedNumber(section.thickness);
   json["ix"] = storedNumber(section.ix);
   json["zx"] = storedNumber(section.zx);
@@ -57,40 +73,40 @@ nlohmann::ordered_json sectionJson(const PlateSection& section) {
 
 }  // namespace
 
-std::string tableCsv(const CommandOptions& options) {
-  std::vector<TableRowCells> rows = computeTableRows(options.table, options.section);
-  std::span<const TableColumn, kTableColumns> columns = tableColumns(options.table);
-  std::string csv(options.bom ? kByteOrderMark : "");
+std::string tableCsv(const TableModel& model, bool bom) {
+  std::span<const ColumnSpec, kTableColumns> columns = model.table->columns;
+  std::string csv(bom ? kByteOrderMark : "");
   for (std::size_t i = 0; i < kTableColumns; ++i) {
     if (i > 0) csv.push_back(',');
-    appendCsvField(csv, columns[i].heading);
+    appendCsvField(csv, columnHeading(columns[i]));
   }
   csv.append(kCsvLineEnd);
-  for (const TableRowCells& row : rows) {
+  for (const std::array<PrintedValue, kTableColumns>& row : model.printed) {
     for (std::size_t i = 0; i < kTableColumns; ++i) {
       if (i > 0) csv.push_back(',');
-      appendCsvField(csv, numericCell(columns[i], row[i]));
+      appendCsvField(csv, numericText(row[i]));
     }
     csv.append(kCsvLineEnd);
   }
   return csv;
 }
 
-std::string tableJson(const CommandOptions& options) {
-  std::vector<TableRowCells> rows = computeTableRows(options.table, options.section);
-  std::span<const TableColumn, kTableColumns> columns = tableColumns(options.table);
+std::string tableJson(const TableModel& model) {
+  std::span<const ColumnSpec, kTableColumns> columns = model.table->columns;
   nlohmann::ordered_json json;
-  json["table"] = commandName(options.table);
-  json["section"] = sectionJson(options.section);
+  json["table"] = model.table->command;
+  json["section"] = sectionJson(model);
   nlohmann::ordered_json& columnList = json["columns"] = nlohmann::ordered_json::array();
-  for (const TableColumn& column : columns) {
-    columnList.push_back({{"key", column.key}, {"heading", column.heading}, {"unit", column.unit}});
+  for (const ColumnSpec& column : columns) {
+    columnList.push_back(
+        {{"key", column.key}, {"heading", columnHeading(column)}, {"unit", column.unit}});
   }
   nlohmann::ordered_json& rowList = json["rows"] = nlohmann::ordered_json::array();
-  for (const TableRowCells& row : rows) {
+  for (std::size_t r = 0; r < model.rows.size(); ++r) {
     nlohmann::ordered_json cells;
     for (std::size_t i = 0; i < kTableColumns; ++i) {
-      cells[std::string(columns[i].key)] = cellJson(columns[i], row[i]);
+      cells[std::string(columns[i].key)] =
+          cellJson(columns[i], model.rows[r][i], model.printed[r][i]);
     }
     rowList.push_back(std::move(cells));
   }

@@ -24,7 +24,6 @@ namespace {
 
 using roofspan::ErrorCode;
 using roofspan::testing::FakeHost;
-using roofspan::testing::ProgramExit;
 
 constexpr std::size_t kReadSize = 132;
 constexpr char kCtrlZ = 26;
@@ -191,18 +190,21 @@ struct Outcome {
   char text[20] = {};
 };
 
-Outcome runField(Field field) {
+// The field's input; a run-time error it raises ends the run with its report.
+Outcome runField(FakeHost& host, Field field) {
+  roofspan::Runtime& runtime = host.runtime();
   Outcome outcome;
   try {
     if (field == Field::Integer)
-      outcome.returned = roofspan::readIntegerField(outcome.integer, 2, false);
+      outcome.returned = roofspan::readIntegerField(runtime, outcome.integer, 2, false);
     if (field == Field::IntegerWithBranch)
-      outcome.returned = roofspan::readIntegerField(outcome.integer, 2, true);
-    if (field == Field::Fixed) roofspan::readFixedField(outcome.real, 10, 0);
-    if (field == Field::Text) roofspan::readTextField(outcome.text, sizeof outcome.text, 20);
-  } catch (const ProgramExit& exit) {
+      outcome.returned = roofspan::readIntegerField(runtime, outcome.integer, 2, true);
+    if (field == Field::Fixed) roofspan::readFixedField(runtime, outcome.real, 10, 0);
+    if (field == Field::Text)
+      roofspan::readTextField(runtime, outcome.text, sizeof outcome.text, 20);
+  } catch (const roofspan::RunTimeFault& fault) {
     outcome.exited = true;
-    outcome.status = exit.status;
+    outcome.status = roofspan::endWithReport(runtime, fault);
   }
   return outcome;
 }
@@ -237,6 +239,19 @@ void checkConversions(Field field, const std::string& text) {
   }
 }
 
+// The start of a line the text field keeps: the whole Shift-JIS characters that fit in
+// 20 bytes, a first byte counted with the byte after it.
+std::string wholeCharactersIn20(const std::string& line) {
+  std::size_t end = 0;
+  while (end < line.size()) {
+    auto c = static_cast<unsigned char>(line[end]);
+    std::size_t length = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC) ? 2 : 1;
+    if (end + length > 20) break;
+    end += length;
+  }
+  return line.substr(0, end);
+}
+
 // A line's expected field value or error, for the field inputs.
 struct FieldModel {
   ErrorCode error = ErrorCode::None;
@@ -250,7 +265,7 @@ FieldModel modelOf(Field field, const Expected& line) {
   model.error = line.error;
   if (line.error != ErrorCode::None) return model;
   if (field == Field::Text) {
-    model.text = line.line.substr(0, 20);
+    model.text = wholeCharactersIn20(line.line);
     model.text.resize(20, ' ');
   } else if (field == Field::Fixed) {
     roofspan::FixedConversion c = fixedModel(collected(line.line, 10));
@@ -283,7 +298,7 @@ void checkFieldInput(Field field, bool device, std::size_t firstReadSize,
   if (!first.empty()) chunks.push_back(first);
   if (first.size() < input.size()) chunks.push_back(input.substr(first.size()));
   host.start(chunks);
-  Outcome got = runField(field);
+  Outcome got = runField(host, field);
   // A device's first read is the first chunk; any other input is gathered into the
   // buffers a file gives, whatever the chunks.
   const std::string& firstBuffer = device ? first : input;

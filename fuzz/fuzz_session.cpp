@@ -25,7 +25,6 @@ namespace {
 
 using roofspan::WriteFailure;
 using roofspan::testing::FakeHost;
-using roofspan::testing::ProgramExit;
 
 // Bytes of output allowed per byte of input: a recalculation of four short lines writes
 // a report of at most 111 rows of 63 bytes, with its heading and page breaks.
@@ -87,11 +86,7 @@ Run runProgram(FakeHost& host, const std::uint8_t* data, std::size_t size) {
   run.printerFailing = (mode & 0x20) != 0;
   if (run.consoleFailing) host.output.room = room, host.output.failure = failureOf(mode >> 2);
   if (run.printerFailing) host.printer.room = room, host.printer.failure = failureOf(mode >> 6);
-  try {
-    roofspan::MainMenu();
-  } catch (const ProgramExit& exit) {
-    run.status = exit.status;
-  }
+  run.status = host.run([&] { roofspan::MainMenu(host.runtime()); });
   return run;
 }
 

@@ -13,13 +13,13 @@
 #include <string>
 
 #include "commands/command_options.h"
+#include "tables/span_table.h"
 #include "tests/fake_host.h"
 #include "textio/field_input.h"
 
 namespace {
 
 using roofspan::testing::FakeHost;
-using roofspan::testing::ProgramExit;
 
 [[noreturn]] void fail(const char* what, const std::string& value) {
   (void)std::fprintf(stderr, "table option disagrees with the field: %s\nvalue (%zu bytes):", what,
@@ -52,9 +52,9 @@ FieldRead dialogueReads(const std::string& value) {
   fake.start({value + "\n"});
   FieldRead read;
   try {
-    roofspan::readFixedField(read.value, 10, 0);
+    roofspan::readFixedField(fake.runtime(), read.value, 10, 0);
     read.ok = true;
-  } catch (const ProgramExit&) {
+  } catch (const roofspan::RunTimeFault&) {
     read.ok = false;
   }
   return read;
@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (std::size_t end = value.find('\0'); end != std::string::npos) value.resize(end);
   const char* arguments[] = {"--ix", value.c_str(), "--zx", "1"};
   roofspan::ParsedOptions parsed =
-      roofspan::parseOptions(roofspan::TableKind::Span, arguments, false);
+      roofspan::parseOptions(roofspan::kSpanTable, arguments, roofspan::Charset::ShiftJis);
   bool whole = readWhole(value);
   FieldRead field = whole ? dialogueReads(value) : FieldRead{};
   if (parsed.error.empty()) {

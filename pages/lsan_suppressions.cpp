@@ -2,5 +2,8 @@
 // 288 bytes in FcInit itself, before any font is asked for, in every process that
 // looks for the pages' font. LeakSanitizer asks the program for these at its start; the
 // count of suppressed leaks is not printed, so that the error output stays the program's.
+// The names are the sanitizer runtime's own.
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// NOLINTNEXTLINE(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp)
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }

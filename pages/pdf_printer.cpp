@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "pages/page_font.h"
-
 namespace roofspan {
 
 WriteResult PdfPrinter::write(const char* bytes, std::size_t size) {

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "pages/line_printer.h"
-#include "pages/pdf_renderer.h"
 #include "platform/device.h"
 #include "render/renderers.h"
 

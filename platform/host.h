@@ -2,7 +2,6 @@
 
 #include "platform/command_interpreter.h"
 #include "platform/device.h"
-#include "platform/process_exit.h"
 #include "platform/standard_handles.h"
 
 namespace roofspan {
@@ -13,7 +12,6 @@ struct Host {
   OutputDevice* printer = nullptr;
   bool printerInBlocks = false;  // the printer takes large blocks rather than each record
   CommandInterpreter* interpreter = nullptr;
-  ProcessExit* exit = nullptr;
 };
 
 // The real services of this process; also readies the process for them. The printer

@@ -17,7 +17,6 @@ Host systemHost() {
   Host host;
   host.console = standardHandles();
   host.interpreter = &systemInterpreter();
-  host.exit = &systemExit();
   if (printerOpen) {
     host.printer = &standardPrinter();
     // A printer on descriptor 4 takes its report in large blocks, unless it is a terminal.

@@ -1,10 +1,7 @@
 #pragma once
 
-#include <cstdlib>
-
 #include "platform/device.h"
 #include "platform/interruption.h"
-#include "platform/process_exit.h"
 
 namespace roofspan {
 
@@ -20,21 +17,9 @@ class PrintJob : public OutputDevice, public CancellableJob {
   // Completes the output. Returns the status to end the program with: status, or 1
   // instead of 0 when the output failed (the cause told).
   virtual int finish(int status) = 0;
-};
-
-// Ends the process after completing a print job, whose outcome can change the status.
-class JobClosingExit final : public ProcessExit {
- public:
-  // Finishes job, then ends through next.
-  JobClosingExit(PrintJob& job, ProcessExit& next) : job_(job), next_(next) {}
-  [[noreturn]] void exit(int status) override {
-    next_.exit(job_.finish(status));
-    std::abort();  // an exit service that returned
-  }
-
- private:
-  PrintJob& job_;
-  ProcessExit& next_;
+  // Whether the output was lost for want of room: a full file system, a quota, the
+  // file-size limit.
+  virtual bool ranOutOfRoom() const = 0;
 };
 
 }  // namespace roofspan

@@ -12,6 +12,7 @@ struct StandardHandles {
   bool inputIsDevice = false;           // handle 0 is a character device
   bool outputIsDevice = false;          // handle 1 is a character device
   bool inputIsTerminal = false;         // handle 0 is an interactive terminal
+  bool outputIsTerminal = false;        // handle 1 is an interactive terminal
   // Handle 0 is a regular file: it holds every answer already, so nobody waits for a
   // prompt before the next is read.
   bool inputIsFile = false;

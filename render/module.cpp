@@ -1,7 +1,7 @@
 // The loadable drawing module's entry point: cairo's PDF and SVG surfaces, Pango and
 // fontconfig are linked into this module only.
-#include "commands/chart_drawing.h"
-#include "pages/pdf_renderer.h"
+#include "render/chart_drawing.h"
+#include "render/pdf_renderer.h"
 #include "render/renderers.h"
 
 namespace roofspan {

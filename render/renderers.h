@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "pages/line_printer.h"
 #include "platform/device.h"
+#include "render/page.h"
 
 namespace roofspan {
+
+// The Debian package that gives the printed pages their font.
+inline constexpr const char* kPageFontPackage = "fonts-ipafont-gothic";
 
 // A document of printed pages being drawn: each page is drawn as it comes, and the
 // document is complete after finish().
@@ -25,9 +28,13 @@ class DocumentRenderer : public PageSink {
 // the rows, over column 0.
 inline constexpr std::size_t kChartColumns = 6;
 struct ChartData {
-  bool spanTable = false;  // loads over spans: the loads on a logarithmic scale
-  std::string title;       // UTF-8, as are all the texts
+  std::string title;  // UTF-8, as are all the texts
   std::string section;
+  std::string sequenceLabel;  // the horizontal axis, with its unit
+  std::string valueLabel;     // the vertical axis, with its unit but no closing parenthesis
+  double sequenceLow = 0;     // the horizontal axis of a chart without rows
+  double sequenceHigh = 1;
+  bool logarithmicValues = false;  // values of several orders of magnitude
   std::array<std::string, kChartColumns> headings;
   std::vector<std::array<double, kChartColumns>> rows;
 };

@@ -18,6 +18,9 @@ using X = ExtendedReal;
 constexpr float kStartLoad = 50.0f;  // kg/m2
 constexpr float kLoadStep = 10.0f;   // kg/m2
 constexpr std::int32_t kLoadLimit = 800;
+// The table's own bound on its rows, which the loads never reach: 76 rows are written
+// (50 to 800) and the 77th, 810, ends the table. It is there so that the loop ends
+// whatever the loads do, and it stays 91 because that is the table's bound.
 constexpr std::int32_t kRowBound = 91;
 
 // The single-precision value nearest 1/3: the cube roots are exp(c * ln x) with it.
@@ -26,13 +29,13 @@ constexpr float kOneThird = 1.0f / 3.0f;
 // The logarithm's argument is classified first, so that its errors are reported as
 // such and never reach the floating-point fault check.
 X logarithm(X x) {
-  if (x.isZero()) runTimeError(ErrorCode::LogSingularity);
-  if (x < X(0.0f)) runTimeError(ErrorCode::LogDomain);
+  if (x.isZero()) raiseRunTimeError(ErrorCode::LogSingularity);
+  if (x < X(0.0f)) raiseRunTimeError(ErrorCode::LogDomain);
   return naturalLogarithm(x);
 }
 
 X squareRoot(X x) {
-  if (x < X(0.0f)) runTimeError(ErrorCode::SqrtDomain);
+  if (x < X(0.0f)) raiseRunTimeError(ErrorCode::SqrtDomain);
   return x.isZero() ? X(0.0f) : sqrt(x);
 }
 

@@ -1,7 +1,5 @@
 #include "tables/load_table.h"
 
-#include <tuple>
-
 #include "tables/load_rows.h"
 #include "tables/report_layouts.h"
 #include "tables/table_dialogue.h"
@@ -11,6 +9,11 @@
 namespace roofspan {
 namespace {
 
+// The texts of the load-based dialogue. They differ from the span-based dialogue's in
+// small ways that are the program's own and kept on purpose: the banner is 36 columns
+// wide, the name prompt has a blank before its parenthesis and the thickness prompt
+// none before "t", the heading's unit reads "Unit: m", the name stands in a 30-column
+// field (ten blanks before it), and the closing prompt ends "下さい。: ".
 constexpr auto kBannerStars = sjis(u8"************************************");
 constexpr auto kBannerEmpty = sjis(u8"*                                  *");
 constexpr auto kBannerTitle = sjis(u8"* 折板の荷重・スパン表（荷重基準） *");
@@ -29,12 +32,26 @@ constexpr auto kThicknessPrompt = heldPrompt(kThicknessPromptText);
 constexpr auto kHeadingKind = sjis(u8"      （荷 重 基準）V 4.13  ");
 constexpr auto kHeading = headingLayout(kHeadingKind, "Unit: m");
 constexpr auto kSectionBlock = sectionBlockLayout(30);  // ten blanks, then the name
-constexpr auto kLoadHead = sjis(u8"荷　重");
-constexpr auto kColumnHeads = columnHeadsLayout({kLoadHead, 7, "(kg/m2)", 5});
 
-constexpr LayoutElement kSpanColumn[] = {layout::gap(4), layout::fixed(8, 3)};
-constexpr LayoutElement kRowRecord[] = {layout::literal(" "), layout::gap(6), layout::integer(7),
-                                        layout::repeat(5, kSpanColumn)};
+// The load in kg/m2, then the five spans in m.
+constexpr ColumnSpec kColumns[kTableColumns] = {
+    {.key = "load",
+     .head = kTextForms<u8"荷　重">,
+     .tag = "(kg/m2)",
+     .tagOverhang = 0,
+     .unit = "kg/m2",
+     .kind = ElementKind::Integer,
+     .width = 7,
+     .decimals = 0,
+     .gap = 6},
+    criterionColumn(0, "m", ElementKind::Fixed, 8, 3),
+    criterionColumn(1, "m", ElementKind::Fixed, 8, 3),
+    criterionColumn(2, "m", ElementKind::Fixed, 8, 3),
+    criterionColumn(3, "m", ElementKind::Fixed, 8, 3),
+    criterionColumn(4, "m", ElementKind::Fixed, 8, 3),
+};
+constexpr auto kColumnHeads = columnHeadsLayout(kColumns);
+constexpr auto kRowRecord = rowRecordLayout(kColumns);
 
 constexpr auto kClosingStars = sjis(u8"*******************************");
 constexpr auto kClosingAgain = sjis(u8"*  1･･再計算( Ix, Zx )をする  *");
@@ -46,31 +63,56 @@ constexpr auto kClosingFrame = framedBlock<ClosingRecord::Empty>(kClosingRows);
 constexpr auto kClosingPromptText = sjis(u8" 番号( 1･･･3 )を選んで下さい。: ");
 constexpr auto kClosingPrompt = heldPrompt(kClosingPromptText);
 
-// The fields of a row record: the row's load and five spans.
-auto rowValues(const LoadRow& row) {
-  return std::forward_as_tuple(row.load, row.spans[0], row.spans[1], row.spans[2], row.spans[3],
-                               row.spans[4]);
-}
-
-void writeLoadRows(const PlateSection& section, ReportPager& pager) {
-  ReportRows<LoadRow, LoadRowWriter, kRowRecord, &rowValues> rows(pager);
-  runLoadRows(section.ix, section.zx, rows);
-}
-
-constexpr TableDialogue kLoadDialogue = {
-    &writeLayout<kBanner>,       &writeLayout<kNamePrompt>,         &writeLayout<kThicknessPrompt>,
-    &writeLayout<kHeading>,      &writeSectionBlock<kSectionBlock>, &writeLayout<kColumnHeads>,
-    &writeLayout<kClosingFrame>, &writeLayout<kClosingPrompt>,      &writeLoadRows,
+constexpr TableDialogue kDialogue = {
+    .banner = &writeLayout<kBanner>,
+    .namePrompt = &writeLayout<kNamePrompt>,
+    .thicknessPrompt = &writeLayout<kThicknessPrompt>,
+    .heading = &writeLayout<kHeading>,
+    .sectionBlock = &writeSectionBlock<kSectionBlock>,
+    .columnHeads = &writeLayout<kColumnHeads>,
+    .rowRecord = &writeRowRecord<kRowRecord, kColumns>,
+    .closingFrame = &writeLayout<kClosingFrame>,
+    .closingPrompt = &writeLayout<kClosingPrompt>,
 };
+
+// Each load row as a row of the table.
+class LoadRowCells final : public LoadRowWriter {
+ public:
+  explicit LoadRowCells(TableRowSink& sink) : sink_(sink) {}
+  void writeRow(const LoadRow& row) override {
+    TableRow cells;
+    cells[0].integer = row.load;
+    for (std::size_t i = 0; i < 5; ++i) cells[i + 1].real = row.spans[i];
+    sink_.row(cells);
+  }
+
+ private:
+  TableRowSink& sink_;
+};
+
+void runRows(const PlateSection& section, TableRowSink& sink) {
+  LoadRowCells cells(sink);
+  runLoadRows(section.ix, section.zx, cells);
+}
 
 }  // namespace
 
-void writeLoadReport(const PlateSection& section, OutputUnit& channel) {
-  writeReportRecords(kLoadDialogue, section, channel);
-}
-
-std::string_view loadBannerCredit() { return kBannerCredit; }
-
-void LoadTable() { runTableDialogue(kLoadDialogue); }
+const TableSpec kLoadTable = {
+    .kind = TableKind::Load,
+    .command = "load",
+    .title = "折板の荷重・スパン表（荷重基準）",
+    .summary = "the load-based table: allowable spans by load",
+    .description =
+        "Writes the load-based table: the allowable span (m) for loads of 50 to\n"
+        "800 kg/m2 in steps of 10.\n",
+    .columns = kColumns,
+    .runRows = &runRows,
+    .dialogue = &kDialogue,
+    .chart = {.sequenceName = "荷重",
+              .valueName = "許容スパン",
+              .sequenceLow = 50,
+              .sequenceHigh = 800,
+              .logarithmicValues = false},
+};
 
 }  // namespace roofspan

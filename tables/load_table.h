@@ -1,20 +1,10 @@
 #pragma once
 
-#include <string_view>
-
-#include "tables/plate_section.h"
-#include "textio/output_unit.h"
+#include "tables/table_spec.h"
 
 namespace roofspan {
 
-// The banner's credit line, 36 columns framed by asterisks.
-std::string_view loadBannerCredit();
-
-// The load-based dialogue of main-menu choice 2, until its closing menu is answered with 3.
-void LoadTable();
-
-// The report the dialogue writes for the section, to the channel as to the printer:
-// from its new-page record to its last row, whose line end stays owed.
-void writeLoadReport(const PlateSection& section, OutputUnit& channel);
+// The load-based table (荷重基準): the allowable spans by load.
+extern const TableSpec kLoadTable;
 
 }  // namespace roofspan

@@ -3,11 +3,47 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <utility>
 
+#include "tables/table_spec.h"
 #include "textio/layout.h"
+#include "textio/layout_writer.h"
 #include "textio/shift_jis.h"
 
 namespace roofspan {
+
+// The five criteria of both tables, in column order: the head, the tag below it and
+// the key. Each table gives them a field and a unit of its own (criterionColumn).
+struct Criterion {
+  std::string_view key;
+  TextForms head;
+  std::string_view tag;
+  int tagOverhang;  // the stress tags are wider than their heads and stand out right
+};
+
+inline constexpr Criterion kCriteria[5] = {
+    {"simple_beam", kTextForms<u8"単純梁">, "(L/300)", 0},
+    {"two_span", kTextForms<u8"２連続梁">, "(L/300)", 0},
+    {"bending_stress", kTextForms<u8"曲げ応力">, "(1400Kg/cm2)", 2},
+    {"cantilever", kTextForms<u8"片持ち梁">, "(L/200)", 0},
+    {"cantilever_stress", kTextForms<u8"同左応力">, "(1400Kg/cm2)", 2},
+};
+
+// Criterion i as a column of a table whose criteria are fields of the kind, width and
+// decimals, in the unit, 4 blanks apart.
+constexpr ColumnSpec criterionColumn(std::size_t i, std::string_view unit, ElementKind kind,
+                                     std::size_t width, int decimals) {
+  const Criterion& c = kCriteria[i];
+  return {.key = c.key,
+          .head = c.head,
+          .tag = c.tag,
+          .tagOverhang = c.tagOverhang,
+          .unit = unit,
+          .kind = kind,
+          .width = width,
+          .decimals = decimals,
+          .gap = 4};
+}
 
 // Texts both reports share.
 inline constexpr auto kHeadingTitle = sjis(u8"***** 折板の荷重・スパン表 *****");
@@ -16,11 +52,6 @@ inline constexpr auto kNameLabel = sjis(u8"折板の種類：");
 inline constexpr auto kThicknessLabel = sjis(u8"板    厚：");
 inline constexpr auto kIxLabel = sjis(u8"断面２次モ－メント：");  // the minus of code page 932
 inline constexpr auto kZxLabel = sjis(u8"断面係数：　　　　　");
-inline constexpr auto kSimpleHead = sjis(u8"単純梁");
-inline constexpr auto kTwoSpanHead = sjis(u8"２連続梁");
-inline constexpr auto kBendingHead = sjis(u8"曲げ応力");
-inline constexpr auto kCantileverHead = sjis(u8"片持ち梁");
-inline constexpr auto kCantileverStressHead = sjis(u8"同左応力");
 
 // The heading: title, the table's kind, the credit line and the unit, four records.
 constexpr std::array<LayoutElement, 15> headingLayout(std::string_view kind,
@@ -68,46 +99,82 @@ constexpr std::array<LayoutElement, 28> sectionBlockLayout(std::size_t nameWidth
   };
 }
 
-// Where the column heads of the two tables differ: the first column's head and unit.
-struct FirstColumn {
-  std::string_view head;  // first record, after gap 8
-  std::size_t unitGap;    // second record, before the unit
-  std::string_view unit;
-  std::size_t gapAfterUnit;  // before the first "(L/300)"
-};
+// A row record: control " ", then each column's gap and field.
+inline constexpr std::size_t kRowRecordSize = 1 + 2 * kTableColumns;
+constexpr std::array<LayoutElement, kRowRecordSize> rowRecordLayout(
+    std::span<const ColumnSpec, kTableColumns> columns) {
+  std::array<LayoutElement, kRowRecordSize> record{};
+  record[0] = layout::literal(" ");
+  for (std::size_t c = 0; c < kTableColumns; ++c) {
+    const ColumnSpec& column = columns[c];
+    record[1 + 2 * c] = layout::gap(column.gap);
+    record[2 + 2 * c] = column.kind == ElementKind::Fixed
+                            ? layout::fixed(column.width, column.decimals)
+                            : layout::integer(column.width);
+  }
+  return record;
+}
 
-// The two records of column heads, then the closing empty record.
-constexpr std::array<LayoutElement, 28> columnHeadsLayout(FirstColumn first) {
-  return {
-      layout::literal(" "),
-      layout::gap(8),
-      layout::literal(first.head),
-      layout::gap(6),
-      layout::literal(kSimpleHead),
-      layout::gap(4),
-      layout::literal(kTwoSpanHead),
-      layout::gap(4),
-      layout::literal(kBendingHead),
-      layout::gap(4),
-      layout::literal(kCantileverHead),
-      layout::gap(4),
-      layout::literal(kCantileverStressHead),
-      layout::lineBreak(),
-      layout::literal(" "),
-      layout::gap(first.unitGap),
-      layout::literal(first.unit),
-      layout::gap(first.gapAfterUnit),
-      layout::literal("(L/300)"),
-      layout::gap(5),
-      layout::literal("(L/300)"),
-      layout::gap(2),
-      layout::literal("(1400Kg/cm2)"),
-      layout::gap(3),
-      layout::literal("(L/200)"),
-      layout::gap(2),
-      layout::literal("(1400Kg/cm2)"),
-      layout::lineBreak(),
+// The two records of column heads, then the closing empty record. Each head ends one
+// column past the end of its field in a row record, as the numbers stand right below
+// it; each tag ends its overhang past the end of its head.
+constexpr std::array<LayoutElement, 4 + 4 * kTableColumns> columnHeadsLayout(
+    std::span<const ColumnSpec, kTableColumns> columns) {
+  std::array<LayoutElement, 4 + 4 * kTableColumns> heads{};
+  std::array<std::size_t, kTableColumns> headEnds{};  // columns counted from 1, control first
+  std::size_t fieldEnd = 1;
+  for (std::size_t c = 0; c < kTableColumns; ++c) {
+    fieldEnd += columns[c].gap + columns[c].width;
+    headEnds[c] = fieldEnd + 1;
+  }
+  std::size_t i = 0;
+  auto line = [&](auto textOf, auto endOf) {
+    heads[i++] = layout::literal(" ");
+    std::size_t end = 1;
+    for (std::size_t c = 0; c < kTableColumns; ++c) {
+      const std::string_view text = textOf(columns[c]);
+      const std::size_t textEnd = endOf(c);
+      heads[i++] = layout::gap(textEnd - text.size() - end);
+      heads[i++] = layout::literal(text);
+      end = textEnd;
+    }
+    heads[i++] = layout::lineBreak();
   };
+  line([](const ColumnSpec& c) { return c.head.shiftJis; },
+       [&](std::size_t c) { return headEnds[c]; });
+  line([](const ColumnSpec& c) { return c.tag; },
+       [&](std::size_t c) {
+         const int overhang = columns[c].tagOverhang;
+         return overhang < 0 ? headEnds[c] - static_cast<std::size_t>(-overhang)
+                             : headEnds[c] + static_cast<std::size_t>(overhang);
+       });
+  return heads;
+}
+
+namespace report_detail {
+
+template <ElementKind kKind>
+auto cellValue(const TableCell& cell) {
+  if constexpr (kKind == ElementKind::Fixed) {
+    return cell.real;
+  } else {
+    return cell.integer;
+  }
+}
+
+template <const auto& kRecord, const auto& kColumns, std::size_t... C>
+[[gnu::always_inline]] inline void writeRow(OutputUnit& unit, const TableRow& row,
+                                            std::index_sequence<C...>) {
+  writeLayout<kRecord>(unit, cellValue<kColumns[C].kind>(row[C])...);
+}
+
+}  // namespace report_detail
+
+// Writes the row as the row record kRecord of the columns kColumns, each cell the value
+// its column's field takes.
+template <const auto& kRecord, const auto& kColumns>
+void writeRowRecord(OutputUnit& unit, const TableRow& row) {
+  report_detail::writeRow<kRecord, kColumns>(unit, row, std::make_index_sequence<kTableColumns>{});
 }
 
 }  // namespace roofspan

@@ -1,7 +1,5 @@
 #include "tables/span_table.h"
 
-#include <tuple>
-
 #include "tables/report_layouts.h"
 #include "tables/span_rows.h"
 #include "tables/table_dialogue.h"
@@ -11,6 +9,11 @@
 namespace roofspan {
 namespace {
 
+// The texts of the span-based dialogue. They differ from the load-based dialogue's in
+// small ways that are the program's own and kept on purpose: the banner is 39 columns
+// wide, the name prompt has no blank before its parenthesis and the thickness prompt
+// one before "t", the heading's unit reads "Unit:Kg/m2", the name fills a 20-column
+// field, and the closing prompt ends with a full-width colon.
 constexpr auto kBannerStars = sjis(u8"***************************************");
 constexpr auto kBannerEmpty = sjis(u8"*                                     *");
 constexpr auto kBannerTitle = sjis(u8"*  折板の荷重・スパン表（スパン基準） *");
@@ -29,12 +32,26 @@ constexpr auto kThicknessPrompt = heldPrompt(kThicknessPromptText);
 constexpr auto kHeadingKind = sjis(u8"      （スパン基準）V 4.13  ");
 constexpr auto kHeading = headingLayout(kHeadingKind, "Unit:Kg/m2");
 constexpr auto kSectionBlock = sectionBlockLayout(20);  // the name fills its field
-constexpr auto kSpanHead = sjis(u8"スパン");
-constexpr auto kColumnHeads = columnHeadsLayout({kSpanHead, 10, "(m)", 6});
 
-constexpr LayoutElement kLoadColumn[] = {layout::gap(4), layout::integer(8)};
-constexpr LayoutElement kRowRecord[] = {layout::literal(" "), layout::gap(6), layout::fixed(7, 2),
-                                        layout::repeat(5, kLoadColumn)};
+// The span in m, then the five loads in kg/m2.
+constexpr ColumnSpec kColumns[kTableColumns] = {
+    {.key = "span",
+     .head = kTextForms<u8"スパン">,
+     .tag = "(m)",
+     .tagOverhang = -1,
+     .unit = "m",
+     .kind = ElementKind::Fixed,
+     .width = 7,
+     .decimals = 2,
+     .gap = 6},
+    criterionColumn(0, "kg/m2", ElementKind::Integer, 8, 0),
+    criterionColumn(1, "kg/m2", ElementKind::Integer, 8, 0),
+    criterionColumn(2, "kg/m2", ElementKind::Integer, 8, 0),
+    criterionColumn(3, "kg/m2", ElementKind::Integer, 8, 0),
+    criterionColumn(4, "kg/m2", ElementKind::Integer, 8, 0),
+};
+constexpr auto kColumnHeads = columnHeadsLayout(kColumns);
+constexpr auto kRowRecord = rowRecordLayout(kColumns);
 
 constexpr auto kClosingStars = sjis(u8"******************************");
 constexpr auto kClosingAgain = sjis(u8"*  1･･再計算( Ix,Zx )をする  *");
@@ -46,31 +63,56 @@ constexpr auto kClosingFrame = framedBlock<ClosingRecord::Empty>(kClosingRows);
 constexpr auto kClosingPromptText = sjis(u8" 番号( 1･･･3 )を選んで下さい： ");
 constexpr auto kClosingPrompt = heldPrompt(kClosingPromptText);
 
-// The fields of a row record: the row's span and five loads.
-auto rowValues(const SpanRow& row) {
-  return std::forward_as_tuple(row.span, row.loads[0], row.loads[1], row.loads[2], row.loads[3],
-                               row.loads[4]);
-}
-
-void writeSpanRows(const PlateSection& section, ReportPager& pager) {
-  ReportRows<SpanRow, SpanRowWriter, kRowRecord, &rowValues> rows(pager);
-  runSpanRows(section.ix, section.zx, rows);
-}
-
-constexpr TableDialogue kSpanDialogue = {
-    &writeLayout<kBanner>,       &writeLayout<kNamePrompt>,         &writeLayout<kThicknessPrompt>,
-    &writeLayout<kHeading>,      &writeSectionBlock<kSectionBlock>, &writeLayout<kColumnHeads>,
-    &writeLayout<kClosingFrame>, &writeLayout<kClosingPrompt>,      &writeSpanRows,
+constexpr TableDialogue kDialogue = {
+    .banner = &writeLayout<kBanner>,
+    .namePrompt = &writeLayout<kNamePrompt>,
+    .thicknessPrompt = &writeLayout<kThicknessPrompt>,
+    .heading = &writeLayout<kHeading>,
+    .sectionBlock = &writeSectionBlock<kSectionBlock>,
+    .columnHeads = &writeLayout<kColumnHeads>,
+    .rowRecord = &writeRowRecord<kRowRecord, kColumns>,
+    .closingFrame = &writeLayout<kClosingFrame>,
+    .closingPrompt = &writeLayout<kClosingPrompt>,
 };
+
+// Each span row as a row of the table.
+class SpanRowCells final : public SpanRowWriter {
+ public:
+  explicit SpanRowCells(TableRowSink& sink) : sink_(sink) {}
+  void writeRow(const SpanRow& row) override {
+    TableRow cells;
+    cells[0].real = row.span;
+    for (std::size_t i = 0; i < 5; ++i) cells[i + 1].integer = row.loads[i];
+    sink_.row(cells);
+  }
+
+ private:
+  TableRowSink& sink_;
+};
+
+void runRows(const PlateSection& section, TableRowSink& sink) {
+  SpanRowCells cells(sink);
+  runSpanRows(section.ix, section.zx, cells);
+}
 
 }  // namespace
 
-void writeSpanReport(const PlateSection& section, OutputUnit& channel) {
-  writeReportRecords(kSpanDialogue, section, channel);
-}
-
-void SpanTable() { runTableDialogue(kSpanDialogue); }
-
-std::string_view spanBannerCredit() { return kBannerCredit; }
+const TableSpec kSpanTable = {
+    .kind = TableKind::Span,
+    .command = "span",
+    .title = "折板の荷重・スパン表（スパン基準）",
+    .summary = "the span-based table: allowable loads by span",
+    .description =
+        "Writes the span-based table: the allowable load (kg/m2) for spans of\n"
+        "1.00 m upward in steps of 0.10 m, while the simple-beam load is 50 or more.\n",
+    .columns = kColumns,
+    .runRows = &runRows,
+    .dialogue = &kDialogue,
+    .chart = {.sequenceName = "スパン",
+              .valueName = "許容荷重",
+              .sequenceLow = 1,
+              .sequenceHigh = 12,
+              .logarithmicValues = true},
+};
 
 }  // namespace roofspan

@@ -1,20 +1,10 @@
 #pragma once
 
-#include <string_view>
-
-#include "tables/plate_section.h"
-#include "textio/output_unit.h"
+#include "tables/table_spec.h"
 
 namespace roofspan {
 
-// The span-based dialogue of main-menu choice 1, until its closing menu is answered with 3.
-void SpanTable();
-
-// The banner's credit line, the one banner row whose wording is the program's own.
-std::string_view spanBannerCredit();
-
-// The report the dialogue writes for the section, to the channel as to the printer:
-// from its new-page record to its last row, whose line end stays owed.
-void writeSpanReport(const PlateSection& section, OutputUnit& channel);
+// The span-based table (スパン基準): the allowable loads by span.
+extern const TableSpec kSpanTable;
 
 }  // namespace roofspan

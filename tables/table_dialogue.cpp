@@ -1,9 +1,11 @@
 #include "tables/table_dialogue.h"
 
+#include <cstdint>
+
 #include "textio/field_input.h"
+#include "textio/numeric_field.h"
 #include "textio/pause.h"
 #include "textio/shift_jis.h"
-#include "textio/units.h"
 
 namespace roofspan {
 namespace {
@@ -20,119 +22,158 @@ constexpr auto kIxPromptRecord = heldPrompt(kIxPrompt);
 constexpr auto kZxPromptRecord = heldPrompt(kZxPrompt);
 
 constexpr int kChoiceWidth = 2;
-constexpr int kRealWidth = 10;
-constexpr int kRealDecimals = 0;
 
 constexpr std::int32_t kToPrinter = 1;  // the print choice of a printed report
 
+// Rows of a block, after which comes an empty record, and of a page.
+constexpr std::int32_t kRowsPerBlock = 5;
+constexpr std::int32_t kRowsPerPage = 40;
+
+// The row writer of a report: each row becomes a row record on the channel, followed by
+// the paging: an empty record after every fifth row of a page, a new page with heading
+// and column heads after every fortieth.
+class ReportRows final : public TableRowSink {
+ public:
+  ReportRows(const TableDialogue& dialogue, OutputUnit& channel)
+      : dialogue_(dialogue), channel_(channel) {}
+
+  void row(const TableRow& row) override {
+    dialogue_.rowRecord(channel_, row);
+    // Only the rows that end a block or a page take the longer way.
+    if (blockCounter_ + 1 < kRowsPerBlock && pageCounter_ + 1 < kRowsPerPage) {
+      ++blockCounter_;
+      ++pageCounter_;
+      return;
+    }
+    endOfBlock();
+  }
+
+ private:
+  void endOfBlock() {
+    if (++blockCounter_ == kRowsPerBlock) {
+      writeLayout<kEmptyRecord>(channel_);
+      blockCounter_ = 0;
+    }
+    if (++pageCounter_ == kRowsPerPage) {
+      writeLayout<kNewPage>(channel_);
+      dialogue_.heading(channel_);
+      dialogue_.columnHeads(channel_);
+      pageCounter_ = 0;
+      blockCounter_ = 0;
+    }
+  }
+
+  const TableDialogue& dialogue_;
+  OutputUnit& channel_;
+  std::int32_t blockCounter_ = 0;  // rows since the last empty record or page break
+  std::int32_t pageCounter_ = 0;   // rows on the current page
+};
+
+// The report up to its column heads.
+void writeReportHead(const TableDialogue& dialogue, const PlateSection& section,
+                     OutputUnit& channel) {
+  writeLayout<kNewPage>(channel);
+  dialogue.heading(channel);
+  dialogue.sectionBlock(channel, section);
+  dialogue.columnHeads(channel);
+}
+
 // An empty record, then a held prompt on the console.
-void prompt(LayoutWriter promptRecord) {
-  writeLayout<kEmptyRecord>(consoleUnit());
-  promptRecord(consoleUnit());
+void prompt(Runtime& runtime, LayoutWriter promptRecord) {
+  writeLayout<kEmptyRecord>(runtime.console);
+  promptRecord(runtime.console);
 }
 
 // 1 printer, 2 screen.
-std::int32_t askPrintChoice() {
+std::int32_t askPrintChoice(Runtime& runtime) {
   std::int32_t printChoice = 0;
   do {
-    writeLayout<kEmptyRecord>(consoleUnit());
-    writeCharItems(consoleUnit(), {kPrintQuestion});
-    writeLayout<kPrintPrompt>(consoleUnit());
-    readIntegerField(printChoice, kChoiceWidth, false);
+    writeLayout<kEmptyRecord>(runtime.console);
+    writeCharItems(runtime.console, {kPrintQuestion});
+    writeLayout<kPrintPrompt>(runtime.console);
+    readIntegerField(runtime, printChoice, kChoiceWidth, false);
   } while (printChoice < 1 || printChoice > 2);
   return printChoice;
 }
 
 // t, Ix and Zx: asked for every section, and again for a recalculation.
-void askSectionValues(const TableDialogue& dialogue, PlateSection& section) {
-  prompt(dialogue.thicknessPrompt);
-  readFixedField(section.thickness, kRealWidth, kRealDecimals);
-  prompt(&writeLayout<kIxPromptRecord>);
-  readFixedField(section.ix, kRealWidth, kRealDecimals);
-  prompt(&writeLayout<kZxPromptRecord>);
-  readFixedField(section.zx, kRealWidth, kRealDecimals);
+void askSectionValues(Runtime& runtime, const TableDialogue& dialogue, PlateSection& section) {
+  prompt(runtime, dialogue.thicknessPrompt);
+  readFixedField(runtime, section.thickness, kRealField.width, kRealField.decimals);
+  prompt(runtime, &writeLayout<kIxPromptRecord>);
+  readFixedField(runtime, section.ix, kRealField.width, kRealField.decimals);
+  prompt(runtime, &writeLayout<kZxPromptRecord>);
+  readFixedField(runtime, section.zx, kRealField.width, kRealField.decimals);
 }
 
 // The banner, the print choice (returned) and the whole section.
-std::int32_t askSection(const TableDialogue& dialogue, PlateSection& section) {
-  clearScreen();
-  dialogue.banner(consoleUnit());
-  const std::int32_t printChoice = askPrintChoice();
-  writeLayout<kEmptyRecord>(consoleUnit());
-  dialogue.namePrompt(consoleUnit());
-  readTextField(section.name, kPlateNameSize, static_cast<int>(kPlateNameSize));
-  askSectionValues(dialogue, section);
+std::int32_t askSection(Runtime& runtime, const TableDialogue& dialogue, PlateSection& section) {
+  clearScreen(runtime);
+  dialogue.banner(runtime.console);
+  const std::int32_t printChoice = askPrintChoice(runtime);
+  prompt(runtime, dialogue.namePrompt);
+  readTextField(runtime, section.name, kPlateNameSize, static_cast<int>(kPlateNameSize));
+  askSectionValues(runtime, dialogue, section);
   return printChoice;
 }
 
-OutputUnit& reportChannel(std::int32_t printChoice) {
+OutputUnit& reportChannel(Runtime& runtime, std::int32_t printChoice) {
   if (printChoice == kToPrinter) {
-    connectPrinter();  // on every report; a connected printer stays as it is
-    return channelUnit(kPrinterChannel);
+    connectPrinter(runtime);  // on every report; a connected printer stays as it is
+    return channelUnit(runtime, kPrinterChannel);
   }
-  clearScreen();
-  return channelUnit(kConsoleChannel);
+  clearScreen(runtime);
+  return channelUnit(runtime, kConsoleChannel);
 }
 
-void writeReport(const TableDialogue& dialogue, std::int32_t printChoice,
+void writeReport(Runtime& runtime, const TableSpec& table, std::int32_t printChoice,
                  const PlateSection& section) {
-  writeReportRecords(dialogue, section, reportChannel(printChoice));
+  writeReportRecords(table, section, reportChannel(runtime, printChoice));
   if (printChoice == kToPrinter) {
-    clearScreen();
+    clearScreen(runtime);
   } else {
-    pausePrompt();
+    pausePrompt(runtime);
   }
-  clearScreen();
+  clearScreen(runtime);
 }
 
-std::int32_t askClosingChoice(const TableDialogue& dialogue) {
+std::int32_t askClosingChoice(Runtime& runtime, const TableDialogue& dialogue) {
   std::int32_t closingChoice = 0;
   do {
-    dialogue.closingFrame(consoleUnit());
-    dialogue.closingPrompt(consoleUnit());
-    readIntegerField(closingChoice, kChoiceWidth, false);
+    dialogue.closingFrame(runtime.console);
+    dialogue.closingPrompt(runtime.console);
+    readIntegerField(runtime, closingChoice, kChoiceWidth, false);
   } while (closingChoice < 1 || closingChoice > 3);
   return closingChoice;
 }
 
 }  // namespace
 
-void writeReportRecords(const TableDialogue& dialogue, const PlateSection& section,
-                        OutputUnit& channel) {
-  writeLayout<kNewPage>(channel);
-  dialogue.heading(channel);
-  dialogue.sectionBlock(channel, section);
-  ReportPager pager{&channel, &dialogue, 0, 0};
-  dialogue.columnHeads(channel);
-  dialogue.writeRows(section, pager);
+void writeReportRecords(const TableSpec& table, const PlateSection& section, OutputUnit& channel) {
+  writeReportHead(*table.dialogue, section, channel);
+  ReportRows rows(*table.dialogue, channel);
+  table.runRows(section, rows);
 }
 
-void rowWritten(ReportPager& pager) {
-  OutputUnit& channel = *pager.channel;
-  if (++pager.blockCounter == kRowsPerBlock) {
-    writeLayout<kEmptyRecord>(channel);
-    pager.blockCounter = 0;
-  }
-  if (++pager.pageCounter == kRowsPerPage) {
-    writeLayout<kNewPage>(channel);
-    pager.dialogue->heading(channel);
-    pager.dialogue->columnHeads(channel);
-    pager.pageCounter = 0;
-    pager.blockCounter = 0;
-  }
+void writeReportRecords(const TableSpec& table, const PlateSection& section,
+                        std::span<const TableRow> rows, OutputUnit& channel) {
+  writeReportHead(*table.dialogue, section, channel);
+  ReportRows writer(*table.dialogue, channel);
+  for (const TableRow& row : rows) writer.row(row);
 }
 
-void runTableDialogue(const TableDialogue& dialogue) {
+void runTableDialogue(Runtime& runtime, const TableSpec& table) {
+  const TableDialogue& dialogue = *table.dialogue;
   std::int32_t closingChoice = 0;
   do {
     PlateSection section;
-    const std::int32_t printChoice = askSection(dialogue, section);
-    writeReport(dialogue, printChoice, section);
-    closingChoice = askClosingChoice(dialogue);
+    const std::int32_t printChoice = askSection(runtime, dialogue, section);
+    writeReport(runtime, table, printChoice, section);
+    closingChoice = askClosingChoice(runtime, dialogue);
     while (closingChoice == 1) {  // recalculate: new t, Ix and Zx below the closing menu
-      askSectionValues(dialogue, section);
-      writeReport(dialogue, printChoice, section);
-      closingChoice = askClosingChoice(dialogue);
+      askSectionValues(runtime, dialogue, section);
+      writeReport(runtime, table, printChoice, section);
+      closingChoice = askClosingChoice(runtime, dialogue);
     }
   } while (closingChoice == 2);
 }

@@ -13,6 +13,7 @@
 
 #include "tables/load_table.h"
 #include "tables/span_table.h"
+#include "tables/table_dialogue.h"
 #include "tests/fake_host.h"
 
 namespace {
@@ -64,7 +65,6 @@ namespace roofspan {
 namespace {
 
 using testing::FakeHost;
-using testing::ProgramExit;
 
 // Two reports of one section on the printer (the second a recalculation), then a
 // new section whose report goes to the screen and is followed by the pause.
@@ -76,15 +76,15 @@ std::string dialogueScript(const char* ix, const char* zx) {
 
 // Allocations made while a table dialogue runs from its first prompt to its closing
 // answer 3, after the units are started on the host.
-long allocationsDuring(void (*table)(), FakeHost& host, const std::string& script) {
+long allocationsDuring(const TableSpec& table, FakeHost& host, const std::string& script) {
   host.startWithScript(script);
   allocations = 0;
   counting = true;
   try {
-    table();
-  } catch (const ProgramExit&) {
+    runTableDialogue(host.runtime(), table);
+  } catch (const RunTimeFault&) {
     counting = false;
-    ADD_FAILURE() << "the dialogue ended the program";
+    ADD_FAILURE() << "the dialogue raised a run-time error";
   }
   counting = false;
   host.flush();
@@ -128,7 +128,7 @@ TEST_P(ReportAllocations, AFullSpanReportAllocatesNothing) {
   static FakeHost host;
   host.buffered = GetParam();
   attach(host, storage);
-  EXPECT_EQ(allocationsDuring(&SpanTable, host, dialogueScript("1608", "300")), 0);
+  EXPECT_EQ(allocationsDuring(kSpanTable, host, dialogueScript("1608", "300")), 0);
   // All 111 rows, twice on the printer and once on the screen, ending at 12.00 m with
   // the loads 50, 83, 233, 7 and 58.
   EXPECT_EQ(rowLines(host.printer.kept()), 2 * 111);
@@ -146,7 +146,7 @@ TEST_P(ReportAllocations, AFullLoadReportAllocatesNothing) {
   static FakeHost host;
   host.buffered = GetParam();
   attach(host, storage);
-  EXPECT_EQ(allocationsDuring(&LoadTable, host, dialogueScript("1608", "300")), 0);
+  EXPECT_EQ(allocationsDuring(kLoadTable, host, dialogueScript("1608", "300")), 0);
   EXPECT_EQ(rowLines(host.printer.kept()), 2 * 76);
   EXPECT_EQ(rowLines(host.output.kept()), 76);
   // The last row is the load of 800 kg/m2.

@@ -10,7 +10,7 @@
 #include "textio/output_unit.h"
 #include "textio/program_end.h"
 #include "textio/run_time_error.h"
-#include "textio/units.h"
+#include "textio/runtime.h"
 
 namespace roofspan {
 namespace {
@@ -46,10 +46,10 @@ TEST_F(BufferedHost, EverythingWrittenIsOutBeforeAReadUnlessTheInputIsAFile) {
   for (bool file : {false, true}) {
     fake.inputIsFile = file;
     start({"5\r\n"});
-    for (int i = 0; i < 50; ++i) record(consoleUnit(), " row");
+    for (int i = 0; i < 50; ++i) record(fake.runtime().console, " row");
     EXPECT_EQ(consoleBytes.bytes, "");  // still held back
     std::int32_t value = 0;
-    readIntegerField(value, 2, false);
+    readIntegerField(fake.runtime(), value, 2, false);
     EXPECT_EQ(value, 5);
     ASSERT_EQ(input.seen.size(), 1u);
     EXPECT_EQ(input.seen[0], file ? "" : rows) << file;
@@ -74,11 +74,11 @@ TEST_F(BufferedHost, AReportAfterAReadFromAFileFindsTheFailureTheReadWouldHave) 
       fake.inputIsFile = file;
       start({});
       consoleBytes.room = room;
-      record(consoleUnit(), " a");
-      const int status = exitStatusOf([] {
-        flushBeforeRead();
-        record(consoleUnit(), " b");
-        runTimeError(ErrorCode::InvalidInteger, "CON");
+      record(fake.runtime().console, " a");
+      const int status = fake.run([&] {
+        sendBeforeRead(fake.runtime().order, fake.runtime().input.fileInput);
+        record(fake.runtime().console, " b");
+        raiseRunTimeError(ErrorCode::InvalidInteger, "CON");
       });
       const std::string where = "room " + std::to_string(room) + (file ? ", file" : ", pipe");
       EXPECT_EQ(status, 1) << where;
@@ -90,20 +90,20 @@ TEST_F(BufferedHost, AReportAfterAReadFromAFileFindsTheFailureTheReadWouldHave) 
 
 TEST_F(BufferedHost, TheOtherUnitsBytesGoOutBeforeAUnitWrites) {
   start({});
-  connectPrinter();
-  record(channelUnit(kPrinterChannel), " report");
+  connectPrinter(fake.runtime());
+  record(channelUnit(fake.runtime(), kPrinterChannel), " report");
   EXPECT_EQ(printerBytes.bytes, "");
-  clearScreen();
+  clearScreen(fake.runtime());
   EXPECT_EQ(printerBytes.bytes, "report");  // the printer's bytes left when the console wrote
   EXPECT_EQ(consoleBytes.bytes, "");
 }
 
 TEST_F(BufferedHost, TheEndOfTheProgramSendsEverythingWithTheLastLineEnds) {
   start({});
-  connectPrinter();
-  record(channelUnit(kPrinterChannel), " p");
-  record(consoleUnit(), " c");
-  EXPECT_EQ(exitStatusOf([] { stopProgram(); }), 0);
+  connectPrinter(fake.runtime());
+  record(channelUnit(fake.runtime(), kPrinterChannel), " p");
+  record(fake.runtime().console, " c");
+  EXPECT_EQ(fake.run([&] { stopProgram(fake.runtime()); }), 0);
   EXPECT_EQ(printerBytes.bytes, "p" + CRLF);
   // The stop's own line end, its text, then the end of the program's: the flags still
   // owe the record's line end.
@@ -126,10 +126,10 @@ TEST_F(BufferedHost, AFailureFoundAtAFlushIsReportedForItsUnit) {
     start({});
     c.device->room = 0;
     c.device->failure = c.failure;
-    connectPrinter();
-    record(channelUnit(c.channel), " held back");
+    connectPrinter(fake.runtime());
+    record(channelUnit(fake.runtime(), c.channel), " held back");
     // Held back until the stop: the failure still ends the program with status 1.
-    EXPECT_EQ(exitStatusOf([] { stopProgram(); }), 1);
+    EXPECT_EQ(fake.run([&] { stopProgram(fake.runtime()); }), 1);
     EXPECT_EQ(fake.errorOutput.bytes, c.report);
   }
 }
@@ -138,12 +138,12 @@ TEST_F(BufferedHost, AFailureFoundAtAFlushIsReportedForItsUnit) {
 // record beyond the block goes with the next one. Only the end sends less.
 TEST_F(BufferedHost, BlocksLeaveWholeWithTheRestCarriedOver) {
   start({});
-  OutputUnit& console = consoleUnit();
+  OutputUnit& console = fake.runtime().console;
   const std::string text = "  1.50     12     -3  *****";
   const int rows = 5000;  // 29 bytes a record, about 145,000: two full blocks and a part
   for (int i = 0; i < rows; ++i) writeLayout<kRow>(console, 1.5f, 12, -3, 123456);
   ASSERT_EQ(consoleBytes.writes.size(), 2u);
-  EXPECT_EQ(exitStatusOf([] { stopProgram(); }), 0);
+  EXPECT_EQ(fake.run([&] { stopProgram(fake.runtime()); }), 0);
   std::string expected = text;
   for (int i = 1; i < rows; ++i) expected += CRLF + text;
   expected += CRLF + "Stop - Program terminated." + CRLF + CRLF;
@@ -154,11 +154,53 @@ TEST_F(BufferedHost, BlocksLeaveWholeWithTheRestCarriedOver) {
   EXPECT_EQ(consoleBytes.bytes, expected);
 }
 
+// A page record of the longest text, 131 bytes, with its six control bytes, starting in
+// a block filled to around the last size that has room for a record within 64 KiB, and
+// to just below and at 64 KiB, where a record still starts in the block and runs into
+// the room behind it: it never runs past that room, and what is sent before the flush is
+// whole blocks.
+TEST_F(BufferedHost, AFullLengthPageRecordNeverRunsPastTheBlock) {
+  const std::string pageText(kRecordBufferSize - 1, 'P');
+  const std::string rowText(kRecordBufferSize - 1, 'r');
+  std::vector<std::size_t> sizes;
+  for (std::size_t filled = kOutputBlockSize - 141; filled <= kOutputBlockSize - 131; ++filled) {
+    sizes.push_back(filled);
+  }
+  for (std::size_t filled = kOutputBlockSize - 2; filled <= kOutputBlockSize; ++filled) {
+    sizes.push_back(filled);
+  }
+  for (const std::size_t filled : sizes) {
+    SCOPED_TRACE("block filled to 64 KiB - " + std::to_string(kOutputBlockSize - filled));
+    start({});
+    OutputUnit& console = fake.runtime().console;
+    // A first record, which owes no line end before it, then rows of CR LF and 131
+    // bytes each.
+    const std::size_t rows = filled / (2 + rowText.size());
+    const std::size_t first = filled - rows * (2 + rowText.size());
+    ASSERT_LT(first, kRecordBufferSize);
+    record(console, " " + std::string(first, 'f'));
+    for (std::size_t i = 0; i < rows; ++i) record(console, " " + rowText);
+    ASSERT_TRUE(consoleBytes.writes.empty()) << "all of it is still in the block";
+    record(console, "1" + pageText);
+    flushUnit(console, true);
+    std::string expected(first, 'f');
+    for (std::size_t i = 0; i < rows; ++i) expected += CRLF + rowText;
+    ASSERT_EQ(expected.size(), filled);
+    expected += CRLF + FF + BS + " " + CR + pageText;
+    ASSERT_FALSE(consoleBytes.writes.empty());
+    for (std::size_t i = 0; i + 1 < consoleBytes.writes.size(); ++i) {
+      EXPECT_EQ(consoleBytes.writes[i].size(), kOutputBlockSize);
+    }
+    EXPECT_LE(consoleBytes.writes.back().size(), kBlockRoom);
+    EXPECT_EQ(consoleBytes.bytes, expected);
+  }
+}
+
 // Bytes outside records longer than the room left, or than a whole block, arrive whole
 // and in order, in writes no larger than a block.
 TEST_F(BufferedHost, BytesOutsideRecordsFillBlocksInOrder) {
   start({});
-  OutputUnit& console = consoleUnit();
+  OutputUnit& console = fake.runtime().console;
   record(console, " first");
   std::string many;
   for (int i = 0; many.size() < 2 * kOutputBlockSize + 100; ++i) many += std::to_string(i) + ",";
@@ -179,18 +221,18 @@ TEST_F(BufferedHost, LayoutRecordsKeepTheirBytesThroughTheBuffers) {
   const std::int32_t b = -3;
   const std::int32_t c = 123456;
   const std::string text = "  1.50     12     -3  *****";
-  OutputUnit& console = consoleUnit();
+  OutputUnit& console = fake.runtime().console;
   writeLayout<kRow>(console, 1.5f, a, b, c);  // the first record: no line end owed yet
   writeLayout<kRow>(console, 1.5f, a, b, c);
   writeLayout<kHeldRow>(console);
   writeLayout<kRow>(console, 1.5f, a, b, c);  // after hold its control character is text
   writeLayout<kRow>(console, 1.5f, a, b, c);
-  connectPrinter();
-  OutputUnit& printer = channelUnit(kPrinterChannel);
+  connectPrinter(fake.runtime());
+  OutputUnit& printer = channelUnit(fake.runtime(), kPrinterChannel);
   writeLayout<kRow>(printer, 1.5f, a, b, c);
   writeLayout<kPageRow>(printer, a);
   writeLayout<kRow>(console, 2.0f, a, b, c);  // after the printer wrote
-  EXPECT_EQ(exitStatusOf([] { stopProgram(); }), 0);
+  EXPECT_EQ(fake.run([&] { stopProgram(fake.runtime()); }), 0);
   EXPECT_EQ(printerBytes.bytes, text + CRLF + FF + BS + " " + CR + " 12" + CRLF);
   const std::string shown = text + CRLF + text + CRLF + CRLF + "ask" + " " + text + CRLF + text +
                             CRLF + "  2.00     12     -3  *****";

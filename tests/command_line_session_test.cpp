@@ -12,8 +12,8 @@ using namespace testing;
 
 ChildResult runWith(std::vector<std::string> arguments) {
   ChildOptions options;
-  options.argv.push_back(ROOFSPAN_BINARY);
-  options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
+  options.argv = std::move(arguments);
+  options.argv.insert(options.argv.begin(), ROOFSPAN_BINARY);
   options.input = "3\n";  // would end the menu at once, if it were shown
   return runProgram(options);
 }

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "app/main_menu.h"
 #include "platform/text_codec.h"
 
 namespace roofspan::testing {
@@ -17,17 +16,15 @@ std::string mainMenuScreen(bool linePending) {
   const char* rows[] = {
       "********************************", "*                              *",
       "*  屋根用折板の荷重・スパン表  *", "*        （計算メニュー）      *",
-      nullptr, nullptr, "*                              *", "*    1 ･･･ スパン基 準         *",
+      kMenuCredits[0], kMenuCredits[1], "*                              *", "*    1 ･･･ スパン基 準         *",
       "*                              *", "*    2 ･･･ 荷 重 基 準         *",
       "*                              *", "*    3 ･･･ 終    了            *",
       "*                              *", "********************************",
   };
-  // The two credit lines are the program's own text, left open by the menu's layout;
-  // their widths are checked on their own.
   std::string screen = clearScreenBytes(linePending) + CRLF;  // clear screen, empty record
   screen += CRLF + CRLF + " " + sj(rows[0]);                    // control "0"
   for (int row = 1; row < 14; ++row) {
-    screen += CRLF + " " + (rows[row] != nullptr ? sj(rows[row]) : std::string(mainMenuBlock()[row]));
+    screen += CRLF + " " + sj(rows[row]);
   }
   screen += CRLF;  // empty record
   screen += CRLF + sj(" 番号を選んでください(1 ･･･ 3): ");  // control " ", no gap

@@ -15,6 +15,14 @@ inline const std::string BS = "\b";
 inline const std::string ESC = "\x1b";
 inline const std::string CTRL_Z = "\x1a";
 
+// The credit lines, the one text of each frame whose wording is the program's own
+// (UTF-8): the main menu's two rows, each table's banner row and the reports' heading.
+inline constexpr const char* kMenuCredits[2] = {"*  roofspan  荷重・スパン計算  *",
+                                                "*  for corrugated roof plates  *"};
+inline constexpr const char* kSpanBannerCredit = "*  roofspan  折板の荷重・スパン計算   *";
+inline constexpr const char* kLoadBannerCredit = "* roofspan  折板の荷重・スパン計算 *";
+inline constexpr const char* kHeadingCredit = "roofspan  折板荷重・スパン計算";
+
 // Shift-JIS bytes of a UTF-8 text, converted by the host's codec (not the program's table).
 std::string sj(std::string_view utf8);
 

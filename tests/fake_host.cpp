@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "textio/program_end.h"
-#include "textio/units.h"
 
 namespace roofspan::testing {
 
@@ -46,10 +45,7 @@ ReadResult ScriptedInput::read(char* buffer, std::size_t size) {
   return {count, false};
 }
 
-void FakeHost::flush() {
-  // Only the units started on this host hold bytes of its devices.
-  if (host().console.output == &output) flushAllUnits(false);
-}
+void FakeHost::flush() { flushWriteOrder(runtime_->order, false); }
 
 void FakeHost::start(std::vector<std::string> chunks) {
   flush();  // whatever a run left in the buffers goes to the recordings it belongs to
@@ -86,8 +82,7 @@ void FakeHost::install() {
   host.printer = &printer;
   host.printerInBlocks = buffered;
   host.interpreter = &interpreter;
-  host.exit = &exit;
-  startUnits(host);
+  startRuntime(*runtime_, host);
 }
 
 void record(OutputUnit& unit, std::string_view bytes, bool hold) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -8,13 +9,10 @@
 
 #include "platform/host.h"
 #include "textio/output_unit.h"
+#include "textio/program_end.h"
+#include "textio/runtime.h"
 
 namespace roofspan::testing {
-
-// What an exit of the program under test throws, so a test can catch it.
-struct ProgramExit {
-  int status;
-};
 
 // An output device that keeps every byte and every write call, or, given storage of
 // the caller's, keeps the first bytes there and only counts the rest, allocating
@@ -54,18 +52,11 @@ class RecordingInterpreter final : public CommandInterpreter {
   std::vector<std::string> lines;
 };
 
-// Throws ProgramExit instead of ending the test process.
-class ThrowingExit final : public ProcessExit {
- public:
-  [[noreturn]] void exit(int status) override { throw ProgramExit{status}; }
-};
-
-// A whole fake host; start() installs it as the units' host.
+// A whole fake host with the runtime of a run on it; start() starts the run afresh.
 struct FakeHost {
   ScriptedInput input;
   RecordingOutput output, errorOutput, printer;
   RecordingInterpreter interpreter;
-  ThrowingExit exit;
   bool inputIsDevice = false, outputIsDevice = false, inputIsTerminal = false;
   bool inputIsFile = false;  // standard input a regular file: nobody waits for a prompt
   // The console and the printer sent in large blocks, as off a terminal, rather than
@@ -81,20 +72,30 @@ struct FakeHost {
   void startAsTerminal(std::vector<std::string> lines = {});
   // Sends on what the units collected.
   void flush();
+  // The run on this host.
+  Runtime& runtime() { return *runtime_; }
+  // Runs the action to the end of the run, as the program's entry does: the units are
+  // closed when it returns, and a run-time error raised in it becomes its report.
+  // Returns the exit status.
+  template <typename Action>
+  int run(Action action) {
+    return runToEnd(*runtime_, action);
+  }
 
  private:
-  void install();  // starts the units on this host
+  void install();  // starts the run on this host
+  std::unique_ptr<Runtime> runtime_ = std::make_unique<Runtime>();
 };
 
-// Runs an action that may end the program; returns the exit status, or -1 if it returned.
+// The run-time error the action raises; ErrorCode::None when it returns.
 template <typename Action>
-int exitStatusOf(Action action) {
+ErrorCode errorRaisedBy(Action action) {
   try {
     action();
-  } catch (const ProgramExit& exit) {
-    return exit.status;
+  } catch (const RunTimeFault& fault) {
+    return fault.code();
   }
-  return -1;
+  return ErrorCode::None;
 }
 
 // Writes one record of the given bytes, its control character first, as the record

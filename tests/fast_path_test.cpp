@@ -23,7 +23,6 @@ namespace roofspan {
 namespace {
 
 using testing::FakeHost;
-using testing::ProgramExit;
 using testing::report;
 
 constexpr char kGuard = '#';
@@ -119,16 +118,11 @@ TEST(FixedField, BothBranchesWriteTheSameBytes) {
 class StoredValueChecks : public ::testing::Test {
  protected:
   void SetUp() override { fake.start(); }
-  // The status the operation ends the program with, or -1 when it does not end it.
+  // The status a run of the operation ends with: 0 when it raises nothing.
   template <typename Operation>
   int faultStatus(Operation operation) {
     fake.start();
-    try {
-      operation();
-    } catch (const ProgramExit& exit) {
-      return exit.status;
-    }
-    return -1;
+    return fake.run(operation);
   }
   FakeHost fake;
 };
@@ -146,7 +140,7 @@ TEST_F(StoredValueChecks, NotANumberAndInfinityFaultAsBeforeTheStore) {
             report("run-time error M6101: MATH", "- floating-point error: invalid"));
   EXPECT_EQ(faultStatus([&] { storeSingle(inf); }), 132);  // overflow
   EXPECT_EQ(faultStatus([&] { storeSingle(-inf); }), 132);
-  EXPECT_EQ(faultStatus([&] { storeSingle(kBelowHalfwayToOverflow); }), -1);  // below halfway
+  EXPECT_EQ(faultStatus([&] { storeSingle(kBelowHalfwayToOverflow); }), 0);  // below halfway
   EXPECT_EQ(faultStatus([] { truncateToInteger(NAN); }), 129);
   EXPECT_EQ(faultStatus([] { truncateToInteger(INFINITY); }), 129);
   EXPECT_EQ(faultStatus([] { truncateToInteger(-INFINITY); }), 129);

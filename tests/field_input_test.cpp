@@ -10,20 +10,22 @@
 #include "textio/layout.h"
 #include "textio/pause.h"
 #include "textio/program_end.h"
-#include "textio/units.h"
+#include "textio/runtime.h"
 
 namespace roofspan {
 namespace {
 
 using namespace testing;
 
-void writePrompt(std::string_view text) { record(consoleUnit(), " " + std::string(text), true); }
+void writePrompt(FakeHost& fake, std::string_view text) {
+  record(fake.runtime().console, " " + std::string(text), true);
+}
 
 std::int32_t readInteger2(const std::string& line) {
   FakeHost fake;
   fake.startAsTerminal({line + CRLF});
   std::int32_t value = -99;
-  readIntegerField(value, 2, false);
+  readIntegerField(fake.runtime(), value, 2, false);
   return value;
 }
 
@@ -56,9 +58,9 @@ TEST(IntegerField, InvalidEntriesEndTheProgramWithTheirReport) {
   for (const Case& c : cases) {
     FakeHost fake;
     fake.startAsTerminal({c.line + CRLF});
-    writePrompt("Q:");
+    writePrompt(fake, "Q:");
     std::int32_t value = 0;
-    EXPECT_EQ(exitStatusOf([&] { readIntegerField(value, 2, false); }), 1) << c.line;
+    EXPECT_EQ(fake.run([&] { readIntegerField(fake.runtime(), value, 2, false); }), 1) << c.line;
     EXPECT_EQ(fake.errorOutput.bytes, report(c.report1, c.report2)) << c.line;
     EXPECT_EQ(fake.output.bytes, "Q:" + CRLF) << "the console's owed line end is written";
   }
@@ -84,7 +86,7 @@ TEST(FixedField, CollectsTenColumnsAndConverts) {
     FakeHost fake;
     fake.startAsTerminal({c.line + CRLF});
     float value = -99.0f;
-    readFixedField(value, 10, 0);
+    readFixedField(fake.runtime(), value, 10, 0);
     EXPECT_EQ(value, c.value) << c.line;
   }
 }
@@ -105,12 +107,19 @@ TEST(FixedField, ErrorsAndTheirReports) {
     FakeHost fake;
     fake.startAsTerminal({c.line + CRLF});
     float value = 0.0f;
-    EXPECT_EQ(exitStatusOf([&] { readFixedField(value, 10, 0); }), 1) << c.line;
+    EXPECT_EQ(fake.run([&] { readFixedField(fake.runtime(), value, 10, 0); }), 1) << c.line;
     EXPECT_EQ(fake.errorOutput.bytes, report(c.report1, c.report2)) << c.line;
   }
 }
 
 TEST(TextField, TakesTwentyBytesAndFillsWithBlanks) {
+  const std::string a = "\x82\xA0";  // あ
+  const std::string kana = "\xB1";   // ｱ, half-width: one byte
+  auto times = [](int n, const std::string& s) {
+    std::string all;
+    for (int i = 0; i < n; ++i) all += s;
+    return all;
+  };
   struct Case {
     std::string line;
     std::string stored;
@@ -119,14 +128,27 @@ TEST(TextField, TakesTwentyBytesAndFillsWithBlanks) {
       {"abc", "abc" + blanks(17)},
       {"a\tb  c", "a\tb  c" + blanks(14)},
       {"", blanks(20)},
-      // A double-byte character cut at the twentieth byte keeps only its first byte.
-      {std::string(19, 'x') + "\x89\xae", std::string(19, 'x') + "\x89"},
+      {std::string(20, 'x'), std::string(20, 'x')},
+      // A double-byte character that ends at the twentieth byte is kept.
+      {times(10, a), times(10, a)},
+      {times(10, a) + "z", times(10, a)},
+      {std::string(18, 'x') + a + "z", std::string(18, 'x') + a},
+      // One that would straddle the twentieth and twenty-first bytes is left out
+      // whole, its place a blank: a first byte alone would be printed with the CR.
+      {"a" + times(10, a), "a" + times(9, a) + " "},
+      {std::string(19, 'x') + "\x89\xAE", std::string(19, 'x') + " "},
+      {std::string(19, 'x') + "\x89", std::string(19, 'x') + " "},
+      // Half-width katakana are whole in one byte, even where a second byte could stand.
+      {times(21, kana), times(20, kana)},
+      {"a" + times(9, a) + kana + "z", "a" + times(9, a) + kana},
+      // A twentieth byte that could begin a character but is the second byte of 次 (8E 9F).
+      {times(9, a) + "\x8E\x9F" + "z", times(9, a) + "\x8E\x9F"},
   };
   for (const Case& c : cases) {
     FakeHost fake;
     fake.startAsTerminal({c.line + CRLF});
     char name[20];
-    readTextField(name, sizeof name, 20);
+    readTextField(fake.runtime(), name, sizeof name, 20);
     EXPECT_EQ(std::string(name, sizeof name), c.stored) << c.line;
   }
 }
@@ -134,11 +156,11 @@ TEST(TextField, TakesTwentyBytesAndFillsWithBlanks) {
 TEST(FieldInput, HeldPromptGetsNothingAndTheNextRecordStartsFresh) {
   FakeHost fake;
   fake.startAsTerminal({"5" + CRLF});
-  writePrompt("Q:");
+  writePrompt(fake, "Q:");
   std::int32_t value = 0;
-  readIntegerField(value, 2, false);
-  record(consoleUnit(), " next");
-  record(consoleUnit(), "0after");
+  readIntegerField(fake.runtime(), value, 2, false);
+  record(fake.runtime().console, " next");
+  record(fake.runtime().console, "0after");
   // No line end after the typed line: the terminal's own echo ended it.
   EXPECT_EQ(fake.output.bytes, "Q:next" + CRLF + CRLF + "after");
 }
@@ -147,7 +169,7 @@ TEST(FieldInput, ALineOf132BytesWithoutItsEndOverflowsOnADevice) {
   FakeHost fake;
   fake.startAsTerminal({std::string(132, '1')});
   float value = 0.0f;
-  EXPECT_EQ(exitStatusOf([&] { readFixedField(value, 10, 0); }), 1);
+  EXPECT_EQ(fake.run([&] { readFixedField(fake.runtime(), value, 10, 0); }), 1);
   EXPECT_EQ(fake.errorOutput.bytes,
             report("run-time error F6407: READ(CON)", "- terminal buffer overflow"));
 }
@@ -156,7 +178,7 @@ TEST(FieldInput, EachReadAsksFor132Bytes) {
   FakeHost fake;
   fake.startAsTerminal({"1" + CRLF});
   std::int32_t value = 0;
-  readIntegerField(value, 2, false);
+  readIntegerField(fake.runtime(), value, 2, false);
   ASSERT_EQ(fake.input.requested.size(), 1u);
   EXPECT_EQ(fake.input.requested[0], 132u);
 }
@@ -166,7 +188,7 @@ class FileInput : public ::testing::Test {
  protected:
   std::int32_t menu(bool& ok) {
     std::int32_t value = -99;
-    ok = readIntegerField(value, 2, true);
+    ok = readIntegerField(fake.runtime(), value, 2, true);
     return value;
   }
   FakeHost fake;
@@ -175,9 +197,9 @@ class FileInput : public ::testing::Test {
 TEST_F(FileInput, LinesOfOneReadAreTakenOneByOne) {
   fake.start({"1\r\n22\n3"});
   std::int32_t a = 0, b = 0, c = 0;
-  readIntegerField(a, 2, false);
-  readIntegerField(b, 2, false);
-  readIntegerField(c, 2, false);  // a last line without its line end is complete
+  readIntegerField(fake.runtime(), a, 2, false);
+  readIntegerField(fake.runtime(), b, 2, false);
+  readIntegerField(fake.runtime(), c, 2, false);  // a last line without its line end is complete
   EXPECT_EQ(a * 100 + b * 10 + c, 100 + 220 + 3);
 }
 
@@ -220,7 +242,7 @@ TEST_F(FileInput, EndOfInputAtTheMenuEndsTheProgram) {
   fake.start({"2\r\n" + CTRL_Z});  // the Ctrl-Z closing the file is held back
   bool ok;
   EXPECT_EQ(menu(ok), 2);
-  EXPECT_EQ(exitStatusOf([&] { menu(ok); }), 1);
+  EXPECT_EQ(fake.run([&] { menu(ok); }), 1);
   EXPECT_EQ(fake.errorOutput.bytes,
             report("run-time error F6501: READ(CON)", "- end of file encountered"));
 }
@@ -229,7 +251,7 @@ TEST_F(FileInput, AReadErrorAtTheMenuEndsTheProgram) {
   fake.start();
   fake.input.failAtEnd = true;
   bool ok;
-  EXPECT_EQ(exitStatusOf([&] { menu(ok); }), 1);
+  EXPECT_EQ(fake.run([&] { menu(ok); }), 1);
   EXPECT_EQ(fake.errorOutput.bytes, report("run-time error F6500: READ(CON)",
                                            "- file not open for reading or file locked"));
 }
@@ -240,7 +262,7 @@ TEST_F(FileInput, EndOfInputAtATerminalMenuIsAnInvalidChoice) {
   menu(ok);
   EXPECT_FALSE(ok);  // the Ctrl-Z line
   std::int32_t value = 7;
-  EXPECT_FALSE(readIntegerField(value, 2, true));  // Ctrl-D: a read with nothing
+  EXPECT_FALSE(readIntegerField(fake.runtime(), value, 2, true));  // Ctrl-D: a read with nothing
   EXPECT_EQ(value, 7);                             // the variable keeps its value
   EXPECT_EQ(fake.errorOutput.bytes, "");
 }
@@ -252,16 +274,16 @@ TEST_F(FileInput, ALastLineEndingExactlyAtAFullReadIsComplete) {
   bool ok;
   EXPECT_EQ(menu(ok), 0);
   EXPECT_EQ(menu(ok), 42);
-  EXPECT_EQ(exitStatusOf([&] { menu(ok); }), 1);
+  EXPECT_EQ(fake.run([&] { menu(ok); }), 1);
 }
 
 TEST_F(FileInput, AFailedMenuInputKeepsTheOwedLineEnd) {
   fake.start({"x\r\n"});
-  writePrompt("Q:");
+  writePrompt(fake, "Q:");
   bool ok;
   menu(ok);
   EXPECT_FALSE(ok);
-  record(consoleUnit(), " msg");
+  record(fake.runtime().console, " msg");
   EXPECT_EQ(fake.output.bytes, "Q:" + CRLF + "msg");
 }
 
@@ -279,9 +301,9 @@ TEST(Pause, ShowsItsTextAndRunsALongerReplyAsACommand) {
   for (const Case& c : cases) {
     FakeHost fake;
     fake.startAsTerminal({c.reply + CRLF});
-    record(consoleUnit(), " row");
-    pausePrompt();
-    record(consoleUnit(), " next");
+    record(fake.runtime().console, " row");
+    pausePrompt(fake.runtime());
+    record(fake.runtime().console, " next");
     EXPECT_EQ(fake.interpreter.lines, c.commands) << c.reply;
     EXPECT_EQ(fake.output.bytes,
               "row" + CRLF + "Pause - Please enter a blank line (to continue) or a DOS command." +
@@ -291,25 +313,38 @@ TEST(Pause, ShowsItsTextAndRunsALongerReplyAsACommand) {
   }
 }
 
-TEST(Pause, OnAFileTakesTheNextBufferedLine) {
-  FakeHost fake;
-  fake.start({"2\r\n" + std::string(130, 'a') + "\r\n" + "3\r\n"});
-  std::int32_t value = 0;
-  readIntegerField(value, 2, false);
-  pausePrompt();
-  ASSERT_EQ(fake.interpreter.lines.size(), 1u);
-  EXPECT_EQ(fake.interpreter.lines[0], std::string(128, 'a'));  // at most 128 characters
-  readIntegerField(value, 2, false);
-  EXPECT_EQ(value, 3);
+TEST(Pause, OnAFileTakesTheNextBufferedLineWithoutItsLineEnd) {
+  struct Case {
+    std::string line;  // the reply's line in the file, its line end included
+    std::vector<std::string> commands;
+  } cases[] = {
+      {"ls -l" + CRLF, {"ls -l"}},
+      {"ls -l" + LF, {"ls -l"}},
+      {" dir  " + CRLF, {" dir"}},
+      {"x" + CRLF, {}},
+      {std::string(127, 'a') + CRLF, {std::string(127, 'a')}},  // its CR is the 128th byte
+      {std::string(128, 'a') + CRLF, {std::string(128, 'a')}},
+      {std::string(130, 'a') + CRLF, {std::string(128, 'a')}},  // at most 128 characters
+  };
+  for (const Case& c : cases) {
+    FakeHost fake;
+    fake.start({"2" + CRLF + c.line + "3" + CRLF});
+    std::int32_t value = 0;
+    readIntegerField(fake.runtime(), value, 2, false);
+    pausePrompt(fake.runtime());
+    EXPECT_EQ(fake.interpreter.lines, c.commands) << visible(c.line);
+    readIntegerField(fake.runtime(), value, 2, false);
+    EXPECT_EQ(value, 3) << visible(c.line) << ": the next field reads the next line";
+  }
 }
 
 TEST(Stop, WritesItsMessageAndEndsWithStatusZero) {
   FakeHost fake;
   fake.startAsTerminal({"3" + CRLF});
-  writePrompt("Q:");
+  writePrompt(fake, "Q:");
   std::int32_t value = 0;
-  readIntegerField(value, 2, true);
-  EXPECT_EQ(exitStatusOf([] { stopProgram(); }), 0);
+  readIntegerField(fake.runtime(), value, 2, true);
+  EXPECT_EQ(fake.run([&] { stopProgram(fake.runtime()); }), 0);
   EXPECT_EQ(fake.output.bytes, "Q:Stop - Program terminated." + CRLF);
 }
 

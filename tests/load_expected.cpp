@@ -3,20 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "tables/load_table.h"
-#include "tables/report_layouts.h"
-#include "tests/expected_bytes.h"
-
 namespace roofspan::testing {
 namespace {
-
-using namespace load_text;
-
-// A record with control " " after a pending line: the line end, then the text.
-std::string line(std::string_view text) { return CRLF + std::string(text); }
-
-// A framed row: control " ", gap 1 and the literal.
-std::string framedRow(std::string_view literal) { return CRLF + ' ' + sj(literal); }
 
 // Fixed 8.3 of a span (never negative): the exact value rounded half away from zero to
 // three decimals, no zero before the point, asterisks when wider than eight columns.
@@ -38,44 +26,18 @@ std::string integer7(std::int32_t v) {
   return text.size() > 7 ? std::string(7, '*') : blanks(7 - text.size()) + text;
 }
 
-SectionTexts shown(const ShownSection& section) {
-  return {section.name, section.thickness, section.ix, section.zx};
-}
-
 }  // namespace
 
-std::string pauseBytes() {
-  return CRLF + "Pause - Please enter a blank line (to continue) or a DOS command." + CRLF;
-}
-
-std::string stopBytes() { return "Stop - Program terminated." + CRLF; }
-
-std::string loadDialogueStart(bool linePending) {
-  std::string bytes = clearScreenBytes(linePending);
-  bytes += CRLF + CRLF + " " + sj(kBannerStars);  // control "0" after the clear screen
-  for (const char* row : {kBannerEmpty, kBannerTitle}) bytes += framedRow(row);
-  bytes += CRLF + ' ' + std::string(loadBannerCredit());
-  for (const char* row : {kBannerVersion, kBannerEmpty, kBannerStars}) bytes += framedRow(row);
-  bytes += CRLF;  // the closing empty record
-  return bytes + printQuestion(true);
-}
-
-std::string printQuestion(bool linePending) {
-  std::string bytes = linePending ? CRLF : "";  // the empty record
-  return bytes + line(sj(kPrintQuestion)) + line(sj(kPrintPrompt));
-}
-
-std::string platePrompts() { return line(sj(kNamePrompt)) + sectionValuePrompts(); }
-
-std::string sectionValuePrompts() {
-  return line(sj(kThicknessPrompt)) + line(sj(kIxPrompt)) + line(sj(kZxPrompt));
-}
-
 const TableTexts& loadTableTexts() {
+  using namespace load_text;
   static const TableTexts texts{
+      .bannerRows = {sj(kBannerRows[0]), sj(kBannerRows[1]), sj(kBannerRows[2]), sj(kBannerRows[3]),
+                     sj(kBannerRows[4]), sj(kBannerRows[5]), sj(kBannerRows[6])},
+      .namePrompt = sj(kNamePrompt),
+      .thicknessPrompt = sj(kThicknessPrompt),
       .title = sj(kHeadingTitle),
       .kind = sj(kHeadingKind),
-      .credit = std::string(kHeadingCredit),
+      .credit = sj(kHeadingCredit),
       .unit = "Unit: m",
       .columnHeads = {blanks(8) + sj("荷　重") + blanks(6) + sj("単純梁") + blanks(4) +
                           sj("２連続梁") + blanks(4) + sj("曲げ応力") + blanks(4) + sj("片持ち梁") +
@@ -85,23 +47,11 @@ const TableTexts& loadTableTexts() {
                           "(1400Kg/cm2)"},
       .labels = {sj(kNameLabel), sj(kThicknessLabel), sj(kIxLabel), sj(kZxLabel)},
       .nameGap = 10,
-      .closingRows = {sj(kClosingStars), sj(kClosingAgain), sj(kClosingNext), sj(kClosingEnd),
-                      sj(kClosingStars)},
+      .closingRows = {sj(kClosingRows[0]), sj(kClosingRows[1]), sj(kClosingRows[2]),
+                      sj(kClosingRows[3]), sj(kClosingRows[4])},
       .closingPrompt = sj(kClosingPrompt),
   };
   return texts;
-}
-
-std::string loadColumnHeads() {
-  DeviceBytes channel(true);
-  tableColumnHeads(channel, loadTableTexts());
-  return channel.bytes;
-}
-
-std::string loadReportHead(const ShownSection& section) {
-  DeviceBytes channel;
-  tableReportHead(channel, loadTableTexts(), shown(section));
-  return channel.bytes;
 }
 
 std::string loadRowText(const LoadRow& row) {
@@ -110,18 +60,14 @@ std::string loadRowText(const LoadRow& row) {
   return text;
 }
 
-std::string loadReport(const ShownSection& section, std::span<const LoadRow> rows) {
-  std::vector<std::string> rowTexts;
-  for (const LoadRow& row : rows) rowTexts.push_back(loadRowText(row));
-  DeviceBytes channel;
-  tableReport(channel, loadTableTexts(), shown(section), rowTexts);
-  return channel.bytes;
+void loadReportHead(DeviceBytes& channel, const SectionTexts& section) {
+  tableReportHead(channel, loadTableTexts(), section);
 }
 
-std::string closingMenu(bool linePending) {
-  DeviceBytes console(linePending);
-  tableClosingFrame(console, loadTableTexts());
-  return console.bytes;
+void loadReport(DeviceBytes& channel, const SectionTexts& section, std::span<const LoadRow> rows) {
+  std::vector<std::string> rowTexts;
+  for (const LoadRow& row : rows) rowTexts.push_back(loadRowText(row));
+  tableReport(channel, loadTableTexts(), section, rowTexts);
 }
 
 std::vector<LoadRow> loadRowsFor(float ix, float zx) {

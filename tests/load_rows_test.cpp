@@ -62,13 +62,12 @@ float anyMagnitude(std::mt19937& random) {
 }
 
 // The row in double precision is only a faster way to the row in extended precision:
-// wherever it is taken, every stored span must be the same, and nothing may be raised
-// (the fake host turns a report into a failure). Sections of three kinds, each at one
+// wherever it is taken, every stored span must be the same, and nothing may be raised.
+// Sections of three kinds, each at one
 // load its table computes: typed values, positive floats of every magnitude, and any
 // finite floats at all, zero, negative and subnormal ones among them.
 TEST(ComputeLoadRow, DoublePrecisionStoresWhatExtendedPrecisionStores) {
-  FakeHost fake;
-  fake.start();
+  // A fault where none belongs raises its run-time error, which fails the test.
   std::mt19937 random(1994);
   std::size_t typed = 0;
   std::size_t typedTaken = 0;
@@ -118,6 +117,48 @@ TEST(ComputeLoadRow, DoublePrecisionStoresWhatExtendedPrecisionStores) {
     EXPECT_FALSE(loadRowInDouble(load, loadSectionOf(100, 20), row)) << load;
   }
   EXPECT_TRUE(loadRowInDouble(810, loadSectionOf(100, 20), row));
+}
+
+// Rows whose span in double precision lies within a few of its last-place units of a
+// point halfway between two floats, on the other side of it from the span in extended
+// precision: stored from the double they would be one unit off. Found once by running
+// the table loads 50 to 800 for 36 million sections, Ix and Zx drawn log-uniformly from
+// 0.1 to 1e5, through the double-precision spans of loadRowInDouble with this machine's
+// exp and log, and keeping those within 1024 units of a halfway point whose float
+// differs from the extended row's. The distance is in units of the double's last place.
+struct NearHalfway {
+  float load, ix, zx;
+  int span;      // 0 to 4
+  int distance;  // from the halfway point, in units of the double's last place
+};
+constexpr NearHalfway kNearHalfway[] = {
+    {90, 0x1.6e7d7ep+9f, 0x1.d0341cp+12f, 1, -2},   {160, 0x1.09db86p+8f, 0x1.5d71fp+1f, 1, -3},
+    {160, 0x1.bb188ap+8f, 0x1.aed324p+13f, 0, -3},  {540, 0x1.06536ap-3f, 0x1.40a82ep+1f, 0, -3},
+    {770, 0x1.57a71ap+15f, 0x1.130dc6p+8f, 3, -3},  {290, 0x1.92962p+14f, 0x1.c97a3cp+1f, 3, 3},
+    {580, 0x1.2df098p+12f, 0x1.5bab4ep+2f, 1, 3},   {610, 0x1.571648p+8f, 0x1.bff8a8p+10f, 3, 3},
+    {510, 0x1.47d90ep+15f, 0x1.7016e2p+13f, 0, -1}, {550, 0x1.a05322p+15f, 0x1.369bb2p+2f, 3, -1},
+    {190, 0x1.3d122ep+6f, 0x1.f682dp+9f, 1, 0},     {180, 0x1.d181a4p+8f, 0x1.2c26dep+7f, 3, 1},
+};
+
+TEST(ComputeLoadRow, NearAHalfwayPointTheDoublePathStandsAsideOrAgrees) {
+  FakeHost fake;
+  fake.start();
+  for (const NearHalfway& c : kNearHalfway) {
+    SCOPED_TRACE(::testing::Message()
+                 << std::hexfloat << "load " << c.load << " Ix " << c.ix << " Zx " << c.zx
+                 << ", span " << c.span + 1 << ", " << c.distance << " units from halfway");
+    const LoadRow extended = loadRowInExtended(c.load, c.ix, c.zx);
+    LoadRow fast;
+    if (loadRowInDouble(c.load, loadSectionOf(c.ix, c.zx), fast)) {
+      for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(fast.spans[k]),
+                  std::bit_cast<std::uint32_t>(extended.spans[k]))
+            << "span " << k + 1;
+      }
+    }
+    const LoadRow row = computeLoadRow(c.load, c.ix, c.zx);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(row.spans[k], extended.spans[k]) << "span " << k + 1;
+  }
 }
 
 TEST(ComputeLoadRow, AZeroSectionModulusZeroesOnlyTheStressSpans) {
@@ -205,12 +246,7 @@ TEST(RunLoadRows, MathErrorsEndTheProgramAtTheFirstRowWithTheirOwnReports) {
     FakeHost fake;
     fake.start();
     RecordedRows recorded;
-    int status = -1;
-    try {
-      runLoadRows(c.ix, c.zx, recorded);
-    } catch (const ProgramExit& exit) {
-      status = exit.status;
-    }
+    int status = fake.run([&] { runLoadRows(c.ix, c.zx, recorded); });
     // Not the floating-point fault report (M61xx, status 129 to 132).
     EXPECT_EQ(status, 1) << c.name;
     EXPECT_EQ(fake.errorOutput.bytes, c.report) << c.name;

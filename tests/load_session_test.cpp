@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "tables/load_table.h"
-#include "tables/report_layouts.h"
 #include "tests/expected_bytes.h"
 #include "tests/load_expected.h"
 #include "tests/session.h"
@@ -13,40 +12,40 @@ namespace roofspan {
 namespace {
 
 using namespace testing;
-namespace text = testing::load_text;
+using namespace testing::load_text;
 
 // The worked example: the name ABC, t 1.2, Ix 100 and Zx 20.
-const ShownSection kExample = {"ABC" + blanks(17), " 1.20", " 100.00", "  20.00"};
+const SectionTexts kExample = {"ABC" + blanks(17), " 1.20", " 100.00", "  20.00"};
 
-// The menu's choice 2 as the first thing the console shows after the menu.
-std::string afterMenu() { return mainMenuScreen(false) + loadDialogueStart(false); }
+// A report on the screen after its inputs, up to the closing answer.
+void screenReport(DeviceBytes& console, const SectionTexts& section,
+                  const std::vector<LoadRow>& rows, int wrongAnswers = 0) {
+  console.clearScreen();
+  loadReport(console, section, rows);
+  console.pause();
+  console.clearScreen();
+  loadClosing(console, wrongAnswers);
+}
 
 // Back at the main menu, then its stop.
-std::string menuAndStop() { return mainMenuScreen(false) + stopBytes(); }
+void backToTheMenu(DeviceBytes& console) {
+  console.mainMenu();
+  console.stop();
+}
 
 TEST(LoadReportTexts, HaveTheWidthsTheirRecordsState) {
   struct Case {
     const char* text;
     std::size_t bytes;
   } cases[] = {
-      {text::kBannerStars, 36},   {text::kBannerEmpty, 36},
-      {text::kBannerTitle, 36},   {text::kBannerVersion, 36},
-      {text::kPrintQuestion, 27}, {text::kPrintPrompt, 31},
-      {text::kNamePrompt, 24},    {text::kThicknessPrompt, 18},
-      {text::kIxPrompt, 29},      {text::kZxPrompt, 21},
-      {text::kHeadingTitle, 32},  {text::kHeadingKind, 28},
-      {text::kNameLabel, 12},     {text::kThicknessLabel, 10},
-      {text::kIxLabel, 20},       {text::kZxLabel, 20},
-      {text::kClosingStars, 31},  {text::kClosingAgain, 31},
-      {text::kClosingNext, 31},   {text::kClosingEnd, 31},
-      {text::kClosingPrompt, 32}, {"荷　重", 6},
+      {kBannerRows[0], 36},   {kBannerRows[1], 36},  {kBannerRows[2], 36},  {kBannerRows[3], 36},
+      {kBannerRows[4], 36},   {kPrintQuestion, 27},  {kPrintPrompt, 31},    {kNamePrompt, 24},
+      {kThicknessPrompt, 18}, {kIxPrompt, 29},       {kZxPrompt, 21},       {kHeadingTitle, 32},
+      {kHeadingKind, 28},     {kNameLabel, 12},      {kThicknessLabel, 10}, {kIxLabel, 20},
+      {kZxLabel, 20},         {kClosingRows[0], 31}, {kClosingRows[1], 31}, {kClosingRows[2], 31},
+      {kClosingRows[3], 31},  {kClosingPrompt, 32},  {"荷　重", 6},
   };
   for (const Case& c : cases) EXPECT_EQ(sj(c.text).size(), c.bytes) << c.text;
-  // The credit lines are the program's own; only their frames are fixed.
-  std::string_view banner = loadBannerCredit();
-  EXPECT_EQ(banner.size(), 36u);
-  EXPECT_TRUE(banner.starts_with('*') && banner.ends_with('*')) << banner;
-  EXPECT_EQ(kHeadingCredit.view().size(), 30u);
 }
 
 TEST(LoadReportTexts, RowsAndHeadsSitInTheirColumns) {
@@ -57,8 +56,7 @@ TEST(LoadReportTexts, RowsAndHeadsSitInTheirColumns) {
   const int spanColumns[] = {19, 31, 43, 55, 67};
   for (int first : spanColumns) EXPECT_EQ(row[first - 2 + 4], '.') << "column " << first;
   EXPECT_EQ(row.substr(8 - 2, 7), "    800");
-  std::string heads = loadColumnHeads();
-  std::string firstHead = heads.substr(2, heads.find(CR, 2) - 2);
+  const std::string& firstHead = loadTableTexts().columnHeads[0];
   for (std::size_t end : {15u, 27u, 39u, 51u, 63u, 75u}) {
     EXPECT_NE(firstHead[end - 2], ' ') << "a head ends in column " << end;
     EXPECT_TRUE(end - 1 == firstHead.size() || firstHead[end - 1] == ' ') << end;
@@ -74,10 +72,12 @@ TEST(LoadSession, AScreenReportHasTwoPagesAndThePause) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errorOutput, "");
   EXPECT_EQ(run.printer, "");
-  std::string expected = afterMenu() + platePrompts() + clearScreenBytes(false) +
-                         loadReport(kExample, rows) + pauseBytes() + clearScreenBytes(true) +
-                         closingMenu(true) + menuAndStop();
-  EXPECT_EQ(visible(run.output), visible(expected));
+  DeviceBytes console;
+  console.mainMenu();
+  loadStart(console);
+  screenReport(console, kExample, rows);
+  backToTheMenu(console);
+  EXPECT_EQ(visible(run.output), visible(console.bytes));
 }
 
 TEST(LoadSession, APrintedReportAndItsRecalculationGoThroughOnePrinterUnit) {
@@ -86,16 +86,24 @@ TEST(LoadSession, APrintedReportAndItsRecalculationGoThroughOnePrinterUnit) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errorOutput, "");
   // The dialogue stays on the screen; after each report it is cleared twice.
-  const std::string twoClears = clearScreenBytes(false) + clearScreenBytes(true);
-  EXPECT_EQ(visible(run.output),
-            visible(afterMenu() + platePrompts() + twoClears + closingMenu(true) +
-                    sectionValuePrompts() + twoClears + closingMenu(true) + menuAndStop()));
+  DeviceBytes console, printer;
+  console.mainMenu();
+  loadStart(console);
+  for (int report = 0; report < 2; ++report) {
+    if (report > 0) loadSectionValues(console);
+    console.clearScreen();
+    console.clearScreen();
+    loadClosing(console);
+  }
+  backToTheMenu(console);
+  EXPECT_EQ(visible(run.output), visible(console.bytes));
   // The second report keeps the name and starts again at load 50; the printer's one
   // closing line end comes at the end of the program.
-  const ShownSection recalculated = {"ABC" + blanks(17), "  .80", " 250.00", "  35.00"};
-  EXPECT_EQ(visible(run.printer),
-            visible(loadReport(kExample, loadRowsFor(100.0f, 20.0f)) +
-                    loadReport(recalculated, loadRowsFor(250.0f, 35.0f)) + CRLF));
+  const SectionTexts recalculated = {"ABC" + blanks(17), "  .80", " 250.00", "  35.00"};
+  loadReport(printer, kExample, loadRowsFor(100.0f, 20.0f));
+  loadReport(printer, recalculated, loadRowsFor(250.0f, 35.0f));
+  printer.end();
+  EXPECT_EQ(visible(run.printer), visible(printer.bytes));
 }
 
 TEST(LoadSession, AnswersOutOfRangeAreAskedAgainAndNextCalculationStartsOver) {
@@ -103,15 +111,15 @@ TEST(LoadSession, AnswersOutOfRangeAreAskedAgainAndNextCalculationStartsOver) {
                                       "-1", "2", "XYZ", "2.3", "1",   "0",   "",   "0", "3", "3"}));
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.errorOutput, "");
-  const ShownSection second = {"XYZ" + blanks(17), " 2.30", "   1.00", "    .00"};
-  std::string expected =
-      afterMenu() + printQuestion(false) + platePrompts() + clearScreenBytes(false) +
-      loadReport(kExample, loadRowsFor(100, 20)) + pauseBytes() + clearScreenBytes(true) +
-      closingMenu(true) + closingMenu(false) + loadDialogueStart(false) + printQuestion(false) +
-      platePrompts() + clearScreenBytes(false) + loadReport(second, loadRowsFor(1, 0)) +
-      pauseBytes() + clearScreenBytes(true) + closingMenu(true) + closingMenu(false) +
-      menuAndStop();
-  EXPECT_EQ(visible(run.output), visible(expected));
+  const SectionTexts second = {"XYZ" + blanks(17), " 2.30", "   1.00", "    .00"};
+  DeviceBytes console;
+  console.mainMenu();
+  loadStart(console, 1);
+  screenReport(console, kExample, loadRowsFor(100, 20), 1);
+  loadStart(console, 1);
+  screenReport(console, second, loadRowsFor(1, 0), 1);
+  backToTheMenu(console);
+  EXPECT_EQ(visible(run.output), visible(console.bytes));
 }
 
 TEST(LoadSession, TheNameStandsInAThirtyColumnFieldAfterTenBlanks) {
@@ -123,12 +131,15 @@ TEST(LoadSession, TheNameStandsInAThirtyColumnFieldAfterTenBlanks) {
       // Ten full-width characters, two of them with 0x5C as their second byte.
       {"ソフト表面折板ハゼ式", sj("ソフト表面折板ハゼ式")},
       {"", blanks(20)},
+      // The eleventh あ would take bytes 20 and 21: the field ends on a whole character,
+      // and so does the record, its last byte a blank instead of a lone first byte.
+      {"aあああああああああああ", sj("aあああああああああ") + " "},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(c.shown.size(), 20u);
     ChildResult run = runProgram(typed({"2", "1", sj(c.typed), "1.2", "100", "20", "3", "3"}));
     EXPECT_EQ(run.status, 0) << c.typed;
-    std::string record = CRLF + blanks(8) + sj(text::kNameLabel) + blanks(10) + c.shown + CRLF;
+    std::string record = CRLF + blanks(8) + sj(kNameLabel) + blanks(10) + c.shown + CRLF;
     EXPECT_NE(run.printer.find(record), std::string::npos) << c.typed << "\n"
                                                            << visible(run.printer.substr(0, 800));
   }
@@ -153,11 +164,15 @@ TEST(LoadSession, MathErrorsEndTheProgramAfterTheColumnHeads) {
     EXPECT_EQ(run.errorOutput, report(c.line1, c.line2));
     // The head is complete and no row follows; the end of the program writes the line
     // end the report's unit still owes.
-    std::string head = loadReportHead({"ABC" + blanks(17), " 1.20", c.shownIx, c.shownZx}) + CRLF;
-    std::string dialogue = afterMenu() + platePrompts();
-    std::string screen = c.printed ? dialogue : dialogue + clearScreenBytes(false) + head;
-    EXPECT_EQ(visible(run.output), visible(screen)) << c.line2;
-    EXPECT_EQ(visible(run.printer), visible(c.printed ? head : std::string())) << c.line2;
+    DeviceBytes console, printer;
+    console.mainMenu();
+    loadStart(console);
+    if (!c.printed) console.clearScreen();
+    loadReportHead(c.printed ? printer : console,
+                   {"ABC" + blanks(17), " 1.20", c.shownIx, c.shownZx});
+    (c.printed ? printer : console).end();
+    EXPECT_EQ(visible(run.output), visible(console.bytes)) << c.line2;
+    EXPECT_EQ(visible(run.printer), visible(printer.bytes)) << c.line2;
   }
 }
 
@@ -166,11 +181,25 @@ TEST(LoadSession, AFieldThatDoesNotConvertEndsTheProgram) {
   ChildResult choice = runProgram(typed({"2", "1x"}));
   EXPECT_EQ(choice.status, 1);
   EXPECT_EQ(choice.errorOutput, report("run-time error F6101: READ(CON)", "- invalid INTEGER"));
-  EXPECT_EQ(visible(choice.output), visible(afterMenu() + CRLF));
+  DeviceBytes console;
+  console.mainMenu();
+  tableBanner(console, loadTableTexts());  // up to the held print prompt and its answer
+  ASSERT_TRUE(console.bytes.ends_with(sj(kPrintPrompt)));
+  // The answer fails: the prompt's line end is owed until the end of the program.
+  EXPECT_EQ(visible(choice.output), visible(console.bytes + CRLF));
   ChildResult zx = runProgram(typed({"2", "2", "ABC", "1.2", "100", "2O"}));
   EXPECT_EQ(zx.status, 1);
   EXPECT_EQ(zx.errorOutput, report("run-time error F6103: READ(CON)", "- invalid REAL"));
-  EXPECT_EQ(visible(zx.output), visible(afterMenu() + platePrompts() + CRLF));
+  DeviceBytes zxConsole;
+  zxConsole.mainMenu();
+  tableBanner(zxConsole, loadTableTexts());
+  tableAsk(zxConsole, sj(kNamePrompt));
+  tableAsk(zxConsole, sj(kThicknessPrompt));
+  tableAsk(zxConsole, sj(kIxPrompt));
+  zxConsole.empty();
+  zxConsole.held(sj(kZxPrompt));
+  zxConsole.end();
+  EXPECT_EQ(visible(zx.output), visible(zxConsole.bytes));
   EXPECT_EQ(zx.printer, "");
 }
 

@@ -9,7 +9,7 @@
 
 #include "pages/line_printer.h"
 #include "pages/pdf_printer.h"
-#include "pages/pdf_renderer.h"
+#include "render/pdf_renderer.h"
 #include "tests/expected_bytes.h"
 #include "tests/pdf_check.h"
 #include "tests/printed_reports.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "pages/pdf_renderer.h"
+#include "render/pdf_renderer.h"
 #include "tests/load_expected.h"
 #include "tests/pdf_check.h"
 #include "tests/span_expected.h"

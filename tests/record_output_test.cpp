@@ -10,7 +10,7 @@
 #include "textio/layout_writer.h"
 #include "textio/output_unit.h"
 #include "textio/program_end.h"
-#include "textio/units.h"
+#include "textio/runtime.h"
 
 namespace roofspan {
 namespace {
@@ -20,7 +20,7 @@ using namespace testing;
 class RecordOutput : public ::testing::Test {
  protected:
   void SetUp() override { fake.startAsTerminal(); }
-  OutputUnit& console() { return consoleUnit(); }
+  OutputUnit& console() { return fake.runtime().console; }
   const std::string& screen() { return fake.output.bytes; }
   // One record with control character c and text, ended normally.
   void record(char c, std::string_view text) {
@@ -105,9 +105,9 @@ TEST_F(RecordOutput, BareItemsRecordsHoldSeventyNineCharacters) {
 }
 
 TEST_F(RecordOutput, ClearScreenAndNewPage) {
-  clearScreen();
+  clearScreen(fake.runtime());
   EXPECT_EQ(screen(), ESC + "[2J");
-  clearScreen();
+  clearScreen(fake.runtime());
   record('1', "");
   EXPECT_EQ(screen(), ESC + "[2J" + CRLF + ESC + "[2J" + CRLF + FF + BS + " " + CR);
 }
@@ -122,21 +122,21 @@ TEST_F(RecordOutput, PendingLineEndIsWrittenWithoutChangingTheFlags) {
 }
 
 TEST_F(RecordOutput, ConnectingThePrinterTwiceKeepsOneUnit) {
-  connectPrinter();
-  OutputUnit& printer = channelUnit(kPrinterChannel);
-  connectPrinter();
-  EXPECT_EQ(&channelUnit(kPrinterChannel), &printer);
+  connectPrinter(fake.runtime());
+  OutputUnit& printer = channelUnit(fake.runtime(), kPrinterChannel);
+  connectPrinter(fake.runtime());
+  EXPECT_EQ(&channelUnit(fake.runtime(), kPrinterChannel), &printer);
   EXPECT_EQ(printer.name, "PRN");
-  EXPECT_EQ(&channelUnit(kConsoleChannel), &console());
+  EXPECT_EQ(&channelUnit(fake.runtime(), kConsoleChannel), &console());
   EXPECT_EQ(fake.printer.bytes, "");
 }
 
 TEST_F(RecordOutput, EndOfProgramClosesThePrinterFirstThenTheConsole) {
-  connectPrinter();
-  OutputUnit& printer = channelUnit(kPrinterChannel);
+  connectPrinter(fake.runtime());
+  OutputUnit& printer = channelUnit(fake.runtime(), kPrinterChannel);
   record(' ', "a");
   testing::record(printer, "1");
-  EXPECT_EQ(exitStatusOf([] { closeAllUnits(0); }), 0);
+  EXPECT_EQ(fake.run([] {}), 0);  // the end of a run
   EXPECT_EQ(fake.printer.bytes, CRLF + FF + BS + " " + CR + CRLF);  // no form feed at the end
   EXPECT_EQ(screen(), "a" + CRLF);
 }
@@ -158,7 +158,7 @@ TEST_F(RecordOutput, WriteFailuresEndTheProgramWithTheirReport) {
     fake.startAsTerminal();
     fake.output.room = 2;
     fake.output.failure = c.failure;
-    EXPECT_EQ(exitStatusOf([this] { record(' ', "abcdef"); }), 1);
+    EXPECT_EQ(fake.run([this] { record(' ', "abcdef"); }), 1);
     EXPECT_EQ(fake.errorOutput.bytes, c.report);
   }
 }

@@ -4,14 +4,13 @@
 
 #include <string>
 
-#include "app/main_menu.h"
 #include "platform/text_codec.h"
 #include "tests/expected_bytes.h"
 
 namespace roofspan {
 namespace {
 
-using testing::sj;
+using namespace testing;
 
 std::string utf8Of(char32_t c) {
   std::string out;
@@ -43,16 +42,26 @@ TEST(ShiftJisText, KeepsBackslashSecondBytesAndSpecialForms) {
   EXPECT_EQ(std::string(sjis(u8"　").view()), "\x81\x40");  // ideographic space
 }
 
-TEST(MainMenuTexts, RowsAreThirtyTwoColumnsFramedByAsterisks) {
-  auto rows = mainMenuBlock();
-  ASSERT_EQ(rows.size(), 14u);
-  for (std::string_view row : rows) {
-    EXPECT_EQ(row.size(), 32u) << utf8FromCp932(row);
-    EXPECT_EQ(row.front(), '*');
-    EXPECT_EQ(row.back(), '*');
+// The credit lines are the program's own words; their frames are fixed: 32 columns for
+// the menu's, 39 and 36 for the banners', 30 for the heading's (no frame). The session
+// tests check that the program shows exactly these.
+TEST(CreditTexts, FillTheirFramesExactly) {
+  struct Case {
+    const char* text;
+    std::size_t columns;
+    bool framed;
+  } cases[] = {
+      {kMenuCredits[0], 32, true},    {kMenuCredits[1], 32, true},
+      {kSpanBannerCredit, 39, true},  {kLoadBannerCredit, 36, true},
+      {kHeadingCredit, 30, false},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = sj(c.text);
+    EXPECT_EQ(bytes.size(), c.columns) << c.text;
+    if (c.framed) {
+      EXPECT_TRUE(bytes.front() == '*' && bytes.back() == '*') << c.text;
+    }
   }
-  EXPECT_EQ(std::string(rows[2]), sj("*  屋根用折板の荷重・スパン表  *"));
-  EXPECT_EQ(std::string(rows[11]), sj("*    3 ･･･ 終    了            *"));
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "tables/report_layouts.h"
-#include "tables/span_table.h"
 #include "tests/expected_bytes.h"
 
 namespace roofspan::testing {
@@ -53,77 +51,28 @@ std::string rowText(int spanCm, const std::array<std::int32_t, 5>& loads) {
   return text;
 }
 
-namespace span_text {
-
-std::string bannerRow(int row) {
-  switch (row) {
-    case 1:
-    case 7:
-      return sj("***************************************");
-    case 3:
-      return sj("*  折板の荷重・スパン表（スパン基準） *");
-    case 4:
-      return std::string(spanBannerCredit());
-    case 5:
-      return sj("*       Ver. 4.13  (H4.08.10.)        *");
-    default:
-      return sj("*                                     *");
-  }
-}
-
-std::string printQuestion() { return sj(" 計算結果は、印字しますか？"); }
-std::string printPrompt() { return sj(" 1･･･印字する  2･･･印字しない："); }
-std::string namePrompt() { return sj(" 折板の種類(半角20字): "); }
-std::string thicknessPrompt() { return sj(" 折板の厚さ t(mm): "); }
-std::string ixPrompt() { return sj(" 断面２次モメント Ix(cm4/m): "); }
-std::string zxPrompt() { return sj(" 断面係数 Zx(cm3/m): "); }
-std::string headingTitle() { return sj("***** 折板の荷重・スパン表 *****"); }
-std::string headingKind() { return sj("      （スパン基準）V 4.13  "); }
-std::string headingCredit() { return std::string(kHeadingCredit); }
-std::string nameLabel() { return sj("折板の種類："); }
-std::string thicknessLabel() { return sj("板    厚："); }
-std::string ixLabel() { return sj("断面２次モ－メント："); }
-std::string zxLabel() { return sj("断面係数：　　　　　"); }
-
-std::string columnHead(int record) {
-  if (record == 1) {
-    return blanks(8) + sj("スパン") + blanks(6) + sj("単純梁") + blanks(4) + sj("２連続梁") +
-           blanks(4) + sj("曲げ応力") + blanks(4) + sj("片持ち梁") + blanks(4) + sj("同左応力");
-  }
-  return blanks(10) + "(m)" + blanks(6) + "(L/300)" + blanks(5) + "(L/300)" + blanks(2) +
-         "(1400Kg/cm2)" + blanks(3) + "(L/200)" + blanks(2) + "(1400Kg/cm2)";
-}
-
-std::string closingRow(int row) {
-  switch (row) {
-    case 2:
-      return sj("*  1･･再計算( Ix,Zx )をする  *");
-    case 3:
-      return sj("*  2･･つぎの計算をする       *");
-    case 4:
-      return sj("*  3･･終　了　　　　　　　   *");
-    default:
-      return sj("******************************");
-  }
-}
-
-std::string closingPrompt() { return sj(" 番号( 1･･･3 )を選んで下さい： "); }
-
-}  // namespace span_text
-
-using namespace span_text;
-
 const TableTexts& spanTableTexts() {
+  using namespace span_text;
   static const TableTexts texts{
-      .title = headingTitle(),
-      .kind = headingKind(),
-      .credit = headingCredit(),
+      .bannerRows = {sj(kBannerRows[0]), sj(kBannerRows[1]), sj(kBannerRows[2]), sj(kBannerRows[3]),
+                     sj(kBannerRows[4]), sj(kBannerRows[5]), sj(kBannerRows[6])},
+      .namePrompt = sj(kNamePrompt),
+      .thicknessPrompt = sj(kThicknessPrompt),
+      .title = sj(kHeadingTitle),
+      .kind = sj(kHeadingKind),
+      .credit = sj(kHeadingCredit),
       .unit = "Unit:Kg/m2",
-      .columnHeads = {columnHead(1), columnHead(2)},
-      .labels = {nameLabel(), thicknessLabel(), ixLabel(), zxLabel()},
+      .columnHeads = {blanks(8) + sj("スパン") + blanks(6) + sj("単純梁") + blanks(4) +
+                          sj("２連続梁") + blanks(4) + sj("曲げ応力") + blanks(4) + sj("片持ち梁") +
+                          blanks(4) + sj("同左応力"),
+                      blanks(10) + "(m)" + blanks(6) + "(L/300)" + blanks(5) + "(L/300)" +
+                          blanks(2) + "(1400Kg/cm2)" + blanks(3) + "(L/200)" + blanks(2) +
+                          "(1400Kg/cm2)"},
+      .labels = {sj(kNameLabel), sj(kThicknessLabel), sj(kIxLabel), sj(kZxLabel)},
       .nameGap = 0,
-      .closingRows = {closingRow(1), closingRow(2), closingRow(3), closingRow(4), closingRow(5)},
-      .closingPrompt = closingPrompt(),
+      .closingRows = {sj(kClosingRows[0]), sj(kClosingRows[1]), sj(kClosingRows[2]),
+                      sj(kClosingRows[3]), sj(kClosingRows[4])},
+      .closingPrompt = sj(kClosingPrompt),
   };
   return texts;
 }
@@ -135,38 +84,6 @@ SectionTexts shown(const SectionView& section) {
 }
 
 }  // namespace
-
-void spanAsk(DeviceBytes& console, const std::string& prompt) {
-  console.empty();
-  console.held(prompt);
-  console.fieldInput();
-}
-
-void spanBanner(DeviceBytes& console, int wrongChoices) {
-  console.clearScreen();
-  for (int row = 1; row <= 7; ++row) {
-    console.record(row == 1 ? '0' : ' ', blanks(1) + bannerRow(row));
-  }
-  console.empty();
-  for (int i = 0; i <= wrongChoices; ++i) {
-    console.empty();
-    console.record(' ', printQuestion());
-    console.held(printPrompt());
-    console.fieldInput();
-  }
-}
-
-void spanStart(DeviceBytes& console, int wrongChoices) {
-  spanBanner(console, wrongChoices);
-  spanAsk(console, namePrompt());
-  spanSectionValues(console);
-}
-
-void spanSectionValues(DeviceBytes& console) {
-  spanAsk(console, thicknessPrompt());
-  spanAsk(console, ixPrompt());
-  spanAsk(console, zxPrompt());
-}
 
 void spanReportHead(DeviceBytes& channel, const SectionView& section) {
   tableReportHead(channel, spanTableTexts(), shown(section));
@@ -181,15 +98,6 @@ int spanReport(DeviceBytes& channel, const SectionView& section) {
   }
   tableReport(channel, spanTableTexts(), shown(section), rows);
   return static_cast<int>(rows.size());
-}
-
-void spanClosingFrame(DeviceBytes& console) { tableClosingFrame(console, spanTableTexts()); }
-
-void spanClosing(DeviceBytes& console, int wrongAnswers) {
-  for (int i = 0; i <= wrongAnswers; ++i) {
-    spanClosingFrame(console);
-    console.fieldInput();
-  }
 }
 
 }  // namespace roofspan::testing

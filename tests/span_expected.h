@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "tests/expected_bytes.h"
 #include "tests/table_expected.h"
 
 namespace roofspan::testing {
@@ -26,53 +27,43 @@ std::array<std::int32_t, 5> referenceLoads(int spanCm, double ix, double zx);
 // The text of one row record, after its control character.
 std::string rowText(int spanCm, const std::array<std::int32_t, 5>& loads);
 
-// The dialogue's texts, in Shift-JIS.
+// The span-based dialogue's own texts, in UTF-8 as the user reads them, and the shared
+// ones (shared_text).
 namespace span_text {
-std::string bannerRow(int row);  // rows 1 to 7; row 4 is the program's own credit line
-std::string printQuestion();
-std::string printPrompt();
-std::string namePrompt();
-std::string thicknessPrompt();
-std::string ixPrompt();
-std::string zxPrompt();
-std::string headingTitle();
-std::string headingKind();
-std::string headingCredit();  // the program's own credit line
-std::string nameLabel();
-std::string thicknessLabel();
-std::string ixLabel();
-std::string zxLabel();
-std::string columnHead(int record);  // records 1 and 2
-std::string closingRow(int row);     // rows 1 to 5
-std::string closingPrompt();
+using namespace shared_text;
+inline constexpr const char* kBannerRows[7] = {
+    "***************************************", "*                                     *",
+    "*  折板の荷重・スパン表（スパン基準） *", kSpanBannerCredit,
+    "*       Ver. 4.13  (H4.08.10.)        *", "*                                     *",
+    "***************************************"};
+inline constexpr const char* kNamePrompt = " 折板の種類(半角20字): ";
+inline constexpr const char* kThicknessPrompt = " 折板の厚さ t(mm): ";
+inline constexpr const char* kHeadingKind = "      （スパン基準）V 4.13  ";
+inline constexpr const char* kClosingRows[5] = {
+    "******************************", "*  1･･再計算( Ix,Zx )をする  *",
+    "*  2･･つぎの計算をする       *", "*  3･･終　了　　　　　　　   *",
+    "******************************"};
+inline constexpr const char* kClosingPrompt = " 番号( 1･･･3 )を選んで下さい： ";
 }  // namespace span_text
 
-// The span table's own texts of its report and closing frame.
+// The span table's own texts, in Shift-JIS.
 const TableTexts& spanTableTexts();
 
-// The clear screen, banner and print question, answered once per wrong choice and
-// once more.
-void spanBanner(DeviceBytes& console, int wrongChoices = 0);
-
-// An empty record, a held prompt and its answer.
-void spanAsk(DeviceBytes& console, const std::string& prompt);
-
-// The banner and print question, then the four plate inputs.
-void spanStart(DeviceBytes& console, int wrongChoices = 0);
-
-// The three inputs asked again for a recalculation.
-void spanSectionValues(DeviceBytes& console);
+// The whole dialogue up to its closing answer, in the shared builders' terms.
+inline void spanStart(DeviceBytes& console, int wrongChoices = 0) {
+  tableStart(console, spanTableTexts(), wrongChoices);
+}
+inline void spanSectionValues(DeviceBytes& console) {
+  tableSectionValues(console, spanTableTexts());
+}
+inline void spanClosing(DeviceBytes& console, int wrongAnswers = 0) {
+  tableClosing(console, spanTableTexts(), wrongAnswers);
+}
 
 // The report up to its first row: new page, heading, section block and column heads.
 void spanReportHead(DeviceBytes& channel, const SectionView& section);
 
 // The whole report of a section on its channel; returns the number of rows.
 int spanReport(DeviceBytes& channel, const SectionView& section);
-
-// The closing frame and its held prompt, not yet answered.
-void spanClosingFrame(DeviceBytes& console);
-
-// The closing frame and prompt, answered once per wrong answer and once more.
-void spanClosing(DeviceBytes& console, int wrongAnswers = 0);
 
 }  // namespace roofspan::testing

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tables/span_table.h"
+#include "tables/table_dialogue.h"
 #include "tests/expected_bytes.h"
 #include "tests/fake_host.h"
 #include "tests/session.h"
@@ -29,36 +30,36 @@ TEST(SpanTexts, WidthsAndBytesAsTheTableGivesThem) {
     std::string text;
     std::size_t width;
   } cases[] = {
-      {"banner stars", bannerRow(1), 39},
-      {"banner frame", bannerRow(2), 39},
-      {"banner title", bannerRow(3), 39},
-      {"banner credit", bannerRow(4), 39},
-      {"banner version", bannerRow(5), 39},
-      {"print question", printQuestion(), 27},
-      {"print prompt", printPrompt(), 31},
-      {"name prompt", namePrompt(), 23},
-      {"t prompt", thicknessPrompt(), 19},
-      {"Ix prompt", ixPrompt(), 29},
-      {"Zx prompt", zxPrompt(), 21},
-      {"heading title", headingTitle(), 32},
-      {"heading kind", headingKind(), 28},
-      {"heading credit", headingCredit(), 30},
-      {"name label", nameLabel(), 12},
-      {"t label", thicknessLabel(), 10},
-      {"Ix label", ixLabel(), 20},
-      {"Zx label", zxLabel(), 20},
-      {"closing stars", closingRow(1), 30},
-      {"closing 1", closingRow(2), 30},
-      {"closing 2", closingRow(3), 30},
-      {"closing 3", closingRow(4), 30},
-      {"closing prompt", closingPrompt(), 31},
+      {"banner stars", sj(kBannerRows[0]), 39},
+      {"banner frame", sj(kBannerRows[1]), 39},
+      {"banner title", sj(kBannerRows[2]), 39},
+      {"banner credit", sj(kBannerRows[3]), 39},
+      {"banner version", sj(kBannerRows[4]), 39},
+      {"print question", sj(kPrintQuestion), 27},
+      {"print prompt", sj(kPrintPrompt), 31},
+      {"name prompt", sj(kNamePrompt), 23},
+      {"t prompt", sj(kThicknessPrompt), 19},
+      {"Ix prompt", sj(kIxPrompt), 29},
+      {"Zx prompt", sj(kZxPrompt), 21},
+      {"heading title", sj(kHeadingTitle), 32},
+      {"heading kind", sj(kHeadingKind), 28},
+      {"heading credit", sj(kHeadingCredit), 30},
+      {"name label", sj(kNameLabel), 12},
+      {"t label", sj(kThicknessLabel), 10},
+      {"Ix label", sj(kIxLabel), 20},
+      {"Zx label", sj(kZxLabel), 20},
+      {"closing stars", sj(kClosingRows[0]), 30},
+      {"closing 1", sj(kClosingRows[1]), 30},
+      {"closing 2", sj(kClosingRows[2]), 30},
+      {"closing 3", sj(kClosingRows[3]), 30},
+      {"closing prompt", sj(kClosingPrompt), 31},
   };
   for (const Case& c : cases) EXPECT_EQ(c.text.size(), c.width) << c.name;
-  EXPECT_EQ(bannerRow(4).front(), '*');
-  EXPECT_EQ(bannerRow(4).back(), '*');
-  EXPECT_EQ(ixLabel().substr(10, 2), "\x81\x7C") << "the full-width minus of code page 932";
-  EXPECT_EQ(headingTitle().substr(24, 2), "\x95\x5C") << "a 0x5C second byte";
-  EXPECT_EQ(zxLabel().substr(8),
+  EXPECT_EQ(sj(kBannerRows[3]).front(), '*');
+  EXPECT_EQ(sj(kBannerRows[3]).back(), '*');
+  EXPECT_EQ(sj(kIxLabel).substr(10, 2), "\x81\x7C") << "the full-width minus of code page 932";
+  EXPECT_EQ(sj(kHeadingTitle).substr(24, 2), "\x95\x5C") << "a 0x5C second byte";
+  EXPECT_EQ(sj(kZxLabel).substr(8),
             "\x81\x46" + std::string("\x81\x40\x81\x40\x81\x40\x81\x40\x81\x40"))
       << "a full-width colon and five ideographic spaces";
 }
@@ -73,9 +74,9 @@ TEST(SpanTexts, ColumnsOfTheHeadsAndOfARow) {
     }
     return ends;
   };
-  EXPECT_EQ(endsOfWords(blanks(1) + columnHead(1)),
+  EXPECT_EQ(endsOfWords(blanks(1) + spanTableTexts().columnHeads[0]),
             (std::vector<std::size_t>{15, 27, 39, 51, 63, 75}));
-  EXPECT_EQ(endsOfWords(blanks(1) + columnHead(2)),
+  EXPECT_EQ(endsOfWords(blanks(1) + spanTableTexts().columnHeads[1]),
             (std::vector<std::size_t>{14, 27, 39, 53, 63, 77}));
   // The first row of the typical table, as the report's example spells it out.
   EXPECT_EQ(blanks(1) + rowText(100, {10752, 17920, 4480, 1680, 1120}),
@@ -122,6 +123,21 @@ TEST(SpanSession, APrintedReportGoesToThePrinterAndTheScreenIsClearedTwice) {
   EXPECT_EQ(run.printer.substr(run.printer.size() - 2), CRLF) << "the last row's line end";
 }
 
+TEST(SpanSession, ANameCutAtItsTwentiethByteEndsOnAWholeCharacter) {
+  // a and ten あ: 21 bytes, the last あ on bytes 20 and 21.
+  const SectionView section = {
+      sj("aあああああああああああ"), " 1.20", " 200.00", "  40.00", 200, 40};
+  ChildResult run = runProgram(typed({"1", "1", section.name, "1.2", "200", "40", "3", "3"}));
+  EXPECT_EQ(run.status, 0);
+  const std::string record =
+      CRLF + blanks(8) + sj(kNameLabel) + sj("aあああああああああ") + " " + CRLF;
+  EXPECT_NE(run.printer.find(record), std::string::npos) << visible(run.printer.substr(0, 600));
+  DeviceBytes printer;
+  spanReport(printer, section);
+  printer.end();
+  EXPECT_EQ(visible(run.printer), visible(printer.bytes));
+}
+
 TEST(SpanSession, PagesOfFortyRowsOnThePrinter) {
   struct Case {
     const char* name;
@@ -166,8 +182,9 @@ TEST(SpanSession, AFortiethRowIsFollowedByItsPageBreakEvenAtTheEnd) {
   ChildResult run = runProgram(typed({"1", "1", "P", "1", "110", "10", "3", "3"}));
   std::string lastPage = run.printer.substr(run.printer.rfind(kNewPage));
   EXPECT_NE(lastPage.find(sj("スパン")), std::string::npos) << "the column heads again";
-  EXPECT_EQ(lastPage.substr(lastPage.size() - 2 * CRLF.size() - columnHead(2).size()),
-            columnHead(2) + CRLF + CRLF)
+  EXPECT_EQ(
+      lastPage.substr(lastPage.size() - 2 * CRLF.size() - spanTableTexts().columnHeads[1].size()),
+      spanTableTexts().columnHeads[1] + CRLF + CRLF)
       << "the column heads, their closing empty record and the printer's last line end";
   EXPECT_EQ(lastPage.find("4.90"), std::string::npos);
 }
@@ -278,20 +295,20 @@ TEST(SpanSession, AnInputErrorEndsTheProgramAndKeepsWhatWasWritten) {
   const DialogueCase cases[] = {
       {"Ix that is not a number", typed({"1", "2", "ABC", "1", "abc", "40"}),
        [](DeviceBytes& console, DeviceBytes&) {
-         spanBanner(console);
-         spanAsk(console, namePrompt());
-         spanAsk(console, thicknessPrompt());
+         tableBanner(console, spanTableTexts());
+         tableAsk(console, sj(kNamePrompt));
+         tableAsk(console, sj(kThicknessPrompt));
          console.empty();
-         console.held(ixPrompt());
+         console.held(sj(kIxPrompt));
          console.end();
        },
        1, report("run-time error F6103: READ(CON)", "- invalid REAL")},
       {"t with two points", typed({"1", "2", "ABC", ".."}),
        [](DeviceBytes& console, DeviceBytes&) {
-         spanBanner(console);
-         spanAsk(console, namePrompt());
+         tableBanner(console, spanTableTexts());
+         tableAsk(console, sj(kNamePrompt));
          console.empty();
-         console.held(thicknessPrompt());
+         console.held(sj(kThicknessPrompt));
          console.end();
        },
        1,
@@ -304,7 +321,7 @@ TEST(SpanSession, AnInputErrorEndsTheProgramAndKeepsWhatWasWritten) {
          spanReport(console, kNoRows);
          console.pause();
          console.clearScreen();
-         spanClosingFrame(console);
+         tableClosingFrame(console, spanTableTexts());
          console.end();
        },
        1, report("run-time error F6101: READ(CON)", "- invalid INTEGER")},
@@ -316,9 +333,9 @@ TEST(SpanSession, AnInputErrorEndsTheProgramAndKeepsWhatWasWritten) {
          console.clearScreen();
          console.clearScreen();
          spanClosing(console);
-         spanAsk(console, thicknessPrompt());
+         tableAsk(console, sj(kThicknessPrompt));
          console.empty();
-         console.held(ixPrompt());
+         console.held(sj(kIxPrompt));
          printer.end();
          console.end();
        },
@@ -365,7 +382,8 @@ TEST(SpanDialogue, AtATerminalItReturnsAfterTheClosingAnswerThree) {
   FakeHost fake;
   fake.startAsTerminal(
       {"2\r\n", "ABC\r\n", "1.2\r\n", "200\r\n", "40\r\n", "\r\n", "5\r\n", "3\r\n"});
-  EXPECT_EQ(exitStatusOf([] { SpanTable(); }), -1);      // it returned
+  EXPECT_EQ(errorRaisedBy([&] { runTableDialogue(fake.runtime(), kSpanTable); }),
+            ErrorCode::None);                            // it returned
   EXPECT_EQ(fake.input.next, fake.input.chunks.size());  // after the answer 5, then 3
   DeviceBytes console;
   spanStart(console);

@@ -8,6 +8,8 @@
 #include "tests/expected_bytes.h"
 #include "tests/pdf_check.h"
 #include "tests/printed_reports.h"
+#include "tests/requirements.h"
+#include "tests/root_setup.h"
 #include "tests/session.h"
 #include "tests/span_expected.h"
 
@@ -21,15 +23,9 @@ using namespace testing;
 class RealSpooler : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!runningAsRoot()) GTEST_SKIP() << "cups-pdf runs only under a scheduler run as root";
+    REQUIRE_OR_SKIP(runningAsRoot(), "cups-pdf runs only under a scheduler run as root");
     scheduler = std::make_unique<CupsScheduler>();
     ASSERT_EQ(scheduler->problem(), "");
-  }
-  static bool runningAsRoot() {
-    ChildOptions options;
-    options.argv = {"/usr/bin/id", "-u"};
-    options.printer = false;
-    return runChild(options).output == "0\n";
   }
   // The program on the two reports, printing through lp along the system's path to the
   // destination the environment names.
@@ -140,7 +136,7 @@ TEST_F(RealSpooler, AnInterruptionAtTheClosingMenuLeavesNoJobInTheQueue) {
     options.timeoutMilliseconds = 20000;
     Conversation program(options);
     ASSERT_TRUE(program.send("1\n1\nPLATE\n1.2\n200\n40\n"));
-    ASSERT_TRUE(program.waitForOutput(span_text::closingPrompt(), 10000));
+    ASSERT_TRUE(program.waitForOutput(sj(span_text::kClosingPrompt), 10000));
     // Time for an lp started at the first printed byte to reach the scheduler: such an
     // lp would have made its job by now.
     EXPECT_FALSE(waitUntil([&] { return !scheduler->jobs().empty(); }, 2000))

@@ -291,6 +291,51 @@ TEST(TableCommand, AJapaneseNameIsTakenInTheLocalesCharacterSet) {
   EXPECT_NE(text.output.find("折板の種類：" + name + LF), std::string::npos) << text.output;
 }
 
+// Off a terminal the command follows the locale's name too, installed or not (none of
+// these is installed here); a name without a character set keeps the program's Shift-JIS.
+TEST(TableCommand, TheLocalesNameChoosesTheCharacterSetOffATerminal) {
+  const std::string eucName = "\xBB\xEE\xB8\xB3\xC8\xC4";  // 試験板 in EUC-JP
+  const std::string eucNameLine =                          // 折板の種類：試験板
+      "\xC0\xDE\xC8\xC4\xA4\xCE\xBC\xEF\xCE\xE0\xA1\xA7" + eucName + LF;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::string given;     // the --name argument
+    std::string nameLine;  // its line in the text report
+  } cases[] = {
+      {"LANG in UTF-8", {{"LANG", "ja_JP.UTF-8"}}, "試験板", "折板の種類：試験板" + LF},
+      {"LC_ALL in EUC-JP over LANG",
+       {{"LC_ALL", "ja_JP.eucJP"}, {"LANG", "ja_JP.UTF-8"}},
+       eucName,
+       eucNameLine},
+      {"an empty LC_ALL, then LC_CTYPE",
+       {{"LC_ALL", ""}, {"LC_CTYPE", "ja_JP.EUC-JP"}, {"LANG", "ja_JP.UTF-8"}},
+       eucName,
+       eucNameLine},
+      {"ja_JP without a codeset", {{"LANG", "ja_JP"}}, eucName, eucNameLine},
+      {"LANG in Shift-JIS", {{"LANG", "ja_JP.SJIS"}}, sj("試験板"), sj("折板の種類：試験板") + LF},
+      {"no locale", {}, sj("試験板"), sj("折板の種類：試験板") + LF},
+  };
+  for (const Case& c : cases) {
+    for (const char* format : {"text", "json"}) {
+      ChildOptions options;
+      options.argv = {ROOFSPAN_BINARY, "span",  "--ix",     "200", "--zx", "40",
+                      "--name",        c.given, "--format", format};
+      options.inputClosed = true;
+      options.printer = false;
+      options.unsetEnvironment = {"LC_ALL", "LC_CTYPE", "LANG"};
+      options.environment = c.environment;
+      ChildResult run = runProgram(options);
+      EXPECT_EQ(run.status, 0) << c.name << run.errorOutput;
+      if (std::string_view(format) == "text") {
+        EXPECT_NE(run.output.find(c.nameLine), std::string::npos) << c.name << "\n" << run.output;
+      } else {
+        EXPECT_EQ(nlohmann::json::parse(run.output)["section"]["name"], "試験板") << c.name;
+      }
+    }
+  }
+}
+
 TEST(TableCommand, DoneWhenChecks) {
   ChildResult csv = command({"span", "--ix", "200", "--zx", "40", "--format", "csv"});
   EXPECT_EQ(csv.status, 0);
@@ -466,14 +511,19 @@ TEST(TableCommand, AWriteFailureIsReportedWithTheSystemsReason) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.errorOutput, "roofspan span: " + c.reason + "\n");
   }
-  ChildOptions options;
-  options.argv = {ROOFSPAN_BINARY, "load", "--ix", "100", "--zx", "20"};
-  options.inputClosed = true;
-  options.printer = false;
-  options.outputPath = "/dev/full";
-  ChildResult full = runChild(options);
-  EXPECT_EQ(full.status, 1);
-  EXPECT_EQ(full.errorOutput, "roofspan load: standard output: No space left on device\n");
+  // The table and the help to a full standard output alike.
+  for (const char* help : {"", "--help"}) {
+    ChildOptions options;
+    options.argv = {ROOFSPAN_BINARY, "load", "--ix", "100", "--zx", "20"};
+    if (*help != '\0') options.argv.emplace_back(help);
+    options.inputClosed = true;
+    options.printer = false;
+    options.outputPath = "/dev/full";
+    ChildResult full = runChild(options);
+    EXPECT_EQ(full.status, 1) << help;
+    EXPECT_EQ(full.errorOutput, "roofspan load: standard output: No space left on device\n")
+        << help;
+  }
 }
 
 TEST(TableCommand, TheChartIsWellFormedSvgThatRenders) {

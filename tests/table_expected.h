@@ -6,6 +6,20 @@
 
 namespace roofspan::testing {
 
+// The texts both dialogues and reports share, in UTF-8 as the user reads them; each
+// table's own are in span_text and load_text, which take these in too.
+namespace shared_text {
+inline constexpr const char* kPrintQuestion = " 計算結果は、印字しますか？";
+inline constexpr const char* kPrintPrompt = " 1･･･印字する  2･･･印字しない：";
+inline constexpr const char* kIxPrompt = " 断面２次モメント Ix(cm4/m): ";
+inline constexpr const char* kZxPrompt = " 断面係数 Zx(cm3/m): ";
+inline constexpr const char* kHeadingTitle = "***** 折板の荷重・スパン表 *****";
+inline constexpr const char* kNameLabel = "折板の種類：";
+inline constexpr const char* kThicknessLabel = "板    厚：";
+inline constexpr const char* kIxLabel = "断面２次モ－メント：";
+inline constexpr const char* kZxLabel = "断面係数：　　　　　";
+}  // namespace shared_text
+
 // The bytes a carriage-control device receives, built record by record: each record
 // sends the line end the one before it still owes, in the form its control asks for.
 class DeviceBytes {
@@ -39,9 +53,12 @@ class DeviceBytes {
   bool held_ = false;
 };
 
-// What one table's report and closing frame show of their own, in Shift-JIS; the
-// records around them are the same for both tables.
+// What one table's dialogue, report and closing frame show of their own, in Shift-JIS;
+// the records around them are the same for both tables.
 struct TableTexts {
+  std::string bannerRows[7];  // each after one blank
+  std::string namePrompt;
+  std::string thicknessPrompt;
   std::string title;  // the heading's three records, each after 22 blanks
   std::string kind;
   std::string credit;
@@ -76,5 +93,21 @@ void tableColumnHeads(DeviceBytes& channel, const TableTexts& table);
 
 // The closing frame, its empty record and its held prompt, not yet answered.
 void tableClosingFrame(DeviceBytes& console, const TableTexts& table);
+
+// The closing frame and prompt, answered once per wrong answer and once more.
+void tableClosing(DeviceBytes& console, const TableTexts& table, int wrongAnswers = 0);
+
+// An empty record, a held prompt and its answer.
+void tableAsk(DeviceBytes& console, const std::string& prompt);
+
+// The clear screen, banner and print question, answered once per wrong choice and once
+// more.
+void tableBanner(DeviceBytes& console, const TableTexts& table, int wrongChoices = 0);
+
+// The banner and print question, then the four plate inputs.
+void tableStart(DeviceBytes& console, const TableTexts& table, int wrongChoices = 0);
+
+// The three inputs asked again for a recalculation.
+void tableSectionValues(DeviceBytes& console, const TableTexts& table);
 
 }  // namespace roofspan::testing

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/command_options.h"
+#include "tables/span_table.h"
 #include "tests/expected_bytes.h"
 #include "tests/fake_host.h"
 #include "textio/field_input.h"
@@ -16,11 +17,12 @@ namespace {
 
 using namespace testing;
 
-ParsedOptions parse(const std::vector<std::string>& arguments, bool utf8 = true) {
+ParsedOptions parse(const std::vector<std::string>& arguments,
+                    Charset nameCharset = Charset::Utf8) {
   std::vector<const char*> argv;
   argv.reserve(arguments.size());
   for (const std::string& a : arguments) argv.push_back(a.c_str());
-  return parseOptions(TableKind::Span, argv, utf8);
+  return parseOptions(kSpanTable, argv, nameCharset);
 }
 
 // What the dialogue's fixed 10.0 field stores for the typed line.
@@ -28,7 +30,7 @@ float dialogueReads(const std::string& line) {
   FakeHost fake;
   fake.startAsTerminal({line + CRLF});
   float value = -99.0f;
-  readFixedField(value, 10, 0);
+  readFixedField(fake.runtime(), value, 10, 0);
   return value;
 }
 
@@ -60,27 +62,35 @@ TEST(TableOptions, WhatTheFieldRefusesOrWouldNotReadWholeIsRefused) {
 }
 
 TEST(TableOptions, TheNameIsStoredAsTheTextFieldStoresIt) {
+  const std::string nineA = sj("あああああああああ");  // 18 bytes
   struct Case {
     std::string given;
-    bool utf8;
+    Charset charset;
     std::string stored;  // 20 bytes of Shift-JIS
   } cases[] = {
-      {"ABC", true, "ABC" + blanks(17)},
-      {"", true, blanks(20)},
-      {"折板V", true, sj("折板V") + blanks(15)},
-      {sj("折板V"), false, sj("折板V") + blanks(15)},
-      {"ABCDEFGHIJKLMNOPQRST", true, "ABCDEFGHIJKLMNOPQRST"},
-      {"a\tb", true, "a\tb" + blanks(17)},
+      {"ABC", Charset::Utf8, "ABC" + blanks(17)},
+      {"", Charset::Utf8, blanks(20)},
+      {"折板V", Charset::Utf8, sj("折板V") + blanks(15)},
+      {sj("折板V"), Charset::ShiftJis, sj("折板V") + blanks(15)},
+      {"\xC0\xDE\xC8\xC4V", Charset::EucJp, sj("折板V") + blanks(15)},  // 折板V in EUC-JP
+      {"ABCDEFGHIJKLMNOPQRST", Charset::Utf8, "ABCDEFGHIJKLMNOPQRST"},
+      {"a\tb", Charset::Utf8, "a\tb" + blanks(17)},
+      {"aあああああああああｱ", Charset::Utf8, "a" + nineA + "\xB1"},
+      {"あああああああああ次", Charset::Utf8, nineA + "\x8E\x9F"},
+      // Shift-JIS bytes whose twentieth is a first byte: it is not stored, but a blank.
+      {"a" + nineA + "\x82", Charset::ShiftJis, "a" + nineA + " "},
+      {std::string(19, 'x') + "\xE0", Charset::ShiftJis, std::string(19, 'x') + " "},
   };
   for (const Case& c : cases) {
-    ParsedOptions parsed = parse({"--ix", "1", "--zx", "1", "--name", c.given}, c.utf8);
+    ParsedOptions parsed = parse({"--ix", "1", "--zx", "1", "--name", c.given}, c.charset);
     ASSERT_EQ(parsed.error, "") << c.given;
     EXPECT_EQ(std::string(parsed.options.section.name, 20), c.stored) << c.given;
   }
   ParsedOptions unnamed = parse({"--ix", "1", "--zx", "1"});
   EXPECT_EQ(std::string(unnamed.options.section.name, 20), blanks(20));
   for (const std::string& tooLong :
-       {std::string("ABCDEFGHIJKLMNOPQRSTU"), std::string("折板折板折板折板折板折")}) {
+       {std::string("ABCDEFGHIJKLMNOPQRSTU"), std::string("折板折板折板折板折板折"),
+        std::string("aあああああああああああ")}) {
     EXPECT_NE(parse({"--ix", "1", "--zx", "1", "--name", tooLong}).error.find("--name"),
               std::string::npos);
   }

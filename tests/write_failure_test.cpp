@@ -112,12 +112,7 @@ int runInProcess(FakeHost& host, const std::string& input, Limit limit = {}) {
     (host.*limit.device).room = limit.room;
     (host.*limit.device).failure = limit.kind;
   }
-  try {
-    MainMenu();
-  } catch (const ProgramExit& exit) {
-    return exit.status;
-  }
-  return -1;
+  return host.run([&] { MainMenu(host.runtime()); });
 }
 
 struct Failure {

@@ -7,13 +7,13 @@ namespace roofspan {
 void floatingPointFault(FloatFault fault) {
   switch (fault) {
     case FloatFault::Invalid:
-      runTimeError(ErrorCode::FloatInvalid);
+      raiseRunTimeError(ErrorCode::FloatInvalid);
     case FloatFault::DivideByZero:
-      runTimeError(ErrorCode::FloatDivideByZero);
+      raiseRunTimeError(ErrorCode::FloatDivideByZero);
     case FloatFault::Overflow:
-      runTimeError(ErrorCode::FloatOverflow);
+      raiseRunTimeError(ErrorCode::FloatOverflow);
   }
-  runTimeError(ErrorCode::FloatInvalid);
+  raiseRunTimeError(ErrorCode::FloatInvalid);
 }
 
 std::int32_t truncateOutsideRange(float x) {

@@ -10,7 +10,7 @@ namespace roofspan {
 // The kinds of floating-point fault that end the program.
 enum class FloatFault { Invalid, DivideByZero, Overflow };
 
-// Reports the fault (M6101, M6103 or M6104) and ends the program (status 129, 131, 132).
+// Raises the fault (M6101, M6103 or M6104; status 129, 131, 132).
 [[noreturn]] void floatingPointFault(FloatFault fault);
 
 // truncateToInteger for a magnitude of 2^31 or more, or not-a-number.

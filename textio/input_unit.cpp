@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "textio/program_end.h"
-
 namespace roofspan {
 namespace {
 
@@ -76,7 +74,7 @@ void startBuffer(InputUnit& input) {
 
 // Reads more of the buffer; a device's read, and the end of the input, complete it.
 ErrorCode readMore(InputUnit& input) {
-  flushBeforeRead();
+  if (input.order != nullptr) sendBeforeRead(*input.order, input.fileInput);
   std::size_t room = kRecordBufferSize - input.arrived;
   ReadResult result = input.device->read(input.buffer + input.arrived, room);
   if (result.failed) {

@@ -18,6 +18,7 @@ namespace roofspan {
 // and waits for the next prompt is answered. A device delivers one buffer a read.
 struct InputUnit {
   InputDevice* device = nullptr;
+  WriteOrder* order = nullptr;  // the run's output units, sent before every read
   char buffer[kRecordBufferSize] = {};
   std::size_t position = 0;  // next byte to take
   std::size_t end = 0;       // end of the bytes that may be taken
@@ -30,6 +31,7 @@ struct InputUnit {
   bool inputGone = false;                // the last read delivered nothing or failed
   bool deviceInput = false;              // standard input is a character device
   bool terminalInput = false;            // standard input is an interactive terminal
+  bool fileInput = false;                // standard input is a regular file
   // One console unit serves input and output (both handles on the console device):
   // what it writes leaves no input behind, so each field input starts with a new read.
   bool shared = false;

@@ -14,26 +14,20 @@ constexpr std::string_view kLineEnd = "\r\n";
 static_assert(kControlRoom >= unit_detail::controlBytes('1', true).size,
               "the longest control bytes");
 
-// The unit whose bytes were collected or sent last, of all units.
-OutputUnit* lastWriter = nullptr;
-
-// A run-time error report has been written, whatever its cause: the program is on its
-// way out, and what its units still write then is not reported again.
-bool reportWritten = false;
-
-// Every write that loses bytes ends the program: a full device with F6422, any other
+// Every write that loses bytes ends the run: a full device with F6422, any other
 // failure with F6421, unless a report has been written already.
 void reportWriteFailure(const OutputUnit& unit, WriteFailure failure) {
-  if (failure == WriteFailure::None || reportWritten) return;
-  runTimeError(failure == WriteFailure::NoSpace ? ErrorCode::NoSpaceLeft : ErrorCode::WriteLocked,
-               unit.name);
+  if (failure == WriteFailure::None || unit.order->reportWritten) return;
+  raiseRunTimeError(
+      failure == WriteFailure::NoSpace ? ErrorCode::NoSpaceLeft : ErrorCode::WriteLocked,
+      unit.name);
 }
 
 // Before a unit collects bytes, what the unit that wrote last holds goes out, so that
 // everything the user sees keeps its order.
 void takeTurn(OutputUnit& unit) {
-  OutputUnit* last = lastWriter;
-  lastWriter = &unit;
+  OutputUnit* last = unit.order->last;
+  unit.order->last = &unit;
   unit.current = true;
   if (last == nullptr || last == &unit) return;
   last->current = false;
@@ -42,8 +36,10 @@ void takeTurn(OutputUnit& unit) {
 
 }  // namespace
 
-void startUnit(OutputUnit& unit, std::string_view name, OutputDevice* device, bool inBlocks) {
-  if (lastWriter == &unit) lastWriter = nullptr;
+void startUnit(OutputUnit& unit, WriteOrder& order, std::string_view name, OutputDevice* device,
+               bool inBlocks) {
+  if (unit.order != nullptr && unit.order->last == &unit) unit.order->last = nullptr;
+  unit.order = &order;
   unit.name = name;
   unit.device = device;
   unit.inBlocks = inBlocks;
@@ -85,14 +81,6 @@ void sendBlock(OutputUnit& unit) {
 }
 
 }  // namespace unit_detail
-
-void resetWriteState() {
-  if (lastWriter != nullptr) lastWriter->current = false;
-  lastWriter = nullptr;
-  reportWritten = false;
-}
-
-void markReportWritten() { reportWritten = true; }
 
 void writeCharItems(OutputUnit& unit, std::initializer_list<std::string_view> items) {
   constexpr std::size_t kRoom = 79;
@@ -139,23 +127,32 @@ void flushUnit(OutputUnit& unit, bool check) {
   if (check) reportWriteFailure(unit, result.failure);
 }
 
+void flushWriteOrder(WriteOrder& order, bool check) {
+  if (order.last != nullptr) flushUnit(*order.last, check);
+}
+
 void writePendingLineEnd(OutputUnit& unit) {
   if (unit.linePending) writeOutsideRecord(unit, kLineEnd);
 }
 
-void markBytesBeforeRead(OutputUnit& unit) { unit.unsentAtRead = unit.used; }
+void sendBeforeRead(WriteOrder& order, bool inputIsFile) {
+  if (order.last == nullptr) return;
+  if (!inputIsFile) return flushUnit(*order.last, true);
+  order.last->unsentAtRead = order.last->used;
+}
 
-void sendBytesBeforeRead(OutputUnit& unit) {
-  const std::size_t size = unit.unsentAtRead;
-  if (size == 0) return;
-  unit.unsentAtRead = 0;
-  const WriteResult result = unit.device->write(unit.block, size);
+void sendBytesBeforeRead(WriteOrder& order) {
+  OutputUnit* unit = order.last;
+  if (unit == nullptr || unit->unsentAtRead == 0) return;
+  const std::size_t size = unit->unsentAtRead;
+  unit->unsentAtRead = 0;
+  const WriteResult result = unit->device->write(unit->block, size);
   if (result.written < size) {
-    unit.used = 0;
-    return reportWriteFailure(unit, result.failure);
+    unit->used = 0;
+    return reportWriteFailure(*unit, result.failure);
   }
-  unit.used -= size;
-  std::memmove(unit.block, unit.block + size, unit.used);
+  unit->used -= size;
+  std::memmove(unit->block, unit->block + size, unit->used);
 }
 
 }  // namespace roofspan

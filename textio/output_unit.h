@@ -23,6 +23,18 @@ inline constexpr std::size_t kOutputBlockSize = std::size_t{64} * 1024;
 // full: that record's bytes beyond the block go with the next.
 inline constexpr std::size_t kBlockRoom = kOutputBlockSize + kControlRoom + kRecordBufferSize;
 
+struct OutputUnit;
+
+// The order in which the units of one run write: whatever a unit collected goes out
+// before another unit collects bytes, so that everything the user sees keeps its order.
+// Only the unit that wrote last can hold bytes not yet sent.
+struct WriteOrder {
+  OutputUnit* last = nullptr;
+  // A run-time error report has been written, whatever its cause: the run is on its way
+  // out, and what its units still fail to write is not reported again.
+  bool reportWritten = false;
+};
+
 // The output side of one device: the bytes collected for it, and the line end the
 // last record owes.
 //
@@ -35,21 +47,24 @@ inline constexpr std::size_t kBlockRoom = kOutputBlockSize + kControlRoom + kRec
 struct OutputUnit {
   std::string_view name = "CON";  // shown in error reports
   OutputDevice* device = nullptr;
-  bool inBlocks = false;     // the device takes large blocks rather than each record
-  bool current = false;      // the unit wrote last, of all units
-  bool linePending = false;  // a record's line end is still owed
-  bool held = false;         // that record ended with hold
-  std::size_t used = 0;      // bytes collected in the block
+  WriteOrder* order = nullptr;  // shared with the other units of the run
+  bool inBlocks = false;        // the device takes large blocks rather than each record
+  bool current = false;         // the unit wrote last, of all units
+  bool linePending = false;     // a record's line end is still owed
+  bool held = false;            // that record ended with hold
+  std::size_t used = 0;         // bytes collected in the block
   // The first bytes collected, which a read of standard input left unsent: a report
-  // sends them first, checked, as that read would have (see flushBeforeRead).
+  // sends them first, checked, as that read would have (see sendBeforeRead).
   std::size_t unsentAtRead = 0;
   // Only the bytes collected are ever read.
   // cppcheck-suppress uninitMemberVar
   char block[kBlockRoom];
 };
 
-// Readies the unit for a run on the device, with nothing collected and no line end owed.
-void startUnit(OutputUnit& unit, std::string_view name, OutputDevice* device, bool inBlocks);
+// Readies the unit for a run on the device, with nothing collected and no line end owed;
+// it takes its turns in the run's write order.
+void startUnit(OutputUnit& unit, WriteOrder& order, std::string_view name, OutputDevice* device,
+               bool inBlocks);
 
 namespace unit_detail {
 
@@ -79,10 +94,10 @@ constexpr ControlBytes controlBytes(char control, bool linePending) {
 void prepareBlock(OutputUnit& unit);
 
 // Hands the first kOutputBlockSize bytes to the device and keeps the rest; a failure
-// ends the program.
+// raises the write's run-time error.
 void sendFullBlock(OutputUnit& unit);
 
-// Hands the collected bytes to the device; a failure ends the program.
+// Hands the collected bytes to the device; a failure raises the write's run-time error.
 void sendBlock(OutputUnit& unit);
 
 }  // namespace unit_detail
@@ -131,26 +146,26 @@ void writeCharItems(OutputUnit& unit, std::initializer_list<std::string_view> it
 // the line ends owed at the end; checked like every write.
 void writeOutsideRecord(OutputUnit& unit, std::string_view bytes);
 
-// Forgets which unit wrote last and any report written, as when the units are started
-// afresh.
-void resetWriteState();
-
-// A run-time error report is being written: the program is on its way out, and no
-// failed write of its units is reported from now on.
-void markReportWritten();
-
 // Sends what the unit collected and what its device still holds back; with check, a
-// failure ends the program as a failed write of the unit does.
+// failure raises the write's run-time error.
 void flushUnit(OutputUnit& unit, bool check);
+
+// Sends what the units of the run still hold, as before a read of standard input or a
+// command: only the unit that wrote last can hold any.
+void flushWriteOrder(WriteOrder& order, bool check);
 
 // Writes CR LF if a line end is owed; the flags stay as they are.
 void writePendingLineEnd(OutputUnit& unit);
 
-// A read of standard input leaves what the unit collected where it is: those bytes are
-// the ones sendBytesBeforeRead sends.
-void markBytesBeforeRead(OutputUnit& unit);
+// Before standard input is read, what the units collected goes out, so that a program
+// that answers the prompts sees each one. A regular file has every answer already and
+// nobody waits: there the bytes stay, to leave in whole blocks, and only a report sends
+// the ones collected before the read first (sendBytesBeforeRead), so that a failure to
+// write them still ends the run with the report it would have had at the read.
+void sendBeforeRead(WriteOrder& order, bool inputIsFile);
 
-// Sends, checked as every write is, the bytes a read left unsent; the rest stays.
-void sendBytesBeforeRead(OutputUnit& unit);
+// Sends, checked as every write is, the bytes reads of a regular file left unsent; the
+// rest stays.
+void sendBytesBeforeRead(WriteOrder& order);
 
 }  // namespace roofspan

@@ -1,9 +1,5 @@
 #include "textio/program_end.h"
 
-#include <cstdlib>
-
-#include "textio/units.h"
-
 namespace roofspan {
 namespace {
 
@@ -15,48 +11,50 @@ void closeUnit(OutputUnit& unit) {
   flushUnit(unit, true);
 }
 
+// Bytes held back and the last line ends are checked as every write is, unless a
+// report has been written.
+void closeUnits(Runtime& runtime) {
+  flushWriteOrder(runtime.order, true);
+  if (OutputUnit* printer = connectedPrinter(runtime)) closeUnit(*printer);
+  closeUnit(runtime.console);
+}
+
 }  // namespace
 
-void flushAllUnits(bool check) {
-  flushUnit(consoleUnit(), check);
-  if (OutputUnit* printer = connectedPrinter()) flushUnit(*printer, check);
+void writeErrorOutput(Runtime& runtime, std::string_view bytes) {
+  flushWriteOrder(runtime.order, false);
+  runtime.host.console.errorOutput->write(bytes.data(), bytes.size());
 }
 
-void flushBeforeRead() {
-  if (!host().console.inputIsFile) return flushAllUnits(true);
-  markBytesBeforeRead(consoleUnit());
-  if (OutputUnit* printer = connectedPrinter()) markBytesBeforeRead(*printer);
+void stopProgram(Runtime& runtime) {
+  writePendingLineEnd(runtime.console);
+  writeOutsideRecord(runtime.console, kStopText);
 }
 
-void writeErrorOutput(std::string_view bytes) {
-  flushAllUnits(false);
-  host().console.errorOutput->write(bytes.data(), bytes.size());
+int closeRun(Runtime& runtime, int status) {
+  try {
+    closeUnits(runtime);
+  } catch (const RunTimeFault& fault) {
+    // A failure here is reported once; closing again then reports nothing.
+    return endWithReport(runtime, fault);
+  }
+  return status;
 }
 
-void closeAllUnits(int status) {
-  // Bytes held back and the last line ends are checked as every write is, unless a
-  // report has been written: a failure here reports itself and comes back through this
-  // function once, with the checks then off.
-  flushAllUnits(true);
-  if (OutputUnit* printer = connectedPrinter()) closeUnit(*printer);
-  closeUnit(consoleUnit());
-  host().exit->exit(status);
-  std::abort();  // an exit service that returned
-}
-
-void stopProgram() {
-  writePendingLineEnd(consoleUnit());
-  writeOutsideRecord(consoleUnit(), kStopText);
-  closeAllUnits(0);
-}
-
-void endWithReport(std::string_view report, int status) {
-  // Only the unit that wrote last holds bytes; a failure to send them is the report.
-  sendBytesBeforeRead(consoleUnit());
-  if (OutputUnit* printer = connectedPrinter()) sendBytesBeforeRead(*printer);
-  markReportWritten();
-  writeErrorOutput(report);
-  closeAllUnits(status);
+int endWithReport(Runtime& runtime, const RunTimeFault& fault) {
+  // Bytes reads of a file left unsent go first, checked: a failure to write them is the
+  // report, as it would have been at the read.
+  try {
+    sendBytesBeforeRead(runtime.order);
+  } catch (const RunTimeFault& writeFault) {
+    return endWithReport(runtime, writeFault);
+  }
+  runtime.order.reportWritten = true;
+  char report[kReportSize];
+  const std::size_t size = formatReport(fault.code(), fault.unitName(), report);
+  writeErrorOutput(runtime, std::string_view(report, size));
+  closeUnits(runtime);
+  return exitStatusOf(fault.code());
 }
 
 }  // namespace roofspan

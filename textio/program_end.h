@@ -2,35 +2,40 @@
 
 #include <string_view>
 
+#include "textio/run_time_error.h"
+#include "textio/runtime.h"
+
 namespace roofspan {
 
-// The end of the program and what leads to it, on whatever units are connected.
-
-// Writes out what every unit's device holds back, as before a read of standard input
-// or a command; with check, a failure ends the program with its report.
-void flushAllUnits(bool check);
-
-// Before standard input is read, what the units collected goes out, so that a program
-// that answers the prompts sees each one. A regular file has every answer already and
-// nobody waits: there the bytes stay, to leave in whole blocks, and only a report
-// sends the ones collected before the read first, so that a failure to write them
-// still ends the run as it would have at the read.
-void flushBeforeRead();
+// The end of a run and what leads to it, on whatever units are connected.
 
 // Writes the bytes to the standard error output, after what the units hold back;
 // failures are ignored.
-void writeErrorOutput(std::string_view bytes);
+void writeErrorOutput(Runtime& runtime, std::string_view bytes);
 
-// Closes the printer, then the console, each writing the line end it owes, and
-// ends the process with the status.
-[[noreturn]] void closeAllUnits(int status);
+// The stop: writes its message after the line end the console still owes.
+void stopProgram(Runtime& runtime);
 
-// The stop: shows its message and ends the program with status 0.
-[[noreturn]] void stopProgram();
+// Closes the printer, then the console, each writing the line end it owes; returns the
+// status to end with: status, or that of a report when closing fails.
+int closeRun(Runtime& runtime, int status);
 
-// The one way out with a run-time error report: the report goes to the standard error
-// output, and the units are closed as by closeAllUnits, but nothing they still fail to
-// write is reported, so that a run writes one report whatever its cause.
-[[noreturn]] void endWithReport(std::string_view report, int status);
+// The way out with a run-time error report: the report goes to the standard error
+// output, and the units are closed as by closeRun, but nothing they still fail to write
+// is reported, so that a run writes one report whatever its cause. Returns the exit
+// status that goes with the error.
+int endWithReport(Runtime& runtime, const RunTimeFault& fault);
+
+// The one boundary of a dialogue run: runs the body on the runtime; a run-time error
+// raised in it ends the run with its report. Returns the exit status.
+template <typename Body>
+int runToEnd(Runtime& runtime, Body&& body) {
+  try {
+    body();
+  } catch (const RunTimeFault& fault) {
+    return endWithReport(runtime, fault);
+  }
+  return closeRun(runtime, 0);
+}
 
 }  // namespace roofspan

@@ -1,7 +1,5 @@
 #include "textio/run_time_error.h"
 
-#include "textio/program_end.h"
-
 namespace roofspan {
 namespace {
 
@@ -25,7 +23,6 @@ constexpr ErrorText kErrors[] = {
     {ErrorCode::MultipleRadix, "F6302", Place::Read, "multiple radix specifiers", 1},
     {ErrorCode::IllegalRadix, "F6303", Place::Read, "illegal radix specifier", 1},
     {ErrorCode::TerminalOverflow, "F6407", Place::Read, "terminal buffer overflow", 1},
-    {ErrorCode::TooManyUnits, "F6418", Place::Write, "too many units connected", 1},
     {ErrorCode::WriteLocked, "F6421", Place::Write, "file read-only or locked against writing", 1},
     {ErrorCode::NoSpaceLeft, "F6422", Place::Write, "no space left on device", 1},
     {ErrorCode::ReadFailed, "F6500", Place::Read, "file not open for reading or file locked", 1},
@@ -75,10 +72,8 @@ std::size_t formatReport(ErrorCode code, std::string_view unitName, char (&repor
   return static_cast<std::size_t>(end - report);
 }
 
-void runTimeError(ErrorCode code, std::string_view unitName) {
-  char report[kReportSize];
-  std::size_t size = formatReport(code, unitName, report);
-  endWithReport(std::string_view(report, size), exitStatusOf(code));
+void raiseRunTimeError(ErrorCode code, std::string_view unitName) {
+  throw RunTimeFault(code, unitName);
 }
 
 }  // namespace roofspan

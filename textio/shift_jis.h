@@ -158,3 +158,47 @@ consteval ShiftJisText<N> sjis(const char8_t (&utf8)[N]) {
 }
 
 }  // namespace roofspan
+
+namespace roofspan {
+
+// A UTF-8 literal as a template argument, so that a text written once in the sources
+// can be had in both encodings.
+template <std::size_t N>
+struct Utf8Literal {
+  char8_t chars[N] = {};
+  // NOLINTNEXTLINE(google-explicit-constructor): written as the literal itself.
+  consteval Utf8Literal(const char8_t (&utf8)[N]) {
+    for (std::size_t i = 0; i < N; ++i) chars[i] = utf8[i];
+  }
+};
+
+namespace detail {
+
+template <std::size_t N>
+consteval ShiftJisText<N> utf8Bytes(const char8_t (&utf8)[N]) {
+  ShiftJisText<N> text;  // the same storage serves: bytes and their count
+  for (std::size_t i = 0; i + 1 < N; ++i) text.bytes[text.size++] = static_cast<char>(utf8[i]);
+  return text;
+}
+
+template <Utf8Literal kText>
+inline constexpr auto kUtf8Bytes = utf8Bytes(kText.chars);
+
+template <Utf8Literal kText>
+inline constexpr auto kShiftJisBytes = sjis(kText.chars);
+
+}  // namespace detail
+
+// One text in the two encodings the program writes: UTF-8 for the machine-readable
+// formats and the drawn pages, Shift-JIS for the records.
+struct TextForms {
+  std::string_view utf8;
+  std::string_view shiftJis;
+};
+
+// The text of a UTF-8 literal in both forms, the Shift-JIS one made while compiling.
+template <Utf8Literal kText>
+inline constexpr TextForms kTextForms = {detail::kUtf8Bytes<kText>.view(),
+                                         detail::kShiftJisBytes<kText>.view()};
+
+}  // namespace roofspan

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "pages/line_printer.h"
 #include "platform/device.h"
+#include "render/page.h"
 #include "render/renderers.h"
 
 namespace roofspan {

@@ -4,9 +4,6 @@
 
 namespace roofspan {
 
-// The Debian package that gives the printed pages their font.
-inline constexpr const char* kPageFontPackage = "fonts-ipafont-gothic";
-
 // The family of the font the pages are printed in, as fontconfig has it: IPAGothic
 // when installed, else the monospace font fontconfig gives for Japanese; empty when
 // there is neither.

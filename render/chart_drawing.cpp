@@ -1,4 +1,4 @@
-#include "commands/chart_drawing.h"
+#include "render/chart_drawing.h"
 
 #include <cairo-svg.h>
 #include <pango/pangocairo.h>
@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "pages/page_font.h"
+#include "render/page_font.h"
 
 namespace roofspan {
 namespace {
@@ -110,7 +110,7 @@ class Chart {
 
   void makeAxes() {
     if (rows().empty()) {
-      x_ = chart_.spanTable ? linearAxis(1, 12) : linearAxis(50, 800);
+      x_ = linearAxis(chart_.sequenceLow, chart_.sequenceHigh);
       y_ = linearAxis(0, 1);
       return;
     }
@@ -125,7 +125,7 @@ class Chart {
     }
     // Loads fall with the span by orders of magnitude: a logarithmic scale keeps the
     // long spans readable. Spans change little, and a negative value needs a linear one.
-    bool logarithmic = chart_.spanTable && low > 0;
+    bool logarithmic = chart_.logarithmicValues && low > 0;
     y_ = logarithmic ? logarithmicAxis(low, high) : linearAxis(std::min(low, 0.0), high);
   }
 
@@ -184,10 +184,8 @@ class Chart {
     cairo_set_line_width(cr_, 1);
     cairo_rectangle(cr_, kLeft, kTop, kRight - kLeft, kBottom - kTop);
     cairo_stroke(cr_);
-    bool span = chart_.spanTable;
-    text(span ? "スパン (m)" : "荷重 (kg/m2)", (kLeft + kRight) / 2, kBottom + 36, 13, 0.5);
-    std::string yLabel = span ? "許容荷重 (kg/m2" : "許容スパン (m";
-    yLabel += y_.logarithmic ? "、対数目盛)" : ")";
+    text(chart_.sequenceLabel, (kLeft + kRight) / 2, kBottom + 36, 13, 0.5);
+    std::string yLabel = chart_.valueLabel + (y_.logarithmic ? "、対数目盛)" : ")");
     text(yLabel, 24, (kTop + kBottom) / 2, 13, 0.5, 0.5, true);
   }
 

@@ -1,4 +1,4 @@
-#include "pages/pdf_renderer.h"
+#include "render/pdf_renderer.h"
 
 #include <cairo-pdf.h>
 #include <pango/pangocairo.h>
@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "pages/page_font.h"
+#include "render/page_font.h"
 #include "textio/utf8.h"
 
 namespace roofspan {

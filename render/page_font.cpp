@@ -1,4 +1,4 @@
-#include "pages/page_font.h"
+#include "render/page_font.h"
 
 #include <fontconfig/fontconfig.h>
 

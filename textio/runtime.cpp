@@ -1,0 +1,41 @@
+#include "textio/runtime.h"
+
+namespace roofspan {
+
+void startRuntime(Runtime& runtime, const Host& host) {
+  runtime.host = host;
+  runtime.order = WriteOrder{};
+  startUnit(runtime.console, runtime.order, "CON", host.console.output,
+            host.console.outputInBlocks);
+  // The program makes one connection of its own, the printer's on channel 6: the printer
+  // unit is made at the first connection and stays until the end.
+  runtime.printerConnected = false;
+  runtime.input = InputUnit{};
+  InputUnit& input = runtime.input;
+  input.device = host.console.input;
+  input.order = &runtime.order;
+  input.deviceInput = host.console.inputIsDevice;
+  input.terminalInput = host.console.inputIsTerminal;
+  input.fileInput = host.console.inputIsFile;
+  // With both standard handles on devices one console unit serves both directions.
+  input.shared = host.console.inputIsDevice && host.console.outputIsDevice;
+}
+
+OutputUnit& channelUnit(Runtime& runtime, int channel) {
+  return channel == kPrinterChannel && runtime.printerConnected ? runtime.printer : runtime.console;
+}
+
+void connectPrinter(Runtime& runtime) {
+  if (runtime.printerConnected) return;  // it goes on with its buffer and its flags
+  startUnit(runtime.printer, runtime.order, "PRN", runtime.host.printer,
+            runtime.host.printerInBlocks);
+  runtime.printerConnected = true;
+}
+
+void clearScreen(Runtime& runtime) { writeCharItems(runtime.console, {"\x1b", "[2J"}); }
+
+OutputUnit* connectedPrinter(Runtime& runtime) {
+  return runtime.printerConnected ? &runtime.printer : nullptr;
+}
+
+}  // namespace roofspan
