@@ -35,7 +35,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 [ -f "$BUILD_DIR/CMakeCache.txt" ] || cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$BUILD_DIR" -j "$(nproc)" --target roofspan roofspan_session_timer >/dev/null
+cmake --build "$BUILD_DIR" -j 6 --target roofspan roofspan_session_timer >/dev/null
 program=$(realpath "$BUILD_DIR/roofspan")
 timer=$BUILD_DIR/bench/roofspan_session_timer
 base=${BASE_BUILD_DIR:+$(realpath "$BASE_BUILD_DIR/roofspan")}
