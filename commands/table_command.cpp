@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "commands/check_formats.h"
+#include "commands/command_help.h"
 #include "commands/command_options.h"
 #include "commands/report_pdf.h"
 #include "commands/report_text.h"
@@ -11,6 +13,7 @@
 #include "platform/host.h"
 #include "platform/output_file.h"
 #include "platform/user_locale.h"
+#include "tables/case_check.h"
 #include "tables/table_model.h"
 #include "textio/run_time_error.h"
 
@@ -20,8 +23,8 @@ namespace {
 // Where a command's messages go.
 class CommandMessages {
  public:
-  CommandMessages(const TableSpec& table, OutputDevice& errorOutput)
-      : name_("roofspan " + std::string(table.command)), errorOutput_(errorOutput) {}
+  CommandMessages(std::string_view command, OutputDevice& errorOutput)
+      : name_("roofspan " + std::string(command)), errorOutput_(errorOutput) {}
 
   void line(std::string_view text) {
     std::string bytes = std::string(text) + "\n";
@@ -50,12 +53,45 @@ class CommandMessages {
   OutputDevice& errorOutput_;
 };
 
-// The whole output in the chosen format, made before anything is written.
-std::optional<std::string> formatted(const CommandOptions& options, const TableModel& model,
-                                     bool utf8, OutputDevice& errorOutput) {
+// Writes the bytes as the whole of the output named; 0, or 1 after saying why not.
+int writeOutput(CommandMessages& messages, const std::string& name, std::string_view bytes) {
+  std::string failure = writeWholeOutput(name, bytes);
+  if (failure.empty()) return 0;
+  std::string shown = name == "-" ? "standard output" : name;
+  messages.line(messages.name() + ": " + shown + ": " + failure);
+  return 1;
+}
+
+// A command's output: its bytes, or none when it could not be made (said already), and
+// the status it ends with once written.
+struct CommandOutput {
+  std::optional<std::string> bytes;
+  int status = 0;
+};
+
+// The one boundary of the commands: the options read, the output made (where a run-time
+// error of a row becomes its report and the status), then written whole.
+template <typename Help, typename Make>
+int runCommand(CommandMessages& messages, const ParsedOptions& parsed, Help help, Make make) {
+  if (parsed.options.help) return writeOutput(messages, "-", help());
+  if (!parsed.error.empty()) return messages.refuse(parsed.error);
+  CommandOutput output;
+  try {
+    output = make(parsed.options);
+  } catch (const RunTimeFault& fault) {
+    return messages.report(fault);
+  }
+  if (!output.bytes) return 1;  // the renderer has said why
+  const int written = writeOutput(messages, parsed.options.output, *output.bytes);
+  return written != 0 ? written : output.status;
+}
+
+// The table in the chosen format.
+std::optional<std::string> tableOutput(const CommandOptions& options, const TableModel& model,
+                                       bool utf8, OutputDevice& errorOutput) {
   switch (options.format) {
     case OutputFormat::Csv:
-      return tableCsv(model, options.bom);
+      return tableCsv(model, options.bom, options.meta);
     case OutputFormat::Json:
       return tableJson(model);
     case OutputFormat::Svg:
@@ -68,34 +104,35 @@ std::optional<std::string> formatted(const CommandOptions& options, const TableM
   return reportText(model, utf8);
 }
 
-// Writes the bytes as the whole of the output named; 0, or 1 after saying why not.
-int writeOutput(CommandMessages& messages, const std::string& name, std::string_view bytes) {
-  std::string failure = writeWholeOutput(name, bytes);
-  if (failure.empty()) return 0;
-  std::string shown = name == "-" ? "standard output" : name;
-  messages.line(messages.name() + ": " + shown + ": " + failure);
-  return 1;
-}
+// The status of a written check: 3 when a criterion does not hold.
+constexpr int kNotHeld = 3;
 
 }  // namespace
 
 int runTableCommand(const TableSpec& table, std::span<const char* const> arguments) {
   ignoreBrokenPipes();
-  CommandMessages messages(table, standardErrorOutput());
-  bool utf8 = userLocaleIsUtf8();
-  ParsedOptions parsed = parseOptions(table, arguments, utf8);
-  if (parsed.options.help) return writeOutput(messages, "-", optionsHelp(table));
-  if (!parsed.error.empty()) return messages.refuse(parsed.error);
-  const CommandOptions& options = parsed.options;
-  std::optional<TableModel> model;
-  try {
-    model = buildTableModel(table, options.section);
-  } catch (const RunTimeFault& fault) {
-    return messages.report(fault);
-  }
-  std::optional<std::string> output = formatted(options, *model, utf8, messages.errorOutput());
-  if (!output) return 1;  // the renderer has said why
-  return writeOutput(messages, options.output, *output);
+  CommandMessages messages(table.command, standardErrorOutput());
+  const bool utf8 = userLocaleIsUtf8();
+  return runCommand(
+      messages, parseOptions(table, arguments, utf8), [&] { return optionsHelp(table); },
+      [&](const CommandOptions& options) {
+        const TableModel model = buildTableModel(table, options.section, options.run);
+        return CommandOutput{tableOutput(options, model, utf8, messages.errorOutput())};
+      });
+}
+
+int runCheckCommand(std::span<const char* const> arguments) {
+  ignoreBrokenPipes();
+  CommandMessages messages("check", standardErrorOutput());
+  const bool utf8 = userLocaleIsUtf8();
+  return runCommand(messages, parseCheckOptions(arguments, utf8), &checkHelp,
+                    [&](const CommandOptions& options) {
+                      const DesignBasis& basis = options.run.basis;
+                      const CaseCheck check = checkCase(options.section, basis, options.span,
+                                                        options.load, options.support);
+                      return CommandOutput{checkOutput(options, check, utf8),
+                                           check.ok ? 0 : kNotHeld};
+                    });
 }
 
 }  // namespace roofspan
