@@ -35,9 +35,9 @@ inline constexpr Criterion kCriteria[5] = {
 // a simple beam holds by 単純梁 and 曲げ応力, a two-span continuous beam by ２連続梁 and
 // 曲げ応力, a cantilever by 片持ち梁 and 同左応力.
 inline constexpr SupportSpec kSupportPairs[kSupports] = {
-    {.key = "simple", .head = "単純梁", .deflection = 1, .stress = 3},
-    {.key = "continuous", .head = "２連続梁", .deflection = 2, .stress = 3},
-    {.key = "cantilever", .head = "片持ち梁", .deflection = 4, .stress = 5},
+    {.key = "simple", .head = kCriteria[0].head.utf8, .deflection = 1, .stress = 3},
+    {.key = "continuous", .head = kCriteria[1].head.utf8, .deflection = 2, .stress = 3},
+    {.key = "cantilever", .head = kCriteria[3].head.utf8, .deflection = 4, .stress = 5},
 };
 
 // Criterion i as a column of a table whose criteria are fields of the kind, width and
