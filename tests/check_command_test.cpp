@@ -119,7 +119,7 @@ TEST(CheckCommand, JsonAndCsvCarryTheCaseTheSectionAndTheBasis) {
   EXPECT_EQ(rows[15], "continuous,bending_stress,曲げ応力 (1400Kg/cm2),stress,497,3.864,0.604,OK,yes");
 }
 
-TEST(CheckCommand, DoneWhenSiAndTheBasisAsTheIssueRunsThem) {
+TEST(CheckCommand, SiAndTheBasisAsANewUserRunsThem) {
   // The first row's simple-beam load: the stored 10752.0 kg/m2 x 9.80665 = 105441.1008.
   ChildResult si = command({"span", "--ix", "200", "--zx", "40", "--units", "si", "--format", "csv"});
   EXPECT_EQ(si.status, 0) << si.errorOutput;
@@ -221,7 +221,7 @@ TEST(CheckCommand, TheChartDrawsEachSupportsGoverningLineBold) {
   const std::string drawing = dir.read("span.svg");
   // Five criteria thin, three governing lines bold, and the legend's three bold samples.
   EXPECT_EQ(countOf(drawing, "stroke-width:3.5;"), 6u);
-  EXPECT_EQ(countOf(drawing, "stroke-width:1;"), 5u + 6u) << "and the frame and six legend samples";
+  EXPECT_EQ(countOf(drawing, "stroke-width:1;"), 5u + 1u + 5u) << "the frame, the legend's thin samples";
 }
 
 }  // namespace
