@@ -131,8 +131,8 @@ std::string checkCsv(const CommandOptions& options, const CaseCheck& check) {
   if (options.meta) {
     std::vector<MetaRow> rows = sectionAndBasisRows(options.section, basis);
     rows.push_back({"span (m)", shortestDecimal(options.span)});
-    rows.push_back({"load (" + std::string(loadUnit(basis.units)) + ")",
-                    shortestDecimal(options.load)});
+    rows.push_back(
+        {"load (" + std::string(loadUnit(basis.units)) + ")", shortestDecimal(options.load)});
     appendMetaRows(csv, rows);
   }
   appendCsvRow(csv, {"support", "criterion", "heading", "kind",
@@ -141,9 +141,10 @@ std::string checkCsv(const CommandOptions& options, const CaseCheck& check) {
   std::string support;
   for (const CriterionText& c : criterionTexts(check, basis)) {
     if (!c.support.empty()) support = c.support;
-    appendCsvRow(csv, {support, c.key, c.heading, c.kind, c.allowableLoad == "-" ? "" : c.allowableLoad,
-                       c.allowableSpan, c.utilisation == "-" ? "" : c.utilisation, c.result,
-                       c.governs ? "yes" : ""});
+    appendCsvRow(csv,
+                 {support, c.key, c.heading, c.kind, c.allowableLoad == "-" ? "" : c.allowableLoad,
+                  c.allowableSpan, c.utilisation == "-" ? "" : c.utilisation, c.result,
+                  c.governs ? "yes" : ""});
   }
   return csv;
 }

@@ -66,9 +66,8 @@ constexpr OptionName kOptionNames[] = {
 
 // The options that change the basis the rows are computed on; the report as printed
 // refuses them.
-constexpr Option kBasisOptions[] = {Option::Units, Option::Deflection,
-                                    Option::CantileverDeflection, Option::AllowableStress,
-                                    Option::Modulus};
+constexpr Option kBasisOptions[] = {Option::Units, Option::Deflection, Option::CantileverDeflection,
+                                    Option::AllowableStress, Option::Modulus};
 
 // The first name of the option, as messages name it.
 std::string_view nameOf(Option option) {
@@ -126,7 +125,8 @@ bool readsWhole(std::string_view text) {
 // A comma ends the field's number, where a user of a decimal comma means a point: the
 // value with a point instead, when that is a number, else with the commas left out.
 std::string commaRefusal(std::string_view option, std::string_view value) {
-  std::string line = std::string(option) + ": '" + std::string(value) + "': a comma ends the number";
+  std::string line =
+      std::string(option) + ": '" + std::string(value) + "': a comma ends the number";
   std::string point(value);
   std::string without;
   for (char& c : point) {
@@ -181,8 +181,8 @@ std::optional<std::string> readLimit(std::string_view option, std::string_view v
   if (!(read >= kLeastDeflectionLimit && read <= kMostDeflectionLimit) ||
       read != std::floor(read)) {
     return refusal(option, value,
-                   "is not a whole number from " + std::to_string(kLeastDeflectionLimit) +
-                       " to " + std::to_string(kMostDeflectionLimit));
+                   "is not a whole number from " + std::to_string(kLeastDeflectionLimit) + " to " +
+                       std::to_string(kMostDeflectionLimit));
   }
   stored = static_cast<std::int32_t>(read);
   return std::nullopt;
@@ -381,7 +381,8 @@ class OptionReader {
         return std::string(nameOf(option)) + ": only --format csv takes it";
       }
     }
-    const bool printed = options.format == OutputFormat::Text || options.format == OutputFormat::Pdf;
+    const bool printed =
+        options.format == OutputFormat::Text || options.format == OutputFormat::Pdf;
     if (command_ == Command::Table && printed) {
       for (Option option : kBasisOptions) {
         if (given(option) && (option != Option::Units || options.run.basis.units != Units::Kgf)) {

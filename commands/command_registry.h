@@ -12,8 +12,8 @@ namespace roofspan {
 // program's dispatch and its help are made from these.
 struct CommandSpec {
   std::string_view word;
-  std::string synopsis;      // what follows "roofspan <word> " in the usage
-  std::string_view summary;  // a line of the program's help
+  std::string synopsis;              // what follows "roofspan <word> " in the usage
+  std::string_view summary;          // a line of the program's help
   const TableSpec* table = nullptr;  // the table a table command writes
   int (*run)(const CommandSpec& command, std::span<const char* const> arguments) = nullptr;
 };

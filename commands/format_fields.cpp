@@ -119,9 +119,9 @@ std::string jsonText(const nlohmann::ordered_json& json) {
 std::string sectionLine(const SectionText& section) {
   std::string line = section.nameUtf8;
   if (!line.empty()) line += "   ";
-  return line + "t = " + readableNumber(section.thickness.text) + " mm   Ix = " +
-         readableNumber(section.ix.text) + " cm4/m   Zx = " + readableNumber(section.zx.text) +
-         " cm3/m";
+  return line + "t = " + readableNumber(section.thickness.text) +
+         " mm   Ix = " + readableNumber(section.ix.text) +
+         " cm4/m   Zx = " + readableNumber(section.zx.text) + " cm3/m";
 }
 
 std::string basisLine(const DesignBasis& basis) {

@@ -30,8 +30,8 @@ ChartData chartData(const TableModel& model) {
   const ChartSpec& spec = table.chart;
   chart.sequenceLabel = std::string(spec.sequenceName) + " (" +
                         std::string(columnUnit(table.columns[0], basis.units)) + ")";
-  chart.valueLabel = std::string(spec.valueName) + " (" +
-                     std::string(columnUnit(table.columns[1], basis.units));
+  chart.valueLabel =
+      std::string(spec.valueName) + " (" + std::string(columnUnit(table.columns[1], basis.units));
   chart.sequenceLow = spec.sequenceLow;
   chart.sequenceHigh = spec.sequenceHigh;
   chart.logarithmicValues = spec.logarithmicValues;

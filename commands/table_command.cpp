@@ -125,14 +125,13 @@ int runCheckCommand(std::span<const char* const> arguments) {
   ignoreBrokenPipes();
   CommandMessages messages("check", standardErrorOutput());
   const bool utf8 = userLocaleIsUtf8();
-  return runCommand(messages, parseCheckOptions(arguments, utf8), &checkHelp,
-                    [&](const CommandOptions& options) {
-                      const DesignBasis& basis = options.run.basis;
-                      const CaseCheck check = checkCase(options.section, basis, options.span,
-                                                        options.load, options.support);
-                      return CommandOutput{checkOutput(options, check, utf8),
-                                           check.ok ? 0 : kNotHeld};
-                    });
+  return runCommand(
+      messages, parseCheckOptions(arguments, utf8), &checkHelp, [&](const CommandOptions& options) {
+        const DesignBasis& basis = options.run.basis;
+        const CaseCheck check =
+            checkCase(options.section, basis, options.span, options.load, options.support);
+        return CommandOutput{checkOutput(options, check, utf8), check.ok ? 0 : kNotHeld};
+      });
 }
 
 }  // namespace roofspan

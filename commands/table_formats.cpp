@@ -31,8 +31,10 @@ std::vector<std::string> headerRow(const TableModel& model) {
   for (const ColumnSpec& column : model.table->columns) {
     header.push_back(columnHeading(column, model.run.basis));
   }
-  for (const SupportSpec& support : model.table->supports) header.push_back(governingHeading(support));
-  for (const SupportSpec& support : model.table->supports) header.push_back(governedByHeading(support));
+  for (const SupportSpec& support : model.table->supports)
+    header.push_back(governingHeading(support));
+  for (const SupportSpec& support : model.table->supports)
+    header.push_back(governedByHeading(support));
   return header;
 }
 
@@ -71,8 +73,11 @@ Json valueJson(const ColumnSpec& column, const TableCell& cell, const PrintedVal
 Json governingJson(const TableModel& model, std::size_t r, std::size_t s) {
   const GoverningValue& governing = model.governing[r][s];
   const ColumnSpec& column = model.table->columns[governing.column];
-  if (!governing.known) return {{"printed", fieldText(column, model.printed[r][governing.column])},
-                                {"value", nullptr}, {"overflow", true}, {"by", nullptr}};
+  if (!governing.known)
+    return {{"printed", fieldText(column, model.printed[r][governing.column])},
+            {"value", nullptr},
+            {"overflow", true},
+            {"by", nullptr}};
   Json json = valueJson(column, model.rows[r][governing.column], model.printed[r][governing.column],
                         "value");
   json["by"] = criterionKind(model.table->supports[s], governing.column);

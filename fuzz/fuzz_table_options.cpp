@@ -68,8 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // An argument ends at its first NUL byte.
   if (std::size_t end = value.find('\0'); end != std::string::npos) value.resize(end);
   const char* arguments[] = {"--ix", value.c_str(), "--zx", "1"};
-  roofspan::ParsedOptions parsed =
-      roofspan::parseOptions(roofspan::kSpanTable, arguments, false);
+  roofspan::ParsedOptions parsed = roofspan::parseOptions(roofspan::kSpanTable, arguments, false);
   bool whole = readWhole(value);
   FieldRead field = whole ? dialogueReads(value) : FieldRead{};
   if (parsed.error.empty()) {
@@ -81,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fail("stored another value", value);
     }
   } else {
-    if (whole && field.ok && field.value > 0.0f) fail("refused a value the field takes whole", value);
+    if (whole && field.ok && field.value > 0.0f)
+      fail("refused a value the field takes whole", value);
     if (parsed.error.rfind("--ix: '" + value + "'", 0) != 0)
       fail("the error names another value", value);
   }

@@ -224,7 +224,8 @@ class Chart {
       drawing = true;
       ++points;
     }
-    if (points == 1 && rows().size() == 1) cairo_arc(cr_, px(value(0, 0)), py(valueOf(0)), 2.5, 0, 2 * M_PI);
+    if (points == 1 && rows().size() == 1)
+      cairo_arc(cr_, px(value(0, 0)), py(valueOf(0)), 2.5, 0, 2 * M_PI);
     cairo_stroke(cr_);
     cairo_restore(cr_);
   }

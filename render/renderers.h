@@ -33,7 +33,7 @@ inline constexpr std::size_t kChartSupports = 3;
 struct ChartData {
   std::string title;  // UTF-8, as are all the texts
   std::string section;
-  std::string basis;  // the line under the section
+  std::string basis;          // the line under the section
   std::string sequenceLabel;  // the horizontal axis, with its unit
   std::string valueLabel;     // the vertical axis, with its unit but no closing parenthesis
   double sequenceLow = 0;     // the horizontal axis of a chart without rows
@@ -43,7 +43,7 @@ struct ChartData {
   std::vector<std::array<double, kChartColumns>> rows;
   std::array<std::string, kChartSupports> governingHeadings;
   std::array<std::size_t, kChartSupports> governingColumns{};  // whose colour each takes
-  std::vector<std::array<double, kChartSupports>> governing;  // row by row
+  std::vector<std::array<double, kChartSupports>> governing;   // row by row
 };
 
 // The drawing services of the loadable module (cairo, Pango, fontconfig): loaded when

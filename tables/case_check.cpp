@@ -14,11 +14,10 @@ std::optional<std::uint64_t> utilisationThousandths(float load, std::int32_t all
   const auto m = static_cast<unsigned __int128>(std::ldexp(fraction, 24));
   e -= 24;
   if (e > 29) return std::nullopt;  // 2^53 or more: the thousandths pass 2^63
-  if (e < -90) return 1;  // a load of less than 2^-66 takes a thousandth, rounded up
+  if (e < -90) return 1;            // a load of less than 2^-66 takes a thousandth, rounded up
   const unsigned __int128 numerator = e >= 0 ? (1000 * m) << e : 1000 * m;
-  const unsigned __int128 denominator =
-      e >= 0 ? static_cast<unsigned __int128>(allowable)
-             : static_cast<unsigned __int128>(allowable) << -e;
+  const unsigned __int128 denominator = e >= 0 ? static_cast<unsigned __int128>(allowable)
+                                               : static_cast<unsigned __int128>(allowable) << -e;
   return static_cast<std::uint64_t>((numerator + denominator - 1) / denominator);
 }
 

@@ -15,7 +15,7 @@ namespace roofspan {
 // load-based table's allowable span at the load, and the load's utilisation of the
 // allowable load.
 struct CriterionCheck {
-  std::size_t column = 0;  // the criterion's column, the same in both tables
+  std::size_t column = 0;          // the criterion's column, the same in both tables
   std::int32_t allowableLoad = 0;  // in the basis's units, as the span table gives it
   float allowableSpan = 0.0f;      // m, as the load table stores it
   // The load over the allowable load in thousandths, rounded up, so that 1.000 or less

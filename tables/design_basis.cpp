@@ -35,7 +35,9 @@ float nearestSingle(float value, std::int64_t multiplier, std::int64_t divisor) 
   if (!std::isfinite(candidate)) return candidate;
   // The quotient's rounding to a double can carry it across a point halfway between
   // two floats; the neighbour nearer the exact quotient is then the one.
-  const auto miss = [&](float f) { return std::fabs(static_cast<double>(f) * denominator - numerator); };
+  const auto miss = [&](float f) {
+    return std::fabs(static_cast<double>(f) * denominator - numerator);
+  };
   float nearest = candidate;
   for (float neighbour : {std::nextafter(candidate, -std::numeric_limits<float>::infinity()),
                           std::nextafter(candidate, std::numeric_limits<float>::infinity())}) {
@@ -105,8 +107,7 @@ std::int32_t wholeLoad(float kgfLoad, Units units) {
 }
 
 float kgfLoad(float load, Units units) {
-  return units == Units::Kgf ? load
-                             : nearestSingle(load, kGravityDenominator, kGravityNumerator);
+  return units == Units::Kgf ? load : nearestSingle(load, kGravityDenominator, kGravityNumerator);
 }
 
 std::int32_t leastLoad(Units units) { return units == Units::Kgf ? 50 : 500; }

@@ -42,9 +42,9 @@ struct RowBasis {
   Units units = Units::Kgf;
   float modulus = kElasticModulus;           // E, kg/cm2
   float allowableStress = kAllowableStress;  // fa, kg/cm2
-  float simpleFactor = 15.0f;      // 5 N / 100: 5wL^4/384EI = L/N, w = W/100
-  float twoSpanFactor = 9.0f;      // 3 N / 100, the program's two-span factor
-  float cantileverFactor = 4.0f;   // 800 / Nc: wL^4/8EI = L/Nc
+  float simpleFactor = 15.0f;                // 5 N / 100: 5wL^4/384EI = L/N, w = W/100
+  float twoSpanFactor = 9.0f;                // 3 N / 100, the program's two-span factor
+  float cantileverFactor = 4.0f;             // 800 / Nc: wL^4/8EI = L/Nc
 };
 
 // The row operands of the basis. A stress or modulus given in SI is taken as
@@ -60,9 +60,9 @@ double shownModulus(const DesignBasis& basis);
 std::string basisNumber(double value);
 
 // The units' names and unit texts.
-std::string_view unitsName(Units units);          // "kgf", "si"
-std::string_view loadUnit(Units units);           // "kg/m2", "N/m2"
-std::string_view stressUnit(Units units);         // "kg/cm2", "N/mm2"
+std::string_view unitsName(Units units);   // "kgf", "si"
+std::string_view loadUnit(Units units);    // "kg/m2", "N/m2"
+std::string_view stressUnit(Units units);  // "kg/cm2", "N/mm2"
 
 // A stored single-precision load in kg/m2 as a whole load in the units, truncated
 // toward zero: in SI the exact product with 9.80665, never rounded up. A magnitude of

@@ -141,9 +141,7 @@ LoadRow computeLoadRow(float load, float ix, float zx, const RowBasis& basis) {
   return loadRowInExtended(load, ix, zx, basis);
 }
 
-const LoadSequence& loadSequence(Units units) {
-  return units == Units::Si ? kSiLoads : kKgfLoads;
-}
+const LoadSequence& loadSequence(Units units) { return units == Units::Si ? kSiLoads : kKgfLoads; }
 
 void runLoadRows(float ix, float zx, LoadRowWriter& writer, const RowBasis& basis) {
   const bool si = basis.units == Units::Si;

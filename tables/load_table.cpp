@@ -118,8 +118,7 @@ TableRowsEnd runRows(const PlateSection& section, const TableRun& run, TableRowS
 
 // The row at a load in the basis's units, as the table's row of that load.
 TableRow rowAt(const PlateSection& section, const DesignBasis& basis, float load) {
-  LoadRow row =
-      computeLoadRow(kgfLoad(load, basis.units), section.ix, section.zx, rowBasis(basis));
+  LoadRow row = computeLoadRow(kgfLoad(load, basis.units), section.ix, section.zx, rowBasis(basis));
   row.load = truncateToInteger(load);
   return cellsOf(row);
 }

@@ -114,14 +114,15 @@ float spanInCentimetres(float metres) {
 }
 
 TableRow rowAt(const PlateSection& section, const DesignBasis& basis, float metres) {
-  return cellsOf(computeSpanRow(spanInCentimetres(metres), section.ix, section.zx, rowBasis(basis)));
+  return cellsOf(
+      computeSpanRow(spanInCentimetres(metres), section.ix, section.zx, rowBasis(basis)));
 }
 
 std::string rowRule(const TableRun& run) {
   if (run.allRows) return "spans from 1.00 m to 12.00 m by 0.10 m, every one (--all-rows)";
   return "spans from 1.00 m by 0.10 m while the simple-beam load is " +
-         std::to_string(leastLoad(run.basis.units)) + " " +
-         std::string(loadUnit(run.basis.units)) + " or more, to 12.00 m at most";
+         std::to_string(leastLoad(run.basis.units)) + " " + std::string(loadUnit(run.basis.units)) +
+         " or more, to 12.00 m at most";
 }
 
 }  // namespace

@@ -92,8 +92,8 @@ GoverningValue governingValue(const TableSpec& table, const TableRow& row,
   if (integers && saturatedInteger(row[d].integer) && row[d].integer == row[s].integer) {
     return {d, false};
   }
-  const bool stressSmaller = cellNumber(table.columns[s], row[s]) <
-                             cellNumber(table.columns[d], row[d]);
+  const bool stressSmaller =
+      cellNumber(table.columns[s], row[s]) < cellNumber(table.columns[d], row[d]);
   return {stressSmaller ? s : d, true};
 }
 

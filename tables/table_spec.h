@@ -28,10 +28,10 @@ enum class ColumnLimit { None, Deflection, CantileverDeflection, Stress };
 
 // One column of a table: how the report writes it and how the other formats name it.
 struct ColumnSpec {
-  std::string_view key;   // stable English key of the machine-readable formats
-  TextForms head;         // the first line of the report's column heads
-  std::string_view tag;   // the second line: the criterion, or the sequence's unit
-  int tagOverhang = 0;    // columns the tag reaches past the end of the head above it
+  std::string_view key;  // stable English key of the machine-readable formats
+  TextForms head;        // the first line of the report's column heads
+  std::string_view tag;  // the second line: the criterion, or the sequence's unit
+  int tagOverhang = 0;   // columns the tag reaches past the end of the head above it
   Quantity quantity = Quantity::Load;
   ColumnLimit limit = ColumnLimit::None;
   ElementKind kind = ElementKind::Integer;  // the report's field: Integer or Fixed

@@ -58,11 +58,10 @@ TEST(CheckCommand, EachCriterionOfTheSupportWithItsUtilisation) {
             "self-weight not included");
   EXPECT_EQ(lines[3], "case:    span 3 m   load 300 kg/m2");
   // 300 / 398 = 0.75377 and 300 / 497 = 0.60362, rounded up; the smaller load governs.
-  EXPECT_EQ(wordsOf(lines[6]),
-            (std::vector<std::string>{"simple", "単純梁", "(L/300)", "*", "398", "3.297", "0.754",
-                                      "OK"}));
-  EXPECT_EQ(wordsOf(lines[7]), (std::vector<std::string>{"曲げ応力", "(1400Kg/cm2)", "497",
-                                                         "3.864", "0.604", "OK"}));
+  EXPECT_EQ(wordsOf(lines[6]), (std::vector<std::string>{"simple", "単純梁", "(L/300)", "*", "398",
+                                                         "3.297", "0.754", "OK"}));
+  EXPECT_EQ(wordsOf(lines[7]),
+            (std::vector<std::string>{"曲げ応力", "(1400Kg/cm2)", "497", "3.864", "0.604", "OK"}));
   EXPECT_EQ(lines.back(), "result: OK");
 
   // 400 kg/m2 is more than 398: not held, status 3.
@@ -78,8 +77,8 @@ TEST(CheckCommand, EachCriterionOfTheSupportWithItsUtilisation) {
 }
 
 TEST(CheckCommand, JsonAndCsvCarryTheCaseTheSectionAndTheBasis) {
-  ChildResult json = command({"check", "--ix", "200", "--zx", "40", "--span", "3", "--load", "300",
-                              "--format", "json"});
+  ChildResult json = command(
+      {"check", "--ix", "200", "--zx", "40", "--span", "3", "--load", "300", "--format", "json"});
   nlohmann::json check = nlohmann::json::parse(json.output);
   EXPECT_EQ(check["section"]["ix"], 200.0);
   EXPECT_EQ(check["basis"]["deflection"], 300);
@@ -116,12 +115,14 @@ TEST(CheckCommand, JsonAndCsvCarryTheCaseTheSectionAndTheBasis) {
   // 300 / 663 = 0.45249 rounded up; (384 x 2.1E6 x 200 / (9 x 300))^(1/3) = 390.86 cm.
   EXPECT_EQ(rows[14], "continuous,two_span,２連続梁 (L/300),deflection,663,3.909,0.453,OK,");
   // 300 / 497 = 0.604; (800 x 1400 x 40 / 300)^(1/2) cm as before; 497 is less than 663.
-  EXPECT_EQ(rows[15], "continuous,bending_stress,曲げ応力 (1400Kg/cm2),stress,497,3.864,0.604,OK,yes");
+  EXPECT_EQ(rows[15],
+            "continuous,bending_stress,曲げ応力 (1400Kg/cm2),stress,497,3.864,0.604,OK,yes");
 }
 
 TEST(CheckCommand, SiAndTheBasisAsANewUserRunsThem) {
   // The first row's simple-beam load: the stored 10752.0 kg/m2 x 9.80665 = 105441.1008.
-  ChildResult si = command({"span", "--ix", "200", "--zx", "40", "--units", "si", "--format", "csv"});
+  ChildResult si =
+      command({"span", "--ix", "200", "--zx", "40", "--units", "si", "--format", "csv"});
   EXPECT_EQ(si.status, 0) << si.errorOutput;
   const std::vector<std::string> rows = linesOf(si.output, CRLF);
   EXPECT_EQ(rows[0].substr(0, rows[0].find(",単純梁 決定値")),
@@ -133,8 +134,8 @@ TEST(CheckCommand, SiAndTheBasisAsANewUserRunsThem) {
 
   // The load table on L/200: the simple beam's span at 50 kg/m2 is
   // (384 x 2.1E6 x 100 / (50 x 10))^(1/3) cm, 5.443 m.
-  ChildResult load = command({"load", "--ix", "100", "--zx", "20", "--deflection", "200",
-                              "--format", "json"});
+  ChildResult load =
+      command({"load", "--ix", "100", "--zx", "20", "--deflection", "200", "--format", "json"});
   EXPECT_EQ(load.status, 0) << load.errorOutput;
   nlohmann::json table = nlohmann::json::parse(load.output);
   EXPECT_EQ(table["basis"]["deflection"], 200);
@@ -152,8 +153,8 @@ TEST(CheckCommand, SiAndTheBasisAsANewUserRunsThem) {
 
 TEST(CheckCommand, SiTablesHaveTheirOwnSequenceAndStopRule) {
   // The SI load table: 500 to 8000 N/m2 by 100.
-  ChildResult load = command({"load", "--ix", "100", "--zx", "20", "--units", "si", "--format",
-                              "json"});
+  ChildResult load =
+      command({"load", "--ix", "100", "--zx", "20", "--units", "si", "--format", "json"});
   EXPECT_EQ(load.status, 0) << load.errorOutput;
   nlohmann::json table = nlohmann::json::parse(load.output);
   ASSERT_EQ(table["rows"].size(), 76u);
@@ -168,8 +169,8 @@ TEST(CheckCommand, SiTablesHaveTheirOwnSequenceAndStopRule) {
 
   // Ix 1608 holds 50 kg/m2 at 12.00 m, which is 490.3 N/m2: the SI table stops below 500.
   ChildResult kgf = command({"span", "--ix", "1608", "--zx", "300", "--format", "json"});
-  ChildResult si = command({"span", "--ix", "1608", "--zx", "300", "--units", "si", "--format",
-                            "json"});
+  ChildResult si =
+      command({"span", "--ix", "1608", "--zx", "300", "--units", "si", "--format", "json"});
   EXPECT_EQ(nlohmann::json::parse(kgf.output)["rows"].size(), 111u);
   EXPECT_EQ(nlohmann::json::parse(kgf.output)["stopped"], "the last span, 12.00 m");
   nlohmann::json siTable = nlohmann::json::parse(si.output);
@@ -180,8 +181,8 @@ TEST(CheckCommand, SiTablesHaveTheirOwnSequenceAndStopRule) {
 TEST(CheckCommand, AllRowsRunTheSpanTableToTwelveMetresAndSaySo) {
   // Ix 200: from 6.00 m the simple-beam load is below 50 kg/m2; with --all-rows the rows
   // go on to 12.00 m, where it is 384 x 2.1E6 x 200 / (15 x 1200^3) = 6.2.
-  ChildResult json = command({"span", "--ix", "200", "--zx", "40", "--all-rows", "--format",
-                              "json"});
+  ChildResult json =
+      command({"span", "--ix", "200", "--zx", "40", "--all-rows", "--format", "json"});
   EXPECT_EQ(json.status, 0) << json.errorOutput;
   nlohmann::json table = nlohmann::json::parse(json.output);
   ASSERT_EQ(table["rows"].size(), 111u);
@@ -191,8 +192,8 @@ TEST(CheckCommand, AllRowsRunTheSpanTableToTwelveMetresAndSaySo) {
   EXPECT_EQ(table["stopped"],
             "the last span, 12.00 m (--all-rows); simple-beam load below 50 kg/m2 from 6.00 m");
 
-  ChildResult csv = command({"span", "--ix", "200", "--zx", "40", "--all-rows", "--format", "csv",
-                             "--meta"});
+  ChildResult csv =
+      command({"span", "--ix", "200", "--zx", "40", "--all-rows", "--format", "csv", "--meta"});
   const std::vector<std::string> rows = linesOf(csv.output, CRLF);
   EXPECT_EQ(rows[0], "table,span");
   EXPECT_EQ(rows[11], "rows,\"spans from 1.00 m to 12.00 m by 0.10 m, every one (--all-rows)\"");
@@ -221,7 +222,8 @@ TEST(CheckCommand, TheChartDrawsEachSupportsGoverningLineBold) {
   const std::string drawing = dir.read("span.svg");
   // Five criteria thin, three governing lines bold, and the legend's three bold samples.
   EXPECT_EQ(countOf(drawing, "stroke-width:3.5;"), 6u);
-  EXPECT_EQ(countOf(drawing, "stroke-width:1;"), 5u + 1u + 5u) << "the frame, the legend's thin samples";
+  EXPECT_EQ(countOf(drawing, "stroke-width:1;"), 5u + 1u + 5u)
+      << "the frame, the legend's thin samples";
 }
 
 }  // namespace

@@ -22,9 +22,9 @@ TEST(CommandLine, HelpTellsHowToUseTheProgram) {
   ChildResult run = runWith({"--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.output.rfind("Usage: roofspan", 0), 0u) << run.output;
-  for (const char* topic : {"roofspan < answers.txt", "4> report.prn", "lp", "--print-to FILE",
-                            "--print-raw", "fonts-ipafont-gothic", "Exit status",
-                            "roofspan check", "--units si"}) {
+  for (const char* topic :
+       {"roofspan < answers.txt", "4> report.prn", "lp", "--print-to FILE", "--print-raw",
+        "fonts-ipafont-gothic", "Exit status", "roofspan check", "--units si"}) {
     EXPECT_NE(run.output.find(topic), std::string::npos) << topic;
   }
   // The span table's range as its rule says, not a range it seldom reaches.
@@ -56,7 +56,8 @@ TEST(CommandLine, AnyOtherArgumentIsOneLineNamingItAndAHintWithStatusTwo) {
       {{"--print-to"}, "--print-to: no file given"},
       {{"--print-to", ""}, "--print-to: no file given"},
       {{"--print-to="}, "--print-to: no file given"},
-      {{"--print-raw", "--print-to", "x.pdf"}, "--print-raw: takes no other argument ('--print-to')"},
+      {{"--print-raw", "--print-to", "x.pdf"},
+       "--print-raw: takes no other argument ('--print-to')"},
       {{"--print-to", "x.pdf", "--print-raw"},
        "--print-to: takes one file and no other argument ('--print-raw')"},
       {{"--print-to=x.pdf", "y"}, "--print-to: takes one file and no other argument ('y')"},
@@ -81,8 +82,7 @@ TEST(CommandLine, HelpAndVersionTellAWriteTheyLoseInOneLine) {
        "No space left on device"},
       // Started with SIGPIPE at its default, as a shell starts it: the program must not
       // die of the reader that has gone.
-      {"a reader that has gone", [](ChildOptions& o) { o.outputPipeClosed = true; },
-       "Broken pipe"},
+      {"a reader that has gone", [](ChildOptions& o) { o.outputPipeClosed = true; }, "Broken pipe"},
   };
   for (const auto& output : outputs) {
     for (const char* argument : {"--help", "--version"}) {

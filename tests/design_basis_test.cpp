@@ -2,6 +2,8 @@
 // formulas, in double precision with the same rounding steps (each quotient rounded,
 // each stored value rounded to single precision) and exact whole-number arithmetic for
 // the truncations: nothing of the program's row code.
+#include "tables/design_basis.h"
+
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "tables/case_check.h"
-#include "tables/design_basis.h"
 #include "tables/load_table.h"
 #include "tables/span_table.h"
 #include "tables/table_model.h"
@@ -62,8 +63,8 @@ struct Section {
   float ix, zx;
 };
 
-const Section kSections[] = {{200, 40},   {100, 20},  {1608, 300},   {0.931f, 1},
-                             {365, 1},    {9461, 150}, {55000, 1000}, {3e7f, 2.1e7f}};
+const Section kSections[] = {{200, 40}, {100, 20},   {1608, 300},   {0.931f, 1},
+                             {365, 1},  {9461, 150}, {55000, 1000}, {3e7f, 2.1e7f}};
 
 // A load in kg/m2 as a whole load in the units: in SI the exact product with 980665 /
 // 100000, truncated toward zero, here by a double quotient put right with exact
@@ -103,14 +104,14 @@ TableRow expectedSpanRow(int l, const Section& s, const Basis& b) {
   const double a = b.modulus * s.ix;
   const double bb = a * 384.0;
   const double f = b.stress * s.zx;
-  const float loads[5] = {static_cast<float>(bb / (l3 * k.simple)),
-                          static_cast<float>(bb / (l3 * k.twoSpan)),
-                          static_cast<float>(f * 800.0 / l2),
-                          static_cast<float>((a / l3) * k.cantilever),
-                          static_cast<float>(((f * 2.0) / l2) * 100.0)};
+  const float loads[5] = {
+      static_cast<float>(bb / (l3 * k.simple)), static_cast<float>(bb / (l3 * k.twoSpan)),
+      static_cast<float>(f * 800.0 / l2), static_cast<float>((a / l3) * k.cantilever),
+      static_cast<float>(((f * 2.0) / l2) * 100.0)};
   TableRow row;
   row[0].real = static_cast<float>(l / 100.0);
-  for (int i = 0; i < 5; ++i) row[i + 1].integer = saturated(expectedWhole(loads[i], b.given.units));
+  for (int i = 0; i < 5; ++i)
+    row[i + 1].integer = saturated(expectedWhole(loads[i], b.given.units));
   return row;
 }
 
@@ -211,8 +212,7 @@ TEST(DesignBasis, SpanRowsOfSectionsBasesAndUnits) {
           ++expectedRows;
         }
         EXPECT_EQ(model.rows.size(), expectedRows) << where;
-        EXPECT_EQ(model.end.end,
-                  passed && !allRows ? TableEnd::LeastLoad : TableEnd::LastSpan)
+        EXPECT_EQ(model.end.end, passed && !allRows ? TableEnd::LeastLoad : TableEnd::LastSpan)
             << where;
         EXPECT_EQ(model.end.ruleRows, aboveLeast) << where;
         expectGoverning(model, where);
@@ -322,8 +322,7 @@ TEST(CheckCase, AtATableRowTheUtilisationIsOneAndOneStepPastIsNotHeld) {
           ASSERT_EQ(at.supports.size(), 1u);
           const SupportCheck& check = at.supports[0];
           EXPECT_TRUE(at.ok) << where;
-          const CriterionCheck& criterion =
-              check.criteria[governing == support.deflection ? 0 : 1];
+          const CriterionCheck& criterion = check.criteria[governing == support.deflection ? 0 : 1];
           EXPECT_EQ(criterion.allowableLoad, row[governing].integer) << where;
           EXPECT_EQ(criterion.thousandths, 1000u) << where;
           EXPECT_EQ(check.governing.column, governing) << where;
@@ -348,11 +347,11 @@ TEST(CheckCase, TheUtilisationIsRoundedUpInThousandths) {
     std::int32_t allowable;
     std::optional<std::uint64_t> thousandths;
   } cases[] = {
-      {300, 398, 754},      // 0.75376...
-      {300, 300, 1000},     // exactly one
+      {300, 398, 754},       // 0.75376...
+      {300, 300, 1000},      // exactly one
       {10753, 10752, 1001},  // 1.000093...: more than one shows more than one
-      {1, 3, 334},          // 0.333...
-      {0.5f, 1000, 1},      // 0.0005
+      {1, 3, 334},           // 0.333...
+      {0.5f, 1000, 1},       // 0.0005
       {300, 0, std::nullopt},
       {300, -5, std::nullopt},
       {300, std::numeric_limits<std::int32_t>::max(), std::nullopt},
@@ -369,10 +368,10 @@ TEST(CheckCase, ATableSpanTypedToTheCentimetreIsThatRowsSpan) {
   // span must still be the table's row of 120 cm.
   for (int l = 100; l <= 1200; l += 1) {
     // As --span reads it: the dialogue's fixed field.
-    const float typed = convertFixed(std::to_string(l / 100) + "." + (l % 100 < 10 ? "0" : "") +
-                                         std::to_string(l % 100),
-                                     0)
-                            .value;
+    const float typed =
+        convertFixed(
+            std::to_string(l / 100) + "." + (l % 100 < 10 ? "0" : "") + std::to_string(l % 100), 0)
+            .value;
     const TableRow row = kSpanTable.rowAt(plate(kSections[0]), {}, typed);
     EXPECT_EQ(row[1].integer, expectedSpanRow(l, kSections[0], kBases[0])[1].integer) << l;
   }

@@ -15,8 +15,8 @@
 #include "platform/text_codec.h"
 #include "tables/load_rows.h"
 #include "tables/span_rows.h"
-#include "tests/expected_bytes.h"
 #include "tests/command_run.h"
+#include "tests/expected_bytes.h"
 #include "tests/session.h"
 #include "tests/temp_dir.h"
 
@@ -154,7 +154,8 @@ TEST(TableCommand, CsvRowsAreTheDialoguesReportRowsWithTheGoverningValues) {
       ASSERT_EQ(cells.size(), 12u) << lines[r + 1];
       for (std::size_t c = 0; c < 6; ++c) {
         // Too wide for the report's field: no number that could be taken for it.
-        const std::string expected = isAsterisks(printed[r][c]) ? "" : spreadsheetNumber(printed[r][c]);
+        const std::string expected =
+            isAsterisks(printed[r][c]) ? "" : spreadsheetNumber(printed[r][c]);
         EXPECT_EQ(cells[c], expected) << "row " << r << " column " << c;
       }
       // Each support's governing value is the smaller of its pair, and names it.
@@ -262,8 +263,8 @@ std::string printedText(const std::string& printer) {
 }
 
 TEST(TableCommand, TextIsThePrintedReportInTheLocalesCharacterSet) {
-  const Section sections[] = {kSections[0], kSections[2], kSections[5], kSections[9],
-                              kSections[11], kSections[12]};
+  const Section sections[] = {kSections[0], kSections[2],  kSections[5],
+                              kSections[9], kSections[11], kSections[12]};
   for (const Section& s : sections) {
     SCOPED_TRACE(std::string(s.table) + " --ix " + s.ix);
     std::string expected = printedText(dialogueReport(s));

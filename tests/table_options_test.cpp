@@ -92,13 +92,15 @@ TEST(TableOptions, EachRefusalNamesTheOptionAndTheValue) {
       {{"--modulus", "-2.1E6"}, "--modulus: '-2.1E6' is not above zero"},
       {{"--units", "SI"}, "--units: 'SI' is not one of kgf, si"},
       // What the report as printed cannot show, and what only CSV takes.
-      {{"--units", "si"}, "--units: --format text is the report as printed, on its own basis; "
-                          "csv, json and svg take it"},
+      {{"--units", "si"},
+       "--units: --format text is the report as printed, on its own basis; "
+       "csv, json and svg take it"},
       {{"--deflection", "250", "--format", "pdf"},
        "--deflection: --format pdf is the report as printed, on its own basis; csv, json and "
        "svg take it"},
-      {{"--modulus", "2.1E6"}, "--modulus: --format text is the report as printed, on its own "
-                               "basis; csv, json and svg take it"},
+      {{"--modulus", "2.1E6"},
+       "--modulus: --format text is the report as printed, on its own "
+       "basis; csv, json and svg take it"},
       {{"--meta", "--format", "json"}, "--meta: only --format csv takes it"},
       // The case's options are check's.
       {{"--span", "3"}, "unknown option '--span'"},
@@ -211,7 +213,8 @@ TEST(CheckOptions, TheCaseIsRequiredAndAboveZero) {
   };
   EXPECT_EQ(checkError(with({"--load", "300"})),
             "--span: no value given; the case's span (m) is required");
-  EXPECT_EQ(checkError(with({"--span", "3"})), "--load: no value given; the case's load is required");
+  EXPECT_EQ(checkError(with({"--span", "3"})),
+            "--load: no value given; the case's load is required");
   EXPECT_EQ(checkError(with({"--span", "0", "--load", "300"})), "--span: '0' is not above zero");
   EXPECT_EQ(checkError(with({"--span", "3", "--load", "-1"})), "--load: '-1' is not above zero");
   EXPECT_EQ(checkError(with({"--span", "3", "--load", "300", "--support", "fixed"})),
@@ -223,11 +226,11 @@ TEST(CheckOptions, TheCaseIsRequiredAndAboveZero) {
   EXPECT_EQ(checkError(with({"--span", "3", "--load", "300", "--span", "4"})),
             "--span: given more than once");
   // check's text is its own and takes the basis.
-  EXPECT_EQ(checkError(with({"--span", "3", "--load", "3000", "--units", "si", "--deflection",
-                             "200"})),
-            "");
-  std::vector<const char*> argv = {"--ix", "1", "--zx", "1", "--span", "3", "--load", "1",
-                                   "--support", "cantilever"};
+  EXPECT_EQ(
+      checkError(with({"--span", "3", "--load", "3000", "--units", "si", "--deflection", "200"})),
+      "");
+  std::vector<const char*> argv = {"--ix", "1",      "--zx", "1",         "--span",
+                                   "3",    "--load", "1",    "--support", "cantilever"};
   ParsedOptions parsed = parseCheckOptions(argv, true);
   ASSERT_EQ(parsed.error, "");
   ASSERT_TRUE(parsed.options.support);
