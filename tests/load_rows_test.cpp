@@ -130,6 +130,39 @@ TEST(ComputeLoadRow, NearAHalfwayPointTheDoublePathStandsAsideOrAgrees) {
   }
 }
 
+// On any basis the operands are single-precision values, as today's constants are: the
+// faster way must still store what the extended one stores.
+TEST(ComputeLoadRow, DoublePrecisionStoresWhatExtendedPrecisionStoresOnAnyBasis) {
+  std::mt19937 random(2023);
+  std::uniform_int_distribution<std::int32_t> limits(50, 1000);
+  std::uniform_real_distribution<float> stresses(50.0f, 5000.0f);
+  std::uniform_real_distribution<float> moduli(1e5f, 5e6f);
+  std::uniform_real_distribution<float> section(0.01f, 1e5f);
+  std::size_t taken = 0;
+  for (int i = 0; i < 200000; ++i) {
+    DesignBasis basis;
+    basis.deflection = limits(random);
+    basis.cantileverDeflection = limits(random);
+    basis.allowableStress = stresses(random);
+    basis.modulus = moduli(random);
+    basis.units = i % 2 == 0 ? Units::Kgf : Units::Si;
+    const RowBasis operands = rowBasis(basis);
+    const float load = static_cast<float>(50 + 10 * (i % 76));
+    const float ix = section(random);
+    const float zx = section(random);
+    LoadRow fast;
+    if (!loadRowInDouble(load, ix, zx, fast, operands)) continue;
+    ++taken;
+    const LoadRow extended = loadRowInExtended(load, ix, zx, operands);
+    for (int k = 0; k < 5; ++k) {
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(fast.spans[k]),
+                std::bit_cast<std::uint32_t>(extended.spans[k]))
+          << std::hexfloat << "load " << load << " Ix " << ix << " Zx " << zx << " span " << k;
+    }
+  }
+  EXPECT_GT(taken, 199000u);  // nearly every row takes the faster way
+}
+
 TEST(ComputeLoadRow, AZeroSectionModulusZeroesOnlyTheStressSpans) {
   for (float zx : {0.0f, -0.0f}) {
     LoadRow row = computeLoadRow(50.0f, 100.0f, zx);
