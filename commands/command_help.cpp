@@ -61,11 +61,7 @@ std::string optionsHelp(const TableSpec& table) {
       "                     pdf: the report's pages as printing renders them, never\n"
       "                       to a terminal\n"
       "                     svg: a chart of the five columns, governing lines bold\n";
-  if (table.kind == TableKind::Span) {
-    help +=
-        "  --all-rows         every span to 12.00 m, also below the least load; the\n"
-        "                       text and pdf reports end with a note of it\n";
-  }
+  help += table.allRowsHelp;
   help += kOutputOptions;
   help +=
       "\n"

@@ -90,8 +90,8 @@ enum class Command { Table, Check };
 
 bool takes(Command command, const TableSpec& table, Option option) {
   switch (option) {
-    case Option::AllRows:  // the load table always runs to its last load
-      return command == Command::Table && table.kind == TableKind::Span;
+    case Option::AllRows:
+      return command == Command::Table && !table.allRowsHelp.empty();
     case Option::Span:
     case Option::Load:
     case Option::Support:

@@ -146,6 +146,7 @@ const TableSpec kLoadTable = {
     .runRows = &runRows,
     .rowAt = &rowAt,
     .rowRule = &rowRule,
+    .allRowsHelp = {},  // every load to 800 kg/m2 is a row
     .dialogue = &kDialogue,
     .chart = {.sequenceName = "荷重",
               .valueName = "許容スパン",
