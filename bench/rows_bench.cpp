@@ -14,46 +14,23 @@ namespace {
 constexpr float kIx = 1608.0f;  // cm4/m: a section whose span table has all 111 rows
 constexpr float kZx = 300.0f;   // cm3/m
 
-// A row of a table whose section is worked out already, as every row but a table's
-// first is.
 void BM_ComputeSpanRow(benchmark::State& state) {
-  const SpanSection section = spanSectionOf(kIx, kZx);
   float span = 100.0f;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(computeSpanRow(span, section));
+    benchmark::DoNotOptimize(computeSpanRow(span, kIx, kZx));
     span = span < 1200.0f ? span + 10.0f : 100.0f;
   }
 }
 BENCHMARK(BM_ComputeSpanRow);
 
 void BM_ComputeLoadRow(benchmark::State& state) {
-  const LoadSection section = loadSectionOf(kIx, kZx);
   float load = 50.0f;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(computeLoadRow(load, section));
+    benchmark::DoNotOptimize(computeLoadRow(load, kIx, kZx));
     load = load < 800.0f ? load + 10.0f : 50.0f;
   }
 }
 BENCHMARK(BM_ComputeLoadRow);
-
-// What a table works out once for its section.
-void BM_SpanSection(benchmark::State& state) {
-  float ix = kIx;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(spanSectionOf(ix, kZx));
-    ix = ix < 5000.0f ? ix + 1.5f : 10.0f;
-  }
-}
-BENCHMARK(BM_SpanSection);
-
-void BM_LoadSection(benchmark::State& state) {
-  float ix = kIx;
-  for (auto _ : state) {
-    benchmark::DoNotOptimize(loadSectionOf(ix, kZx));
-    ix = ix < 5000.0f ? ix + 1.5f : 10.0f;
-  }
-}
-BENCHMARK(BM_LoadSection);
 
 // The values the reports show: the spans of both tables' rows.
 std::vector<float> reportValues() {

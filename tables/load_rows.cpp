@@ -1,10 +1,9 @@
 #include "tables/load_rows.h"
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
-#include "tables/design_constants.h"
-#include "tables/single_store.h"
 #include "textio/extended_log_exp.h"
 #include "textio/extended_real.h"
 #include "textio/float_faults.h"
@@ -15,9 +14,8 @@ namespace {
 
 using X = ExtendedReal;
 
-constexpr float kStartLoad = 50.0f;  // kg/m2
-constexpr float kLoadStep = 10.0f;   // kg/m2
-constexpr std::int32_t kLoadLimit = 800;
+constexpr LoadSequence kKgfLoads = {50.0f, 10.0f, 800};
+constexpr LoadSequence kSiLoads = {500.0f, 100.0f, 8000};
 // The table's own bound on its rows, which the loads never reach: 76 rows are written
 // (50 to 800) and the 77th, 810, ends the table. It is there so that the loop ends
 // whatever the loads do, and it stays 91 because that is the table's bound.
@@ -43,17 +41,17 @@ X cubeRoot(X x) { return exponential(X(kOneThird) * logarithm(x)); }
 
 }  // namespace
 
-LoadRow loadRowInExtended(float load, float ix, float zx) {
+LoadRow loadRowInExtended(float load, float ix, float zx, const RowBasis& basis) {
   const X w(load);
   const X hundred(100.0f);
-  const X a = X(kElasticModulus) * X(ix);
+  const X a = X(basis.modulus) * X(ix);
   const X b = a * X(384.0f);
   LoadRow row;
-  row.spans[0] = storeSingle(cubeRoot(quotient(b, w * X(15.0f))) / hundred);
-  row.spans[1] = storeSingle(cubeRoot(quotient(b, w * X(9.0f))) / hundred);
-  const X f = X(kAllowableStress) * X(zx);
+  row.spans[0] = storeSingle(cubeRoot(quotient(b, w * X(basis.simpleFactor))) / hundred);
+  row.spans[1] = storeSingle(cubeRoot(quotient(b, w * X(basis.twoSpanFactor))) / hundred);
+  const X f = X(basis.allowableStress) * X(zx);
   row.spans[2] = storeSingle(squareRoot(quotient(f * X(800.0f), w)) / hundred);
-  row.spans[3] = storeSingle(cubeRoot(quotient(a, w) * X(4.0f)) / hundred);
+  row.spans[3] = storeSingle(cubeRoot(quotient(a, w) * X(basis.cantileverFactor)) / hundred);
   row.spans[4] = storeSingle(squareRoot(quotient(f * X(2.0f), w) * hundred) / hundred);
   row.load = truncateToInteger(load);
   return row;
@@ -63,159 +61,100 @@ namespace {
 
 // The faster way to the same spans, and the argument that it stores the same values.
 //
-// Every span is the section's factor times the load's power: (b / 15W)^c / 100 is
-// b^c times 15^-c / 100 times W^-c, and sqrt(800 f / W) / 100 is sqrt(800 f) / 100
-// times W^-1/2. The section's part, b^c and the two square roots, is worked out once
-// a table; the rest once a run, for the 77 loads a table computes and the divisors
-// 15, 9 and 96 (4a is b / 96); all of it in double precision with the C library's log,
-// exp and sqrt. A row is then five products. The spans fall from row to row, so that
-// the first row and the last tell, once a table, that every span stores far inside
-// the range of floats; a row only asks how near each span is to a rounding point.
-//
-// Error, with u = 2^-53 and the C library's log and exp each within one unit in the
-// last place (2u relative) on every machine the program runs on, whichever way each
-// rounds its last bit. The operands are exact in double (a and b have at most 43
-// significant bits, f * 800 and f * 200 at most 45). For b from 2^-170 to 2^170,
-// |c ln b| is below 40: log b is within 2u |ln b| of ln b, its product with c within
-// u |c ln b| more, so the exponent is within 3 * 40 u of c ln b, and exp adds 2u: b^c
-// is within 122u. For d and W up to 810, |c ln d| is below 2.3, so d^-c / 100 and the
-// load's power are each within (3 * 2.3 + 2) u + u < 10u, and the two products round
-// once each: a span is within 144u, less than 2^-45.8, of its exact value; a
-// square-root span within 5u. The extended span lies within a few units of 2^-64 of
-// that value, so the two differ by less than 2^-45.7 of the span, below 2^7.3 = 158
-// of the double span's last-place units. A span more than 1024 of those units from
-// any point halfway between two floats therefore stores as the extended span does;
-// one nearer is left to the extended computation.
+// The operands of the quotients are exact in double, as in the extended format: every
+// operand of the basis is a single-precision value, so a and b have at most 50
+// significant bits, f * 800 at most 53 and f * 2 48, w times a deflection factor 48
+// (with today's constants 43, 37, 37 and 28). Each quotient is correctly rounded in
+// both; the cantilever quotient's product with its factor and the stress quotient's
+// with 100 round once more in each, a unit of the last place, which the margin below
+// takes. For x from 2^-170 to
+// 2^170, |c ln x| is below 40, and the cube root then adds at most 1.5 |c ln x| + 1
+// units of 2^-52 from the logarithm, the product and the exponential of the C library
+// (each within a unit of its last place); the square root and the hundredth a unit or
+// two. The spans are so within 2^-45 of the exact values, and the extended ones within
+// a few units of 2^-64. A span more than 1024 of its last-place units (at least
+// 2^-43 of it) from any point halfway between two floats therefore stores as the
+// extended span does; one nearer is left to the extended computation.
 
-// The loads a table computes: 50, 60, ... 800, and 810, whose row ends it.
-constexpr int kTableRows = (kLoadLimit - 50) / 10 + 2;
-constexpr std::uint64_t kMargin = 1024;
+// x^c with c the float nearest 1/3, for x above zero and finite.
+double cubeRootInDouble(double x) { return std::exp(double{kOneThird} * std::log(x)); }
 
-// The table's loads W = 50 + 10k, and their powers W^-c and W^-1/2; and d^-c / 100
-// for the roots' divisors d of b.
-struct LoadPowers {
-  float load[kTableRows];
-  double root[kTableRows];
-  double square[kTableRows];
-  double rootScale[3];
-};
+std::uint64_t bitsOf(double x) { return std::bit_cast<std::uint64_t>(x); }
 
-// x^c, for x above zero whose |c ln x| is known to be small enough.
-double power(double x, double c) { return std::exp(c * std::log(x)); }
-
-const LoadPowers& loadPowers() {
-  static const LoadPowers powers = [] {
-    LoadPowers p{};
-    for (int k = 0; k < kTableRows; ++k) {
-      p.load[k] = kStartLoad + kLoadStep * static_cast<float>(k);
-      const double w = p.load[k];
-      p.root[k] = power(w, -double{kOneThird});
-      p.square[k] = 1.0 / std::sqrt(w);
-    }
-    const double divisors[3] = {15.0, 9.0, 96.0};
-    for (int i = 0; i < 3; ++i) p.rootScale[i] = power(divisors[i], -double{kOneThird}) / 100.0;
-    return p;
-  }();
-  return powers;
+// Whether x is at least 2^-126, the least normal float, and below 2^127: storing it can
+// neither overflow nor lose bits to a subnormal.
+bool inSingleRange(double x) {
+  const std::uint64_t magnitude = bitsOf(x) & 0x7fffffffffffffffu;
+  constexpr std::uint64_t kLowest = 1023 - 126;  // biased exponent of 2^-126
+  constexpr std::uint64_t kHighest = 1023 + 126;
+  return (magnitude >> 52) - kLowest <= kHighest - kLowest;
 }
 
-// The row of the table a load would be, or -1 when it is not among them at all; the
-// row's own load tells whether it is that row's.
-int tableRowOf(float load) {
-  const float position = (load - kStartLoad) / kLoadStep;
-  return position >= 0.0f && position < static_cast<float>(kTableRows) ? static_cast<int>(position)
-                                                                       : -1;
+// Whether x lies more than 1024 of its last-place units from any point halfway between
+// two floats, where the 29 bits the store drops are 1 and then zeros.
+bool clearOfHalfway(double x) {
+  constexpr std::uint64_t kHalfway = std::uint64_t{1} << 28;
+  constexpr std::uint64_t kMargin = 1024;
+  return (bitsOf(x) & 0x1fffffffu) - (kHalfway - kMargin) > 2 * kMargin;
 }
 
-// Whether the factor's spans, from the first row's to the last's, store far inside the
-// range of floats; the spans fall from row to row.
-bool spansInRange(double factor, const double (&power)[kTableRows]) {
-  return farInsideSingleRange(factor * power[kTableRows - 1], factor * power[0]);
-}
+bool storable(double span) { return inSingleRange(span) && clearOfHalfway(span); }
 
 }  // namespace
 
-LoadSection loadSectionOf(float ix, float zx) {
-  LoadSection section;
-  section.ix = ix;
-  section.zx = zx;
-  const double a = double{kElasticModulus} * ix;
+bool loadRowInDouble(float load, float ix, float zx, LoadRow& row, const RowBasis& basis) {
+  const double w = load;
+  const double a = double{basis.modulus} * ix;
   const double b = a * 384.0;
-  const double f = double{kAllowableStress} * zx;
+  const double f = double{basis.allowableStress} * zx;
+  const double simple = b / (w * double{basis.simpleFactor});
+  const double twoSpan = b / (w * double{basis.twoSpanFactor});
+  const double bending = (f * 800.0) / w;
+  const double cantilever = (a / w) * double{basis.cantileverFactor};
+  const double stress = ((f * 2.0) / w) * 100.0;
   // A root of a value not above zero or not finite is an error or a fault of the
   // extended computation, which reports it; zero under a square root, which it takes
-  // as +0, is left to it too.
+  // as +0, and a load whose truncation could fault are left to it too.
   constexpr double kLeast = 0x1p-170;
   constexpr double kMost = 0x1p170;
-  if (!(b >= kLeast && b <= kMost && f > 0.0 && f <= kMost)) return section;
-  const LoadPowers& powers = loadPowers();
-  const double root = power(b, double{kOneThird});
-  section.factors[0] = root * powers.rootScale[0];
-  section.factors[1] = root * powers.rootScale[1];
-  section.factors[2] = std::sqrt(f * 800.0) / 100.0;
-  section.factors[3] = root * powers.rootScale[2];
-  section.factors[4] = std::sqrt(f * 200.0) / 100.0;
-  section.inDouble = true;
-  for (int i = 0; i < 5; ++i) {
-    const bool root = i != 2 && i != 4;
-    section.inDouble =
-        section.inDouble && spansInRange(section.factors[i], root ? powers.root : powers.square);
+  for (double x : {simple, twoSpan, bending, cantilever, stress}) {
+    if (!(x >= kLeast && x <= kMost)) return false;
   }
-  return section;
-}
-
-namespace {
-
-// loadRowInDouble for a load that should be row k of the table, with the loads'
-// powers at hand.
-bool rowInDouble(int k, float load, const LoadSection& section, const LoadPowers& powers,
-                 LoadRow& row) {
-  if (!section.inDouble || k < 0 || k >= kTableRows || powers.load[k] != load) return false;
-  const double root = powers.root[k];
-  const double square = powers.square[k];
-  const double spans[5] = {section.factors[0] * root, section.factors[1] * root,
-                           section.factors[2] * square, section.factors[3] * root,
-                           section.factors[4] * square};
+  if (!(std::fabs(w) < 0x1p31)) return false;
+  const double spans[5] = {
+      cubeRootInDouble(simple) / 100.0, cubeRootInDouble(twoSpan) / 100.0,
+      std::sqrt(bending) / 100.0,       cubeRootInDouble(cantilever) / 100.0,
+      std::sqrt(stress) / 100.0,
+  };
   for (double span : spans) {
-    if (!clearOfHalfway<kMargin>(span)) return false;
+    if (!storable(span)) return false;
   }
   for (int i = 0; i < 5; ++i) row.spans[i] = static_cast<float>(spans[i]);
-  row.load = static_cast<std::int32_t>(load);
+  row.load = truncateToInteger(load);
   return true;
 }
 
-LoadRow computeRow(int k, float load, const LoadSection& section, const LoadPowers& powers) {
+LoadRow computeLoadRow(float load, float ix, float zx, const RowBasis& basis) {
   LoadRow row;
-  if (rowInDouble(k, load, section, powers, row)) [[likely]]
+  if (loadRowInDouble(load, ix, zx, row, basis)) [[likely]]
     return row;
-  return loadRowInExtended(load, section.ix, section.zx);
+  return loadRowInExtended(load, ix, zx, basis);
 }
 
-}  // namespace
+const LoadSequence& loadSequence(Units units) { return units == Units::Si ? kSiLoads : kKgfLoads; }
 
-bool loadRowInDouble(float load, const LoadSection& section, LoadRow& row) {
-  return rowInDouble(tableRowOf(load), load, section, loadPowers(), row);
-}
-
-LoadRow computeLoadRow(float load, const LoadSection& section) {
-  return computeRow(tableRowOf(load), load, section, loadPowers());
-}
-
-LoadRow computeLoadRow(float load, float ix, float zx) {
-  return computeLoadRow(load, loadSectionOf(ix, zx));
-}
-
-void runLoadRows(float ix, float zx, LoadRowWriter& writer) {
-  const LoadSection section = loadSectionOf(ix, zx);
-  const LoadPowers& powers = loadPowers();
-  float load = kStartLoad;
-  float step = 0.0f;  // added before each row: the first row of every table is load 50
+void runLoadRows(float ix, float zx, LoadRowWriter& writer, const RowBasis& basis) {
+  const bool si = basis.units == Units::Si;
+  const LoadSequence& loads = loadSequence(basis.units);
+  float load = loads.start;
+  float step = 0.0f;  // added before each row: the first row of every table is its least load
   for (std::int32_t i = 1; i <= kRowBound; ++i) {
     load = storeSingle(X(step) + X(load));
-    LoadRow row = computeRow(i - 1, load, section, powers);
-    if (row.load > kLoadLimit) break;
+    LoadRow row = computeLoadRow(si ? kgfLoad(load, basis.units) : load, ix, zx, basis);
+    if (si) row.load = truncateToInteger(load);
+    if (row.load > loads.limit) break;
     writer.writeRow(row);
-    step = kLoadStep;
+    step = loads.step;
   }
 }
 

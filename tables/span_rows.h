@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "tables/design_basis.h"
+
 namespace roofspan {
 
 // One row of the span-based table: the span and its five allowable loads.
@@ -21,39 +23,29 @@ class SpanRowWriter {
   ~SpanRowWriter() = default;
 };
 
-// What every row of one section's table shares: the section's part of each load,
-// worked out once for its table.
-struct SpanSection {
-  float ix = 0.0f;  // cm4/m
-  float zx = 0.0f;  // cm3/m
-  // The factors below hold, and every row of the table stores its loads as floats far
-  // inside their range and below 2^30: a row may take the double-precision way.
-  bool inDouble = false;
-  // Each load is its factor over the stored cube of the span (simple beam, two-span,
-  // cantilever) or its stored square (bending, cantilever stress).
-  double factors[5] = {};
+// The row for a span L in cm and the section's Ix (cm4/m) and Zx (cm3/m) on the basis,
+// every value in the extended format between its stores, the loads whole loads in the
+// basis's units; a load beyond the single-precision range, or of 2^63 kg/m2 or more, is
+// a floating-point fault.
+SpanRow computeSpanRow(float spanCm, float ix, float zx, const RowBasis& basis = {});
+
+// What ended a span-based table.
+enum class SpanTableEnd {
+  LeastLoad,  // the simple-beam load of the next span fell below the least load
+  LastSpan,   // 12.00 m, the row bound
 };
 
-// The part of the section (Ix in cm4/m, Zx in cm3/m) that every row shares.
-SpanSection spanSectionOf(float ix, float zx);
+// How a span-based table ended, and the rows before the first whose simple-beam load is
+// below the least load: all of them, unless allRows went past it.
+struct SpanRowsEnd {
+  SpanTableEnd end = SpanTableEnd::LastSpan;
+  std::int32_t rowsAboveLeast = 0;
+};
 
-// The row for a span L in cm and the section; computeSpanRow(spanCm, ix, zx) is the
-// same row for the section spanSectionOf(ix, zx).
-SpanRow computeSpanRow(float spanCm, const SpanSection& section);
-SpanRow computeSpanRow(float spanCm, float ix, float zx);
-
-// The row with every value in the extended format between its stores; a load beyond
-// the single-precision range, or of 2^63 or more, is a floating-point fault.
-// computeSpanRow's result is always this one's.
-SpanRow spanRowInExtended(float spanCm, float ix, float zx);
-
-// The row computed in double precision, where that is proven to store the same values
-// as spanRowInExtended; false, with row unchanged, where it is not. Only the spans of
-// the table (1.00 m to 12.00 m in steps of 0.10 m) take it.
-bool spanRowInDouble(float spanCm, const SpanSection& section, SpanRow& row);
-
-// Runs the table from 1.00 m while the simple-beam load is 50 or more, 111 rows at
-// most; every table starts at 1.00 m, the first of a run as any later one.
-void runSpanRows(float ix, float zx, SpanRowWriter& writer);
+// Runs the table from 1.00 m while the simple-beam load is the least load (50 kg/m2,
+// 500 N/m2) or more, or, with allRows, to the end; 111 rows at most. Every table starts
+// at 1.00 m, the first of a run as any later one.
+SpanRowsEnd runSpanRows(float ix, float zx, SpanRowWriter& writer, const RowBasis& basis = {},
+                        bool allRows = false);
 
 }  // namespace roofspan

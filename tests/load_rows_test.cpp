@@ -48,50 +48,25 @@ TEST(ComputeLoadRow, GivesTheWorkedExampleBitForBit) {
   expectSpans(last, kLastSpans, "load 800");
 }
 
-// A section value as an engineer types it: four significant digits, from 0.1 to 10^5.
-float typedSectionValue(std::mt19937& random) {
-  const float digits = static_cast<float>(1000 + random() % 9000);
-  const int point = static_cast<int>(random() % 6) - 4;
-  return digits * std::pow(10.0f, static_cast<float>(point));
-}
-
-// A float from 2^-100 to 2^100, random significand bits.
-float anyMagnitude(std::mt19937& random) {
-  const auto exponent = static_cast<std::uint32_t>(127 - 100 + random() % 201);
-  return std::bit_cast<float>(exponent << 23 | static_cast<std::uint32_t>(random() & 0x7fffffu));
-}
-
 // The row in double precision is only a faster way to the row in extended precision:
-// wherever it is taken, every stored span must be the same, and nothing may be raised.
-// Sections of three kinds, each at one
-// load its table computes: typed values, positive floats of every magnitude, and any
-// finite floats at all, zero, negative and subnormal ones among them.
+// wherever it is taken, every stored span must be the same.
 TEST(ComputeLoadRow, DoublePrecisionStoresWhatExtendedPrecisionStores) {
   // A fault where none belongs raises its run-time error, which fails the test.
   std::mt19937 random(1994);
-  std::size_t typed = 0;
-  std::size_t typedTaken = 0;
+  auto anyFloat = [&random] { return anyFiniteFloat(random); };
+  std::uniform_real_distribution<float> section(0.01f, 1e5f);
   std::size_t taken = 0;
-  for (long i = 0; i < ROOFSPAN_ROW_SECTIONS; ++i) {
-    const int kind = static_cast<int>(i % 3);
-    float ix = 0.0f;
-    float zx = 0.0f;
-    if (kind == 0) {
-      ix = typedSectionValue(random);
-      zx = typedSectionValue(random);
-    } else if (kind == 1) {
-      ix = anyMagnitude(random);
-      zx = anyMagnitude(random);
-    } else {
-      ix = anyFiniteFloat(random);
-      zx = anyFiniteFloat(random);
-    }
-    const auto load = static_cast<float>(50 + 10 * (random() % 77));
+  std::size_t typical = 0;
+  for (int i = 0; i < 400000; ++i) {
+    // Table loads with typical sections, then values of every magnitude and sign.
+    const bool isTypical = i % 2 == 0;
+    const float load = isTypical ? static_cast<float>(50 + 10 * (i % 76)) : anyFloat();
+    const float ix = isTypical ? section(random) : anyFloat();
+    const float zx = isTypical ? section(random) : anyFloat();
     LoadRow fast;
-    typed += kind == 0 ? 1 : 0;
-    if (!loadRowInDouble(load, loadSectionOf(ix, zx), fast)) continue;
+    if (!loadRowInDouble(load, ix, zx, fast)) continue;
     ++taken;
-    typedTaken += kind == 0 ? 1 : 0;
+    typical += isTypical ? 1 : 0;
     const LoadRow extended = loadRowInExtended(load, ix, zx);
     ASSERT_EQ(fast.load, extended.load);
     for (int k = 0; k < 5; ++k) {
@@ -100,23 +75,17 @@ TEST(ComputeLoadRow, DoublePrecisionStoresWhatExtendedPrecisionStores) {
           << std::hexfloat << "load " << load << " Ix " << ix << " Zx " << zx << " span " << k;
     }
   }
-  // Nearly every row of a typed section takes the faster way: only spans within 2^-42
-  // of a rounding point of the store are left to the extended computation.
-  EXPECT_GT(typedTaken, typed - typed / 1000);
-  EXPECT_GT(taken, ROOFSPAN_ROW_SECTIONS / 2);
+  EXPECT_GT(typical, 199000u);  // nearly every table row takes the faster way
+  EXPECT_GT(taken, 210000u);
   LoadRow row;
   // Roots of zero, of negative values or of what is not a number are left to the
-  // extended computation, which reports their errors; so are loads the table does not
-  // compute.
-  EXPECT_FALSE(loadRowInDouble(50, loadSectionOf(0, 20), row));
-  EXPECT_FALSE(loadRowInDouble(50, loadSectionOf(-100, 20), row));
-  EXPECT_FALSE(loadRowInDouble(50, loadSectionOf(100, 0), row));
-  EXPECT_FALSE(loadRowInDouble(50, loadSectionOf(100, NAN), row));
-  EXPECT_FALSE(loadRowInDouble(NAN, loadSectionOf(100, 20), row));
-  for (float load : {0.0f, 40.0f, 55.0f, 50.5f, 820.0f, -50.0f, 1e10f}) {
-    EXPECT_FALSE(loadRowInDouble(load, loadSectionOf(100, 20), row)) << load;
-  }
-  EXPECT_TRUE(loadRowInDouble(810, loadSectionOf(100, 20), row));
+  // extended computation, which reports their errors.
+  EXPECT_FALSE(loadRowInDouble(50, 0, 20, row));
+  EXPECT_FALSE(loadRowInDouble(50, -100, 20, row));
+  EXPECT_FALSE(loadRowInDouble(50, 100, 0, row));
+  EXPECT_FALSE(loadRowInDouble(NAN, 100, 20, row));
+  EXPECT_FALSE(loadRowInDouble(0, 100, 20, row));
+  EXPECT_FALSE(loadRowInDouble(1e10f, 100, 20, row));  // a load beyond a 32-bit integer
 }
 
 // Rows whose span in double precision lies within a few of its last-place units of a
@@ -149,7 +118,7 @@ TEST(ComputeLoadRow, NearAHalfwayPointTheDoublePathStandsAsideOrAgrees) {
                  << ", span " << c.span + 1 << ", " << c.distance << " units from halfway");
     const LoadRow extended = loadRowInExtended(c.load, c.ix, c.zx);
     LoadRow fast;
-    if (loadRowInDouble(c.load, loadSectionOf(c.ix, c.zx), fast)) {
+    if (loadRowInDouble(c.load, c.ix, c.zx, fast)) {
       for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(std::bit_cast<std::uint32_t>(fast.spans[k]),
                   std::bit_cast<std::uint32_t>(extended.spans[k]))
@@ -159,6 +128,39 @@ TEST(ComputeLoadRow, NearAHalfwayPointTheDoublePathStandsAsideOrAgrees) {
     const LoadRow row = computeLoadRow(c.load, c.ix, c.zx);
     for (int k = 0; k < 5; ++k) EXPECT_EQ(row.spans[k], extended.spans[k]) << "span " << k + 1;
   }
+}
+
+// On any basis the operands are single-precision values, as today's constants are: the
+// faster way must still store what the extended one stores.
+TEST(ComputeLoadRow, DoublePrecisionStoresWhatExtendedPrecisionStoresOnAnyBasis) {
+  std::mt19937 random(2023);
+  std::uniform_int_distribution<std::int32_t> limits(50, 1000);
+  std::uniform_real_distribution<float> stresses(50.0f, 5000.0f);
+  std::uniform_real_distribution<float> moduli(1e5f, 5e6f);
+  std::uniform_real_distribution<float> section(0.01f, 1e5f);
+  std::size_t taken = 0;
+  for (int i = 0; i < 200000; ++i) {
+    DesignBasis basis;
+    basis.deflection = limits(random);
+    basis.cantileverDeflection = limits(random);
+    basis.allowableStress = stresses(random);
+    basis.modulus = moduli(random);
+    basis.units = i % 2 == 0 ? Units::Kgf : Units::Si;
+    const RowBasis operands = rowBasis(basis);
+    const float load = static_cast<float>(50 + 10 * (i % 76));
+    const float ix = section(random);
+    const float zx = section(random);
+    LoadRow fast;
+    if (!loadRowInDouble(load, ix, zx, fast, operands)) continue;
+    ++taken;
+    const LoadRow extended = loadRowInExtended(load, ix, zx, operands);
+    for (int k = 0; k < 5; ++k) {
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(fast.spans[k]),
+                std::bit_cast<std::uint32_t>(extended.spans[k]))
+          << std::hexfloat << "load " << load << " Ix " << ix << " Zx " << zx << " span " << k;
+    }
+  }
+  EXPECT_GT(taken, 199000u);  // nearly every row takes the faster way
 }
 
 TEST(ComputeLoadRow, AZeroSectionModulusZeroesOnlyTheStressSpans) {
