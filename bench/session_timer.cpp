@@ -8,11 +8,12 @@
 // counted, goes first. Prints one line a counted run: LABEL N elapsed-ns user-ns
 // system-ns. Every run's output file but the last is removed once it is timed; the
 // last ones stay, to be compared.
-#include <cstdlib>
+#include <charconv>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/timed_run.h"
@@ -58,11 +59,14 @@ bool runOnce(const Command& command, const std::string& output, roofspan::RunTim
 
 int main(int argc, char** argv) {
   const std::vector<Command> commands = parseCommands(argc, argv);
-  if (argc < 3 || commands.empty()) {
+  int runs = 0;
+  const std::string_view count = argc >= 3 ? argv[1] : "";
+  const auto parsed = std::from_chars(count.data(), count.data() + count.size(), runs);
+  if (commands.empty() || parsed.ec != std::errc{} || parsed.ptr != count.data() + count.size() ||
+      runs < 1) {
     std::cerr << "usage: roofspan_session_timer RUNS DIR --run LABEL INPUT PROGRAM [ARGS...]...\n";
     return 2;
   }
-  const int runs = std::atoi(argv[1]);
   const std::string dir = argv[2];
   roofspan::RunTimes times;
   for (const Command& command : commands) {  // the warm-up
