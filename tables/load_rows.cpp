@@ -62,8 +62,9 @@ namespace {
 // The faster way to the same spans, and the argument that it stores the same values.
 //
 // Every span is the section's factor times the load's power: (b / (s W))^c / 100 is
-// (b / s)^c / 100 times W^-c, (4a / W)^c / 100 is (4a)^c / 100 times W^-c (4 the
-// cantilever's factor), and sqrt(800 f / W) / 100 is sqrt(800 f) / 100 times W^-1/2.
+// (b / s)^c / 100 times W^-c (s a beam's deflection factor), (k a / W)^c / 100 is
+// (k a)^c / 100 times W^-c (k the cantilever's, 4 on today's basis), and
+// sqrt(800 f / W) / 100 is sqrt(800 f) / 100 times W^-1/2.
 // The section's part is worked out once a table, three logarithms and exponentials;
 // the loads' powers once a run, for the 77 loads a table computes (its 76 rows and the
 // one that ends it), in kg/m2 as the row takes them in either units. A row is then five
@@ -73,7 +74,7 @@ namespace {
 // last place (2u relative) on every machine the program runs on, whichever way each
 // rounds its last bit. a, b and f are exact in double (every operand of the basis is a
 // single-precision value: a and b have at most 50 significant bits, f at most 48), and
-// f * 800 and f * 200 too; b / s and 4a round once, within u. For x from 2^-170 to
+// f * 800 and f * 200 too; b / s and k a round once, within u. For x from 2^-170 to
 // 2^170, |c ln x| is below 40: log x is within 2u |ln x| of ln x, x's own rounding adds
 // u, the product with c u |c ln x| more, so the exponent is within 3 * 40 u + u of its
 // value, and exp adds 2u: x^c is within 123u, x^c / 100 within 124u. For W up to 830,
@@ -236,8 +237,8 @@ void runLoadRows(float ix, float zx, LoadRowWriter& writer, const RowBasis& basi
   float step = 0.0f;  // added before each row: the first row of every table is its least load
   for (std::int32_t i = 1; i <= kRowBound; ++i) {
     load = storeSingle(X(step) + X(load));
-    LoadRow row = computeRow(si ? kgfLoad(load, basis.units) : load, ix, zx, basis, section,
-                             powers, i - 1);
+    LoadRow row =
+        computeRow(si ? kgfLoad(load, basis.units) : load, ix, zx, basis, section, powers, i - 1);
     if (si) row.load = truncateToInteger(load);
     if (row.load > loads.limit) break;
     writer.writeRow(row);

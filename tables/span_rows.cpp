@@ -163,9 +163,13 @@ bool rowInDouble(float spanCm, const SpanFactors& section, const TableSpans& spa
   }
   row.span = spans.metres[k];
   if (section.units == Units::Kgf) [[likely]] {
-    for (int i = 0; i < 5; ++i) row.loads[i] = static_cast<std::int32_t>(static_cast<float>(loads[i]));
+    for (int i = 0; i < 5; ++i) {
+      row.loads[i] = static_cast<std::int32_t>(static_cast<float>(loads[i]));
+    }
   } else {
-    for (int i = 0; i < 5; ++i) row.loads[i] = wholeLoad(static_cast<float>(loads[i]), section.units);
+    for (int i = 0; i < 5; ++i) {
+      row.loads[i] = wholeLoad(static_cast<float>(loads[i]), section.units);
+    }
   }
   return true;
 }
