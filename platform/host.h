@@ -15,7 +15,8 @@ struct Host {
 };
 
 // The real services of this process; also readies the process for them. The printer
-// is descriptor 4 when it was open at the start, else none yet.
+// is descriptor 4 when it was open for writing at the start and not handed to another
+// protocol (make's jobserver), else none yet.
 Host systemHost();
 
 // Makes a write to a pipe nobody reads, or beyond the file-size limit, fail with an
