@@ -34,12 +34,27 @@ sigset_t interruptionSet() {
   return set;
 }
 
+// Only while this process group has the terminal: from the background the terminal is
+// another job's, and its settings are that job's. SIGTTOU is held all the same, since
+// the shell may move the job between the look and the change, and a background process
+// that changes a terminal's settings is stopped by it instead.
+void putBackTerminal() noexcept {
+  if (!state.terminalSaved || ::tcgetpgrp(0) != ::getpgrp()) return;
+  sigset_t ttou;
+  sigset_t before;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &ttou, &before);
+  ::tcsetattr(0, TCSANOW, &state.terminal);
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 extern "C" void onInterruption(int signal) {
   for (auto& slot : state.jobs) {
     CancellableJob* job = slot.load();
     if (job != nullptr) job->cancel();
   }
-  if (state.terminalSaved) ::tcsetattr(0, TCSANOW, &state.terminal);
+  putBackTerminal();
   // Ends by the same signal: its default action, delivered when it is unblocked.
   struct sigaction defaultAction {};
   defaultAction.sa_handler = SIG_DFL;
