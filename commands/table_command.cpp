@@ -9,6 +9,7 @@
 #include "commands/table_chart.h"
 #include "commands/table_formats.h"
 #include "platform/host.h"
+#include "platform/interruption.h"
 #include "platform/output_file.h"
 #include "platform/user_locale.h"
 #include "tables/table_model.h"
@@ -69,9 +70,12 @@ std::optional<std::string> formatted(const CommandOptions& options, const TableM
   return reportText(model, options.output == "-" ? standardOutputCharset() : userCharset(false));
 }
 
-// Writes the bytes as the whole of the output named; 0, or 1 after saying why not.
+// Writes the bytes as the whole of the output named; 0, or 1 after saying why not. An
+// interruption, which ends any wait for the output, ends the command by its signal
+// without a file.
 int writeOutput(CommandMessages& messages, const std::string& name, std::string_view bytes) {
   std::string failure = writeWholeOutput(name, bytes);
+  if (const int signal = takeInterruption()) endByInterruption(signal);
   if (failure.empty()) return 0;
   std::string shown = name == "-" ? "standard output" : name;
   messages.line(messages.name() + ": " + shown + ": " + failure);
@@ -82,6 +86,7 @@ int writeOutput(CommandMessages& messages, const std::string& name, std::string_
 
 int runTableCommand(const TableSpec& table, std::span<const char* const> arguments) {
   ignoreBrokenPipes();
+  catchInterruptions();
   CommandMessages messages(table, standardErrorOutput());
   // The name was typed where standard input is, as the text is read where standard
   // output is: a locale that names no character set means UTF-8 at a terminal only.
@@ -102,7 +107,10 @@ int runTableCommand(const TableSpec& table, std::span<const char* const> argumen
     return messages.report(fault);
   }
   std::optional<std::string> output = formatted(options, *model, messages.errorOutput());
-  if (!output) return 1;  // the renderer has said why
+  if (!output) {
+    if (const int signal = takeInterruption()) endByInterruption(signal);
+    return 1;  // the renderer has said why
+  }
   return writeOutput(messages, options.output, *output);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/command_interpreter.h"
 #include "platform/device.h"
+#include "platform/print_job.h"
 #include "platform/standard_handles.h"
 
 namespace roofspan {
@@ -11,6 +12,8 @@ struct Host {
   StandardHandles console;  // the console: standard input, output and error output
   OutputDevice* printer = nullptr;
   bool printerInBlocks = false;  // the printer takes large blocks rather than each record
+  // The printer's side of the printed reports, for a print job; none for descriptor 4.
+  PrintedReports* printedReports = nullptr;
   CommandInterpreter* interpreter = nullptr;
 };
 

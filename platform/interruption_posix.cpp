@@ -13,11 +13,13 @@ namespace {
 // fault of the program.
 constexpr int kInterruptions[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU};
 
-// Read by the signal handler: every member is set before the handler can run, or
-// changed only with interruptions held.
+// Read by the signal handler: every member is set before the handler can run, changed
+// only with interruptions held, or atomic.
 struct InterruptionState {
   std::atomic<CancellableJob*> jobs[kMaxCancellableJobs] = {};
-  termios terminal{};  // standard input's settings at the start
+  std::atomic<int> recorded{0};    // the signal of the first interruption
+  std::atomic<bool> taken{false};  // the program has taken it up
+  termios terminal{};              // standard input's settings at the start
   bool terminalSaved = false;
   int heldDepth = 0;                        // nesting of InterruptionsHeld
   sigset_t heldBefore{};                    // the signal mask outside the outermost hold
@@ -49,23 +51,31 @@ void putBackTerminal() noexcept {
   ::sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
-extern "C" void onInterruption(int signal) {
-  for (auto& slot : state.jobs) {
-    CancellableJob* job = slot.load();
-    if (job != nullptr) job->cancel();
-  }
-  putBackTerminal();
-  // Ends by the same signal: its default action, delivered when it is unblocked.
+[[noreturn]] void endBySignal(int signal) noexcept {
   struct sigaction defaultAction {};
   defaultAction.sa_handler = SIG_DFL;
   sigemptyset(&defaultAction.sa_mask);
   ::sigaction(signal, &defaultAction, nullptr);
-  static_cast<void>(::raise(signal));  // pending until unblocked below
+  // Delivered at once, or, inside the handler that blocks it, when unblocked below.
+  static_cast<void>(::raise(signal));
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, signal);
   ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
   ::_exit(128 + signal);  // a default action that did not end the process
+}
+
+extern "C" void onInterruption(int signal) {
+  int none = 0;
+  if (state.recorded.compare_exchange_strong(none, signal)) return;
+  // A second one: the program is slow to end, or stuck in its finishing. It ends now,
+  // and what it had not handed over is dropped.
+  for (auto& slot : state.jobs) {
+    CancellableJob* job = slot.load();
+    if (job != nullptr) job->cancel();
+  }
+  putBackTerminal();
+  endBySignal(signal);
 }
 
 }  // namespace
@@ -75,6 +85,8 @@ void catchInterruptions() {
   struct sigaction action {};
   action.sa_handler = onInterruption;
   action.sa_mask = interruptionSet();  // one interruption is handled at a time
+  // No SA_RESTART: a call that waits returns with EINTR, so that the wait ends.
+  action.sa_flags = 0;
   for (int signal : kInterruptions) {
     struct sigaction before {};
     ::sigaction(signal, nullptr, &before);
@@ -82,6 +94,20 @@ void catchInterruptions() {
     if (before.sa_handler == SIG_IGN) continue;
     ::sigaction(signal, &action, nullptr);
   }
+}
+
+int pendingInterruption() { return state.taken.load() ? 0 : state.recorded.load(); }
+
+int takeInterruption() {
+  if (state.taken.load()) return 0;
+  const int signal = state.recorded.load();
+  if (signal != 0) state.taken.store(true);
+  return signal;
+}
+
+void endByInterruption(int signal) {
+  putBackTerminal();
+  endBySignal(signal);
 }
 
 bool registerCancellable(CancellableJob& job) {

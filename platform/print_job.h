@@ -6,9 +6,9 @@
 namespace roofspan {
 
 // A printer whose output is complete only when the program ends: a print job handed to
-// the spooler, or a file that appears under its name at the end. An interruption
-// cancels it instead (CancellableJob): a job not yet handed to the spooler is dropped,
-// a file never appears.
+// the spooler, or a file that appears under its name at the end. When an interruption
+// ends the program at once it is cancelled instead (CancellableJob): a job not yet
+// handed to the spooler is dropped, a file never appears.
 class PrintJob : public OutputDevice, public CancellableJob {
  public:
   // Readies the job for its first byte, once; false, with the cause told on the error
@@ -20,6 +20,18 @@ class PrintJob : public OutputDevice, public CancellableJob {
   // Whether the output was lost for want of room: a full file system, a quota, the
   // file-size limit.
   virtual bool ranOutOfRoom() const = 0;
+};
+
+// The printer's side of the dialogue's printed reports, for a printer that keeps whole
+// reports: told where each printed report ends, so that an interruption drops only a
+// report it cut in the middle.
+class PrintedReports {
+ public:
+  // The report printed since the last end is whole; how handing it on failed, if it did.
+  virtual WriteFailure reportEnded() = 0;
+
+ protected:
+  ~PrintedReports() = default;
 };
 
 }  // namespace roofspan

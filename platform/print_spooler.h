@@ -14,9 +14,9 @@ namespace roofspan {
 // The system print spooler as the printer: everything printed in one run is one print
 // job for the program "lp", found along PATH. The job's bytes are gathered in a
 // temporary file that has no name (so it never stays behind), made at the first byte;
-// lp is started only when the program ends, with that file as its standard input. An
-// interruption before then drops the file: no lp is started and nothing is queued. lp's
-// own output goes to the error output, or nowhere when that is closed.
+// lp is started only when the program ends, with that file as its standard input;
+// cancelled before then, the file is dropped: no lp is started and nothing is queued.
+// lp's own output goes to the error output, or nowhere when that is closed.
 class PrintSpooler final : public PrintJob {
  public:
   // path is searched for lp; errorOutput is told why printing failed; lp is given the
@@ -42,7 +42,7 @@ class PrintSpooler final : public PrintJob {
   int finish(int status) override;
   bool ranOutOfRoom() const override { return failed_ && refusal_ == WriteFailure::NoSpace; }
 
-  // Before the job is handed over: drops it and tells that it was cancelled.
+  // Before the job is handed over: drops it.
   void cancel() noexcept override;
 
  private:

@@ -64,10 +64,11 @@ int spawnProgram(const std::string& path, const std::vector<std::string>& argv,
 
 int waitForChild(pid_t child) {
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
+  for (;;) {
+    if (pendingInterruption() != 0) return kWaitInterrupted;
+    if (::waitpid(child, &status, 0) >= 0) return status;
     if (errno != EINTR) return -1;
   }
-  return status;
 }
 
 }  // namespace roofspan

@@ -28,7 +28,12 @@ int spawnProgram(const std::string& path, const std::vector<std::string>& argv,
                  const std::vector<Redirect>& redirects, pid_t& child,
                  KeyboardSignals keyboard = KeyboardSignals::Default);
 
-// Waits for the child to end; returns its wait status.
+// What waitForChild returns when an interruption ended the wait, or came before it;
+// the child goes on on its own.
+inline constexpr int kWaitInterrupted = -2;
+
+// Waits for the child to end; returns its wait status, -1 when it cannot be learnt, or
+// kWaitInterrupted.
 int waitForChild(pid_t child);
 
 }  // namespace roofspan
