@@ -11,6 +11,11 @@ namespace roofspan {
 int runDialogue(const PrintingChoice& choice) {
   Host host = systemHost();
   Printing printing(host, choice);
+  // Nothing is asked of a user whose printing cannot even begin.
+  if (!printing.begin()) {
+    if (const int signal = takeInterruption()) endByInterruption(signal);
+    return 1;
+  }
   // The units' blocks are large: the runtime lives on the heap, for the whole run.
   auto runtime = std::make_unique<Runtime>();
   startRuntime(*runtime, host);

@@ -21,6 +21,10 @@ WriteResult FinishedReports::write(const char* bytes, std::size_t size) {
   return {size, WriteFailure::None};
 }
 
+WriteFailure FinishedReports::printingChosen() {
+  return job_.askPrinter() ? WriteFailure::None : WriteFailure::Interrupted;
+}
+
 WriteFailure FinishedReports::reportEnded() {
   ++finished_;
   return handOn();

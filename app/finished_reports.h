@@ -16,6 +16,7 @@ class FinishedReports final : public OutputDevice, public PrintedReports {
   // Takes bytes of the report being printed. The job is readied at the first of them,
   // so that a printer that cannot print fails there.
   WriteResult write(const char* bytes, std::size_t size) override;
+  WriteFailure printingChosen() override;
   // Hands the whole report on to the job.
   WriteFailure reportEnded() override;
 

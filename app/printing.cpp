@@ -48,6 +48,8 @@ void Printing::useJob(Host& host, PrintJob& job) {
   host.printedReports = reports_.get();
 }
 
+bool Printing::begin() { return file_ == nullptr || file_->open(); }
+
 int Printing::finish(int status) {
   if (reports_ == nullptr) return status;
   int end = reports_->finish(status);

@@ -29,6 +29,10 @@ class Printing {
  public:
   // Gives the host its printer.
   Printing(Host& host, const PrintingChoice& choice);
+  // Begins what must be there before the first prompt: the file printed to, made in its
+  // directory. False when it cannot be (the cause told) or an interruption ended the
+  // wait for it.
+  bool begin();
   // Completes the print job, if there is one; returns the status to end the program
   // with: status, or 1 instead of 0 when printing failed.
   int finish(int status);

@@ -42,6 +42,10 @@ class PrintSpooler final : public PrintJob {
   int finish(int status) override;
   bool ranOutOfRoom() const override { return failed_ && refusal_ == WriteFailure::NoSpace; }
 
+  // Asks the spooler, once, whether it has the destination lp would print to, and tells
+  // in one line when it has not: the tables printed would be lost.
+  bool askPrinter() override;
+
   // Before the job is handed over: drops it.
   void cancel() noexcept override;
 
@@ -60,6 +64,7 @@ class PrintSpooler final : public PrintJob {
   // Changed only with interruptions held, as cancel() reads it.
   int job_ = -1;  // the job's temporary file until it is handed over or dropped
   bool failed_ = false;
+  bool asked_ = false;                                 // the destination has been asked for
   WriteFailure refusal_ = WriteFailure::AccessDenied;  // what a refused write says
 };
 

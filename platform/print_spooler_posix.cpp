@@ -10,6 +10,7 @@
 
 #include "platform/own_files_posix.h"
 #include "platform/path_search.h"
+#include "platform/print_destination.h"
 #include "platform/print_spooler.h"
 #include "platform/spawn_posix.h"
 
@@ -20,6 +21,9 @@ constexpr const char* kSpooler = "lp";
 constexpr std::string_view kCannotStart = "PRN: cannot start the print spooler lp: ";
 constexpr std::string_view kCannotMake = "PRN: cannot make the print job's temporary file: ";
 constexpr std::string_view kCannotWrite = "PRN: cannot write the print job's temporary file";
+constexpr std::string_view kNoPrinter = "PRN: no printer: ";
+constexpr std::string_view kTablesLost =
+    "; the printed tables will be lost — end with Ctrl-C and use --print-to FILE";
 
 // The directory for the job's file: TMPDIR, or /tmp when it is not set.
 std::string temporaryDirectory() {
@@ -75,6 +79,15 @@ void PrintSpooler::cancel() noexcept {
   // Nothing printed, or the job has been handed over: there is nothing to drop. The
   // file has no name, so closing it is its end.
   closeOwn(job_);
+}
+
+bool PrintSpooler::askPrinter() {
+  if (asked_) return true;
+  asked_ = true;
+  DestinationAnswer answer = askDestination(path_);
+  if (!answer.missing.empty())
+    tell(std::string(kNoPrinter) + answer.missing + std::string(kTablesLost));
+  return !answer.interrupted;
 }
 
 WriteResult PrintSpooler::write(const char* bytes, std::size_t size) {

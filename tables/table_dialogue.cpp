@@ -111,6 +111,7 @@ std::int32_t askSection(Runtime& runtime, const TableDialogue& dialogue, PlateSe
   clearScreen(runtime);
   dialogue.banner(runtime.console);
   const std::int32_t printChoice = askPrintChoice(runtime);
+  if (printChoice == kToPrinter) printingChosen(runtime);
   prompt(runtime, dialogue.namePrompt);
   readTextField(runtime, section.name, kPlateNameSize, static_cast<int>(kPlateNameSize));
   askSectionValues(runtime, dialogue, section);

@@ -166,7 +166,7 @@ TEST_F(PrintTo, AnInterruptionPutsTheFileInPlaceWithTheFinishedReports) {
   EXPECT_EQ(files(), std::vector<std::string>{"reports.pdf"}) << "no temporary file is left";
 }
 
-TEST_F(PrintTo, AFileThatCannotBeCreatedIsToldAndEndsTheRunAtTheFirstPrintedByte) {
+TEST_F(PrintTo, AFileThatCannotBeCreatedIsToldBeforeAnythingIsAsked) {
   std::ofstream(out.file("plain")) << "a file, not a directory";
   struct Case {
     std::string target;
@@ -179,9 +179,8 @@ TEST_F(PrintTo, AFileThatCannotBeCreatedIsToldAndEndsTheRunAtTheFirstPrintedByte
     ChildResult result = run(kTwoReports, c.target);
     EXPECT_EQ(result.status, 1) << c.target;
     EXPECT_EQ(result.errorOutput,
-              "PRN: cannot create the file " + c.target + ": " + c.cause + CRLF + kWriteFailure);
-    // The report ends the run before the table's closing menu is shown.
-    EXPECT_EQ(result.output.find(sj("番号( 1･･･3 )")), std::string::npos) << c.target;
+              "PRN: cannot create the file " + c.target + ": " + c.cause + CRLF);
+    EXPECT_EQ(result.output, "") << c.target << ": not even the menu";
   }
   EXPECT_EQ(files(), std::vector<std::string>{"plain"});
 }

@@ -171,5 +171,54 @@ TEST_F(RealSpooler, AnInterruptionAtTheClosingMenuHandsLpTheFinishedReport) {
   }
 }
 
+// Without a destination lp would print to, the first choice to print says so at once,
+// before the section is asked; the dialogue goes on, and lp fails at the end as it
+// would have.
+TEST_F(RealSpooler, AMissingDestinationIsToldAtTheFirstChoiceToPrint) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::string reason;
+  } cases[] = {
+      {"no default destination", {}, "no default destination"},
+      {"LPDEST names none",
+       {{"LPDEST", "nosuch"}},
+       "LPDEST environment variable names non-existent destination \"nosuch\""},
+      {"PRINTER names none",
+       {{"PRINTER", "nosuch"}},
+       "PRINTER environment variable names non-existent destination \"nosuch\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir home;
+    Conversation program(conversing(*scheduler, home, c.environment));
+    ASSERT_TRUE(program.send("1\n1\n"));
+    ASSERT_TRUE(program.waitForOutput(sj(span_text::kNamePrompt), 10000));
+    EXPECT_EQ(program.errorOutput(), noPrinterLine(c.reason)) << "told before the name is asked";
+    // A second report of the run asks nothing again.
+    ASSERT_TRUE(program.send("PLATE\n1.2\n200\n40\n2\n1\nPLATE\n1.2\n200\n40\n3\n3\n"));
+    ChildResult end = program.finish(20000);
+    EXPECT_EQ(end.status, 1);
+    EXPECT_TRUE(end.errorOutput.starts_with(noPrinterLine(c.reason) + "lp: ")) << end.errorOutput;
+    EXPECT_TRUE(end.errorOutput.ends_with("PRN: the print spooler lp ended with status 1" + CRLF))
+        << end.errorOutput;
+    EXPECT_TRUE(scheduler->jobs().empty());
+  }
+}
+
+TEST_F(RealSpooler, TheSpoolersDefaultDestinationIsFoundAndNothingIsTold) {
+  ASSERT_TRUE(scheduler->makeDefault());
+  TempDir home;
+  ChildOptions options = conversing(*scheduler, home, {});
+  options.input = kTwoReports;
+  ChildResult result = runProgram(options);
+  ASSERT_EQ(result.status, 0) << result.errorOutput;
+  EXPECT_EQ(result.errorOutput.find("PRN: no printer"), std::string::npos) << result.errorOutput;
+  int job = requestedJob(result.errorOutput);
+  ASSERT_GT(job, 0) << result.errorOutput;
+  ASSERT_TRUE(scheduler->waitForCompletion(job)) << scheduler->log();
+  EXPECT_TRUE(holdsTheTwoReports(scheduler->spooledDocument(job)));
+}
+
 }  // namespace
 }  // namespace roofspan

@@ -60,8 +60,9 @@ TEST_F(UnfinishedFile, SigkillLeavesNothingWhereTheFileHasNoName) {
   EXPECT_EQ(out.read("reports.pdf"), "old");
 }
 
-// The signals the program ends by: the interruptions and the CPU-time limit. A signal
-// puts the file in place with the finished report: its short name is gone.
+// The signals the program ends by: the interruptions and the CPU-time limit. The file
+// is begun before the first prompt; a signal puts it in place with the finished report,
+// or, before any, drops it: either way its short name is gone.
 TEST_F(UnfinishedFile, TheShortNameGoesAtEverySignalTheProgramSeesWithoutNamelessFiles) {
   struct Case {
     const char* name;
@@ -69,6 +70,7 @@ TEST_F(UnfinishedFile, TheShortNameGoesAtEverySignalTheProgramSeesWithoutNameles
     const char* waitFor;  // the prompt the run then waits at
     bool printed;         // a report has reached its end
   } cases[] = {
+      {"before the report", "1\n1\nPLATE\n", span_text::kThicknessPrompt, false},
       {"after the report", kPrintedSpanReport, span_text::kClosingPrompt, true},
   };
   for (const Case& c : cases) {

@@ -35,6 +35,13 @@ void connectPrinter(Runtime& runtime) {
   runtime.printerConnected = true;
 }
 
+void printingChosen(Runtime& runtime) {
+  PrintedReports* reports = runtime.host.printedReports;
+  if (reports == nullptr) return;
+  flushWriteOrder(runtime.order, true);  // the screen so far, then what the printer says
+  if (reports->printingChosen() == WriteFailure::Interrupted) raiseInterruption();
+}
+
 OutputUnit& startPrintedReport(Runtime& runtime) {
   connectPrinter(runtime);  // on every report; a connected printer stays as it is
   runtime.printingReport = true;

@@ -33,6 +33,10 @@ OutputUnit& channelUnit(Runtime& runtime, int channel);
 // Connects channel 6 to the device PRN, unless it already is.
 void connectPrinter(Runtime& runtime);
 
+// The user has chosen to print: a printer that can say now whether it will print is
+// asked, and tells on the standard error output when it will not.
+void printingChosen(Runtime& runtime);
+
 // Connects the printer for a report to be printed, and returns its unit; the report is
 // being printed until endPrintedReport.
 OutputUnit& startPrintedReport(Runtime& runtime);
