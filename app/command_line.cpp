@@ -1,9 +1,10 @@
 #include "app/command_line.h"
 
-#include <cstdio>
 #include <string>
 
-#include "tables/table_spec.h"
+#include "commands/command_registry.h"
+#include "platform/host.h"
+#include "platform/output_file.h"
 
 namespace roofspan {
 namespace {
@@ -15,8 +16,9 @@ constexpr std::string_view kUsageEnd = "       roofspan --help | --version\n\n";
 constexpr std::string_view kAbout =
     "Writes load/span tables for corrugated steel roof plates. For one plate\n"
     "section (type name, thickness t in mm, Ix in cm4/m and Zx in cm3/m) it gives\n"
-    "the allowable load by span (1.00 to 12.00 m) or the allowable span by load\n"
-    "(50 to 800 kg/m2) under five criteria. The dialogue is in Japanese; every\n"
+    "the allowable load by span (from 1.00 m by 0.10 m while the simple-beam load\n"
+    "is 50 kg/m2 or more, 12.00 m at most) or the allowable span by load (50 to\n"
+    "800 kg/m2 by 10) under five criteria. The dialogue is in Japanese; every\n"
     "answer is one typed line.\n"
     "\n"
     "Scripting:\n"
@@ -27,12 +29,15 @@ constexpr std::string_view kAbout =
     "  the locale's name gives (UTF-8, EUC-JP or Shift-JIS; UTF-8 for C, POSIX or\n"
     "  no locale), whether or not that locale is installed.\n"
     "\n"
-    "Commands (one table, no dialogue):\n";
+    "Commands (one table or one case, no dialogue):\n";
 
 constexpr std::string_view kAfterCommands =
-    "  Each writes text, csv, json, pdf or svg (a chart) to standard output or a\n"
-    "  file; `roofspan span --help` lists the options. For example:\n"
+    "  The tables write text, csv, json, pdf or svg (a chart) to standard output or\n"
+    "  a file, in kgf or SI units (--units si) and on a design basis of the user's\n"
+    "  (--deflection, --allowable-stress, ...); `roofspan span --help` lists the\n"
+    "  options. For example:\n"
     "    roofspan span --ix 200 --zx 40 --format csv -o table.csv\n"
+    "    roofspan check --ix 200 --zx 40 --span 3.0 --load 300 --support simple\n"
     "\n"
     "Printing:\n"
     "  A printed table goes to file descriptor 4 when it is open for writing at\n"
@@ -63,6 +68,7 @@ constexpr std::string_view kAfterCommands =
     "                 write failure, a math error, no font for the pages), or\n"
     "                 printing through lp or to the PDF file failed\n"
     "  2              an argument the program does not take (--print-to - too)\n"
+    "  3              roofspan check: a criterion does not hold (NG)\n"
     "  129, 131, 132  a floating-point fault\n"
     "  128+n          ended by signal n (INT, TERM, HUP, QUIT or XCPU); every\n"
     "                 table printed whole is printed, one cut by the signal is\n"
@@ -86,32 +92,60 @@ std::optional<std::string_view> printToFile(int argc, const char* const* argv) {
 
 // "-" names standard output, which the screen has: the pages would be mixed into it.
 constexpr std::string_view kStandardOutput = "-";
-constexpr std::string_view kNoPagesOnTheScreen =
-    "roofspan: --print-to -: the PDF cannot share standard output with the screen; name a "
-    "file\nTry 'roofspan --help' for more.\n";
 
-// Writes the text; a text that could not be written makes a status of 0 into 1.
-int put(std::FILE* stream, std::string_view text, int status) {
-  bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
-  written = std::fflush(stream) == 0 && written;
-  return written || status != 0 ? status : 1;
-}
+constexpr std::string_view kTry = "Try 'roofspan --help' for more information.";
 
-// The usage text of --help, the table commands' lines made from the tables.
+// The usage text of --help, the commands' lines made from the commands.
 std::string usage() {
   std::string text(kUsageStart);
-  for (const TableSpec* table : tableSpecs()) {
-    text += "       roofspan " + std::string(table->command) + " --ix VALUE --zx VALUE [options]\n";
+  for (const CommandSpec& command : commandSpecs()) {
+    text += "       roofspan " + std::string(command.word) + " " + command.synopsis + "\n";
   }
   text += kUsageEnd;
   text += kAbout;
-  for (const TableSpec* table : tableSpecs()) {
-    std::string name(table->command);
+  for (const CommandSpec& command : commandSpecs()) {
+    std::string name(command.word);
     name.resize(6, ' ');
-    text += "  " + name + " " + std::string(table->summary) + "\n";
+    text += "  " + name + " " + std::string(command.summary) + "\n";
   }
   text += kAfterCommands;
   return text;
+}
+
+void errorLine(const std::string& line) {
+  const std::string bytes = line + "\n";
+  standardErrorOutput().write(bytes.data(), bytes.size());
+}
+
+// Writes the text to standard output: 0, or 1 after one line that says why it could
+// not be written (a full disk, a reader that went away).
+int put(std::string_view text) {
+  ignoreBrokenPipes();
+  const std::string failure = writeWholeOutput("-", text);
+  if (failure.empty()) return 0;
+  errorLine("roofspan: standard output: " + failure);
+  return 1;
+}
+
+// What is wrong with a command line that printingChoice does not take, in one line.
+std::string problemOf(int argc, const char* const* argv) {
+  const std::string first = argv[1];
+  if (first == "--help" || first == "--version" || first == "--print-raw") {
+    return first + ": takes no other argument ('" + std::string(argv[2]) + "')";
+  }
+  if (first == "--print-to" || first.starts_with("--print-to=")) {
+    const bool inlined = first != "--print-to";
+    if (argc == 2 && !inlined) return "--print-to: no file given";
+    const std::string file = inlined ? first.substr(first.find('=') + 1) : argv[2];
+    if (file.empty()) return "--print-to: no file given";
+    if (file == kStandardOutput && argc == (inlined ? 2 : 3)) {
+      return "--print-to -: the PDF cannot share standard output with the screen; name a file";
+    }
+    return "--print-to: takes one file and no other argument ('" +
+           std::string(argv[inlined ? 2 : 3]) + "')";
+  }
+  if (first.starts_with("-")) return "unknown option '" + first + "'";
+  return "unknown command '" + first + "'";
 }
 
 }  // namespace
@@ -128,10 +162,11 @@ std::optional<PrintingChoice> printingChoice(int argc, const char* const* argv) 
 
 int answerArguments(int argc, const char* const* argv) {
   std::string_view argument = argc == 2 ? argv[1] : "";
-  if (argument == "--help") return put(stdout, usage(), 0);
-  if (argument == "--version") return put(stdout, kVersion, 0);
-  if (printToFile(argc, argv) == kStandardOutput) return put(stderr, kNoPagesOnTheScreen, 2);
-  return put(stderr, usage(), 2);
+  if (argument == "--help") return put(usage());
+  if (argument == "--version") return put(kVersion);
+  errorLine("roofspan: " + problemOf(argc, argv));
+  errorLine(std::string(kTry));
+  return 2;
 }
 
 }  // namespace roofspan

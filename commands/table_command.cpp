@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "commands/check_formats.h"
+#include "commands/command_help.h"
 #include "commands/command_options.h"
 #include "commands/report_pdf.h"
 #include "commands/report_text.h"
@@ -12,6 +14,7 @@
 #include "platform/interruption.h"
 #include "platform/output_file.h"
 #include "platform/user_locale.h"
+#include "tables/case_check.h"
 #include "tables/table_model.h"
 #include "textio/run_time_error.h"
 
@@ -21,8 +24,8 @@ namespace {
 // Where a command's messages go.
 class CommandMessages {
  public:
-  CommandMessages(const TableSpec& table, OutputDevice& errorOutput)
-      : name_("roofspan " + std::string(table.command)), errorOutput_(errorOutput) {}
+  CommandMessages(std::string_view command, OutputDevice& errorOutput)
+      : name_("roofspan " + std::string(command)), errorOutput_(errorOutput) {}
 
   void line(std::string_view text) {
     std::string bytes = std::string(text) + "\n";
@@ -51,25 +54,6 @@ class CommandMessages {
   OutputDevice& errorOutput_;
 };
 
-// The whole output in the chosen format, made before anything is written.
-std::optional<std::string> formatted(const CommandOptions& options, const TableModel& model,
-                                     OutputDevice& errorOutput) {
-  switch (options.format) {
-    case OutputFormat::Csv:
-      return tableCsv(model, options.bom);
-    case OutputFormat::Json:
-      return tableJson(model);
-    case OutputFormat::Svg:
-      return tableChartSvg(model, errorOutput);
-    case OutputFormat::Pdf:
-      return reportPdf(model, errorOutput);
-    case OutputFormat::Text:
-      break;
-  }
-  // A file named by -o is no terminal, whatever standard output is.
-  return reportText(model, options.output == "-" ? standardOutputCharset() : userCharset(false));
-}
-
 // Writes the bytes as the whole of the output named; 0, or 1 after saying why not. An
 // interruption, which ends any wait for the output, ends the command by its signal
 // without a file.
@@ -82,36 +66,95 @@ int writeOutput(CommandMessages& messages, const std::string& name, std::string_
   return 1;
 }
 
+// A command's output: its bytes, or none when it could not be made (said already), and
+// the status it ends with once written.
+struct CommandOutput {
+  std::optional<std::string> bytes;
+  int status = 0;
+};
+
+// The one boundary of the commands: the options read, the output made (where a run-time
+// error of a row becomes its report and the status), then written whole.
+template <typename Help, typename Make>
+int runCommand(CommandMessages& messages, const ParsedOptions& parsed, Help help, Make make) {
+  if (parsed.options.help) return writeOutput(messages, "-", help());
+  if (!parsed.error.empty()) return messages.refuse(parsed.error);
+  // A PDF's bytes are no text for a terminal to show, and could set it going.
+  if (parsed.options.format == OutputFormat::Pdf && parsed.options.output == "-" &&
+      standardHandles().outputIsTerminal) {
+    messages.line(messages.name() + ": refusing to write a PDF to a terminal; use -o FILE");
+    return 2;
+  }
+  CommandOutput output;
+  try {
+    output = make(parsed.options);
+  } catch (const RunTimeFault& fault) {
+    return messages.report(fault);
+  }
+  if (!output.bytes) {
+    if (const int signal = takeInterruption()) endByInterruption(signal);
+    return 1;  // the renderer has said why
+  }
+  const int written = writeOutput(messages, parsed.options.output, *output.bytes);
+  return written != 0 ? written : output.status;
+}
+
+// A file named by -o is no terminal, whatever standard output is.
+Charset textCharset(const CommandOptions& options) {
+  return options.output == "-" ? standardOutputCharset() : userCharset(false);
+}
+
+// The table in the chosen format.
+std::optional<std::string> tableOutput(const CommandOptions& options, const TableModel& model,
+                                       OutputDevice& errorOutput) {
+  switch (options.format) {
+    case OutputFormat::Csv:
+      return tableCsv(model, options.bom, options.meta);
+    case OutputFormat::Json:
+      return tableJson(model);
+    case OutputFormat::Svg:
+      return tableChartSvg(model, errorOutput);
+    case OutputFormat::Pdf:
+      return reportPdf(model, errorOutput);
+    case OutputFormat::Text:
+      break;
+  }
+  return reportText(model, textCharset(options));
+}
+
+// The status of a written check: 3 when a criterion does not hold.
+constexpr int kNotHeld = 3;
+
 }  // namespace
 
 int runTableCommand(const TableSpec& table, std::span<const char* const> arguments) {
   ignoreBrokenPipes();
   catchInterruptions();
-  CommandMessages messages(table, standardErrorOutput());
+  CommandMessages messages(table.command, standardErrorOutput());
   // The name was typed where standard input is, as the text is read where standard
   // output is: a locale that names no character set means UTF-8 at a terminal only.
-  ParsedOptions parsed = parseOptions(table, arguments, standardInputCharset());
-  if (parsed.options.help) return writeOutput(messages, "-", optionsHelp(table));
-  if (!parsed.error.empty()) return messages.refuse(parsed.error);
-  const CommandOptions& options = parsed.options;
-  // A PDF's bytes are no text for a terminal to show, and could set it going.
-  if (options.format == OutputFormat::Pdf && options.output == "-" &&
-      standardHandles().outputIsTerminal) {
-    messages.line(messages.name() + ": refusing to write a PDF to a terminal; use -o FILE");
-    return 2;
-  }
-  std::optional<TableModel> model;
-  try {
-    model = buildTableModel(table, options.section);
-  } catch (const RunTimeFault& fault) {
-    return messages.report(fault);
-  }
-  std::optional<std::string> output = formatted(options, *model, messages.errorOutput());
-  if (!output) {
-    if (const int signal = takeInterruption()) endByInterruption(signal);
-    return 1;  // the renderer has said why
-  }
-  return writeOutput(messages, options.output, *output);
+  return runCommand(
+      messages, parseOptions(table, arguments, standardInputCharset()),
+      [&] { return optionsHelp(table); },
+      [&](const CommandOptions& options) {
+        const TableModel model = buildTableModel(table, options.section, options.run);
+        return CommandOutput{tableOutput(options, model, messages.errorOutput())};
+      });
+}
+
+int runCheckCommand(std::span<const char* const> arguments) {
+  ignoreBrokenPipes();
+  catchInterruptions();
+  CommandMessages messages("check", standardErrorOutput());
+  return runCommand(
+      messages, parseCheckOptions(arguments, standardInputCharset()), &checkHelp,
+      [&](const CommandOptions& options) {
+        const DesignBasis& basis = options.run.basis;
+        const CaseCheck check =
+            checkCase(options.section, basis, options.span, options.load, options.support);
+        return CommandOutput{checkOutput(options, check, textCharset(options)),
+                             check.ok ? 0 : kNotHeld};
+      });
 }
 
 }  // namespace roofspan

@@ -6,13 +6,17 @@
 
 namespace roofspan {
 
-// The table as CSV (RFC 4180: CR LF line ends, fields quoted where needed), UTF-8, one
-// header row of the report's column headings, then the rows as numbers; bom puts the
-// UTF-8 byte-order mark first.
-std::string tableCsv(const TableModel& model, bool bom);
+// The table as CSV (RFC 4180: CR LF line ends, fields quoted where needed), UTF-8: one
+// header row of the columns' headings, then the rows as numbers, the five criteria and
+// each support's governing value and the criterion that governs it; a value the report
+// cannot print is an empty cell. bom puts the UTF-8 byte-order mark first; meta puts
+// the section, the basis and what ended the rows before the header, as key,value rows
+// and an empty row.
+std::string tableCsv(const TableModel& model, bool bom, bool meta);
 
-// The table as one JSON object: table kind, section, columns and rows, each cell with
-// its printed text and its stored value.
+// The table as one JSON object: table kind, section, basis, what ended the rows,
+// columns, supports and rows, each cell with its printed text and its stored value, each
+// row with its governing values.
 std::string tableJson(const TableModel& model);
 
 }  // namespace roofspan

@@ -27,6 +27,13 @@ std::size_t wholeCharacters(Charset charset, std::string_view text, std::size_t 
 inline std::string cp932FromUtf8(std::string_view utf8) { return cp932From(Charset::Utf8, utf8); }
 inline std::string utf8FromCp932(std::string_view cp932) { return cp932To(Charset::Utf8, cp932); }
 
+// A text made in UTF-8, for a reader of the character set (by way of Shift-JIS, so
+// that EUC-JP gets the same characters as the Shift-JIS bytes would show).
+inline std::string utf8TextIn(Charset charset, std::string utf8) {
+  if (charset == Charset::Utf8) return utf8;
+  return cp932To(charset, cp932FromUtf8(utf8));
+}
+
 // Turns code page 932 bytes into another character set piece by piece: a double-byte
 // character whose first byte ends one piece is completed by the next.
 class Cp932Decoder {

@@ -123,6 +123,9 @@ struct ChildPipes {
     openOnto(err.path, O_WRONLY, 2);
   }
   if (options.childSignalIgnored) static_cast<void>(::signal(SIGCHLD, SIG_IGN));
+  // As a shell starts it: this process ignores SIGPIPE while it feeds a pipe, and the
+  // program must not inherit that, or a write it leaves unguarded would go unseen.
+  static_cast<void>(::signal(SIGPIPE, SIG_DFL));
   rlimit noCore{0, 0};  // a program a test ends by SIGQUIT leaves no core file behind
   ::setrlimit(RLIMIT_CORE, &noCore);
   if (options.namelessFilesRefused && !refuseNamelessFiles()) ::_exit(126);

@@ -313,16 +313,29 @@ TEST(Pause, ShowsItsTextAndRunsALongerReplyAsACommand) {
   }
 }
 
-TEST(Pause, OnAFileTakesTheNextBufferedLine) {
-  FakeHost fake;
-  fake.start({"2\r\n" + std::string(130, 'a') + "\r\n" + "3\r\n"});
-  std::int32_t value = 0;
-  readIntegerField(fake.runtime(), value, 2, false);
-  pausePrompt(fake.runtime());
-  ASSERT_EQ(fake.interpreter.lines.size(), 1u);
-  EXPECT_EQ(fake.interpreter.lines[0], std::string(128, 'a'));  // at most 128 characters
-  readIntegerField(fake.runtime(), value, 2, false);
-  EXPECT_EQ(value, 3);
+TEST(Pause, OnAFileTakesTheNextBufferedLineWithoutItsLineEnd) {
+  struct Case {
+    std::string line;  // the reply's line in the file, its line end included
+    std::vector<std::string> commands;
+  } cases[] = {
+      {"ls -l" + CRLF, {"ls -l"}},
+      {"ls -l" + LF, {"ls -l"}},
+      {" dir  " + CRLF, {" dir"}},
+      {"x" + CRLF, {}},
+      {std::string(127, 'a') + CRLF, {std::string(127, 'a')}},  // its CR is the 128th byte
+      {std::string(128, 'a') + CRLF, {std::string(128, 'a')}},
+      {std::string(130, 'a') + CRLF, {std::string(128, 'a')}},  // at most 128 characters
+  };
+  for (const Case& c : cases) {
+    FakeHost fake;
+    fake.start({"2" + CRLF + c.line + "3" + CRLF});
+    std::int32_t value = 0;
+    readIntegerField(fake.runtime(), value, 2, false);
+    pausePrompt(fake.runtime());
+    EXPECT_EQ(fake.interpreter.lines, c.commands) << visible(c.line);
+    readIntegerField(fake.runtime(), value, 2, false);
+    EXPECT_EQ(value, 3) << visible(c.line) << ": the next field reads the next line";
+  }
 }
 
 TEST(Stop, WritesItsMessageAndEndsWithStatusZero) {

@@ -14,6 +14,7 @@
 
 #include "platform/pending_file.h"
 #include "tests/expected_bytes.h"
+#include "tests/requirements.h"
 #include "tests/root_setup.h"
 #include "tests/session.h"
 #include "tests/temp_dir.h"
@@ -68,7 +69,7 @@ const LinkCase kLinkCases[] = {
 };
 
 TEST(FileReplacement, ALinkIsFollowedOnlyWhereTheKernelsRuleWouldFollowIt) {
-  ROOFSPAN_NEEDS_ROOT();
+  REQUIRE_OR_SKIP(runningAsRoot(), "needs root");
   for (const LinkCase& c : kLinkCases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
@@ -125,7 +126,7 @@ const ReplacedCase kReplacedCases[] = {
 };
 
 TEST(FileReplacement, TheReplacedFileKeepsWhatTheWriterMaySetAndNoSetIdBits) {
-  ROOFSPAN_NEEDS_ROOT();
+  REQUIRE_OR_SKIP(runningAsRoot(), "needs root");
   for (const ReplacedCase& c : kReplacedCases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
@@ -191,7 +192,7 @@ TEST(FileReplacement, ALinkThroughTheProcessesDescriptorsLeadsToWhatTheyAre) {
 // Only root and the owners may rename over another user's file in a sticky directory:
 // the printed file is refused before anything is asked, not when the session ends.
 TEST(FileReplacement, AnotherUsersFileInAStickyDirectoryIsRefusedBeforeAnythingIsPrinted) {
-  ROOFSPAN_NEEDS_ROOT();
+  REQUIRE_OR_SKIP(runningAsRoot(), "needs root");
   TempDir dir;
   std::string shared = dir.file("shared");
   ASSERT_TRUE(std::filesystem::create_directory(shared));

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,6 @@ namespace {
 
 using namespace testing;
 
-constexpr int kInterruptions[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 const std::vector<std::string> kSpan = {ROOFSPAN_BINARY, "span", "--ix", "200", "--zx", "40"};
 
@@ -80,9 +80,9 @@ const Wait kWaits[] = {
      "pipe_write"},
 };
 
-TEST(InterruptedWait, EverySignalEndsEveryWaitWithItsStatusAndNoFile) {
+void interruptEveryWait(std::initializer_list<int> signals) {
   for (const Wait& w : kWaits) {
-    for (int signal : kInterruptions) {
+    for (int signal : signals) {
       SCOPED_TRACE(std::string(w.name) + ", signal " + std::to_string(signal));
       TempDir dir;
       const std::string fifo = dir.file("fifo");
@@ -110,6 +110,14 @@ TEST(InterruptedWait, EverySignalEndsEveryWaitWithItsStatusAndNoFile) {
     }
   }
 }
+
+TEST(InterruptedWait, EverySignalEndsEveryWaitWithItsStatusAndNoFile) {
+  interruptEveryWait({SIGINT, SIGTERM, SIGHUP});
+}
+
+// On its own: an emulator running the program adds a line of its own for a signal whose
+// default action dumps core.
+TEST(InterruptedWait, ASignalThatDumpsCoreEndsEveryWaitToo) { interruptEveryWait({SIGQUIT}); }
 
 }  // namespace
 }  // namespace roofspan

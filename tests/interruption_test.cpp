@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <random>
 #include <regex>
 #include <string>
@@ -59,14 +60,16 @@ class InterruptedPrinting : public ::testing::Test {
     options.timeoutMilliseconds = 10000;
     return options;
   }
+  void interruptThreeReports(std::initializer_list<int> signals);
   TempDir dir, bin, temporary;
 };
 
-TEST_F(InterruptedPrinting, EveryFinishedReportReachesLpAndTheRunEndsByItsSignal) {
+// The run is interrupted by each signal while three printed reports wait for the end of
+// the run: lp is handed all three, and the run ends by that signal.
+void InterruptedPrinting::interruptThreeReports(std::initializer_list<int> signals) {
   const std::string three = printedBytes(kThreePrinted);
   ASSERT_EQ(countOf(three, kNewPage), 6u) << "two pages a report";
-  // SIGXCPU: the CPU-time limit, reached as the program prints.
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU}) {
+  for (int signal : signals) {
     SCOPED_TRACE("signal " + std::to_string(signal));
     std::filesystem::remove(dir.file("starts"));
     std::filesystem::remove(dir.file("received"));
@@ -90,6 +93,17 @@ TEST_F(InterruptedPrinting, EveryFinishedReportReachesLpAndTheRunEndsByItsSignal
     EXPECT_EQ(visible(dir.read("received")), visible(three));
     EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
   }
+}
+
+TEST_F(InterruptedPrinting, EveryFinishedReportReachesLpAndTheRunEndsByItsSignal) {
+  interruptThreeReports({SIGINT, SIGTERM, SIGHUP});
+}
+
+// The signals whose default action dumps core, on their own: an emulator running the
+// program says so on the standard error output. SIGXCPU: the CPU-time limit, reached as
+// the program prints.
+TEST_F(InterruptedPrinting, ASignalThatDumpsCoreKeepsTheFinishedReportsAndEndsByIt) {
+  interruptThreeReports({SIGQUIT, SIGXCPU});
 }
 
 TEST_F(InterruptedPrinting, AnInterruptionBeforeAnythingIsPrintedStartsNoJobAndSaysNothing) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tests/child_process.h"
+#include "tests/requirements.h"
 #include "tests/root_setup.h"
 #include "tests/temp_dir.h"
 
@@ -40,6 +41,9 @@ for (my $i = 0; time < $end; ++$i) {
 )";
 
 constexpr int kSecondsPerSetting = 5;
+// Runs enough to meet the swaps in every state, and the bound on the time they may take.
+constexpr int kLeastRuns = 40;
+constexpr int kMostSecondsPerSetting = 30;
 
 struct FileState {
   std::string content;
@@ -55,7 +59,7 @@ FileState stateOf(const std::string& path) {
 }
 
 TEST(LinkRace, AnotherUsersSwapsNeverTurnRootsWriteOntoRootsOwnFile) {
-  ROOFSPAN_NEEDS_ROOT();
+  REQUIRE_OR_SKIP(runningAsRoot(), "needs root");
   KernelSetting protectedSymlinks("/proc/sys/fs/protected_symlinks");
   ASSERT_TRUE(protectedSymlinks.readable());
   TempDir dir;
@@ -74,8 +78,8 @@ TEST(LinkRace, AnotherUsersSwapsNeverTurnRootsWriteOntoRootsOwnFile) {
     const FileState before = stateOf(victim);
     ASSERT_TRUE(protectedSymlinks.set(setting));
     ChildOptions swapping;
-    swapping.argv = asNobody(
-        {"/usr/bin/perl", "-e", kSwapper, shared, victim, std::to_string(kSecondsPerSetting + 1)});
+    swapping.argv = asNobody({"/usr/bin/perl", "-e", kSwapper, shared, victim,
+                              std::to_string(kMostSecondsPerSetting + 1)});
     BackgroundChild swapper(swapping);
     ChildOptions writing;
     const std::string reportPath = shared + "/report.txt";
@@ -83,8 +87,14 @@ TEST(LinkRace, AnotherUsersSwapsNeverTurnRootsWriteOntoRootsOwnFile) {
     writing.inputClosed = true;
     writing.printer = false;
     int runs = 0, written = 0;
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(kSecondsPerSetting);
-    while (std::chrono::steady_clock::now() < end) {
+    // The time it takes, and at least so many runs: an emulated program starts slowly.
+    const auto start = std::chrono::steady_clock::now();
+    auto going = [&] {
+      const auto now = std::chrono::steady_clock::now();
+      if (now - start > std::chrono::seconds(kMostSecondsPerSetting)) return false;
+      return now - start < std::chrono::seconds(kSecondsPerSetting) || runs < kLeastRuns;
+    };
+    while (going()) {
       ChildResult run = runChild(writing);
       ASSERT_TRUE(run.status == 0 || run.status == 1) << run.status << ": " << run.errorOutput;
       ++runs;
@@ -106,7 +116,7 @@ TEST(LinkRace, AnotherUsersSwapsNeverTurnRootsWriteOntoRootsOwnFile) {
     EXPECT_EQ(after.status.st_gid, 0u);
     EXPECT_EQ(fs::directory_iterator(dir.file("private"))->path().filename(), "victim");
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("private")), {}), 1);
-    EXPECT_GT(runs, 20) << written << " of " << runs << " runs wrote the file";
+    EXPECT_GE(runs, kLeastRuns) << written << " of " << runs << " runs wrote the file";
   }
 }
 

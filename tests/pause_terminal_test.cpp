@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/requirements.h"
 #include "tests/temp_dir.h"
 #include "tests/tmux_pane.h"
 
@@ -25,17 +26,15 @@ class PauseAtATerminal : public ::testing::Test {
  protected:
   void SetUp() override {
     TerminalLocale terminal = locale();
-    if (std::string tool = missingTool(terminal); !tool.empty()) {
-      if (runsInCi()) FAIL() << tool << " is not installed";  // .ci/run installs it
-      GTEST_SKIP() << tool << " is not installed";
-    }
+    const std::string tool = missingTool(terminal);
+    REQUIRE_OR_SKIP(tool.empty(), tool + " is not installed");
     // The shell of the pane keeps its own life through a Ctrl-C (a trap, which the
     // program does not inherit) so that it can write the program's status.
     pane = std::make_unique<TmuxPane>(
         "cd '" + files.path() + "'; trap : INT QUIT; printf 'ready\\n'; read go; " +
         startedAt(terminal, std::string("'") + ROOFSPAN_BINARY + "'") +
         "; echo \"exit $?\" > status; stty -a > settings");
-    if (!pane->started()) GTEST_SKIP() << "tmux is not installed";  // .ci/run installs it
+    REQUIRE_OR_SKIP(pane->started(), "tmux is not installed");
     ASSERT_TRUE(pane->waitForText("ready"));
     pane->type("");
   }
@@ -147,7 +146,7 @@ TEST(HungUpTerminal, TheFirstWriteThatFailsEndsTheRunWithItsReport) {
   TempDir files;
   TmuxPane pane("cd '" + files.path() + "'; trap '' HUP; printf 'ready\\n'; read go; '" +
                 ROOFSPAN_BINARY + "' 2> errors; echo \"exit $?\" > status");
-  if (!pane.started()) GTEST_SKIP() << "tmux is not installed";  // .ci/run installs it
+  REQUIRE_OR_SKIP(pane.started(), "tmux is not installed");
   ASSERT_TRUE(pane.waitForText("ready"));
   pane.type("");
   ASSERT_TRUE(pane.waitForText(kMenuPrompt));
@@ -166,10 +165,7 @@ TEST(HungUpTerminal, TheFirstWriteThatFailsEndsTheRunWithItsReport) {
 TEST(BackgroundRun, ASignalEndsItRatherThanStoppingIt) {
   TempDir files;
   TmuxPane pane("cd '" + files.path() + "' && exec bash --norc --noprofile -i");
-  if (!pane.started()) {
-    if (runsInCi()) FAIL() << "tmux is not installed";  // .ci/run installs it
-    GTEST_SKIP() << "tmux is not installed";
-  }
+  REQUIRE_OR_SKIP(pane.started(), "tmux is not installed");
   pane.type(std::string("'") + ROOFSPAN_BINARY + "' --print-to report.pdf & echo $! > pid");
   ASSERT_TRUE(waitUntil([&] { return !files.read("pid").empty(); }));
   const std::string status =

@@ -9,11 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/child_process.h"
 #include "tests/fake_host.h"
+#include "tests/printed_reports.h"
+#include "tests/session.h"
 #include "tests/temp_dir.h"
 
 namespace roofspan {
@@ -277,6 +280,80 @@ TEST(PendingFileCases, AReadOnlyDirectoryIsToldAndLeftEmpty) {
       ::testing::ExitedWithCode(0), "");
   fs::permissions(dir.path(), fs::perms(0755));
   EXPECT_TRUE(namesIn(dir).empty());
+}
+
+// One call the preloaded library noted: "sync" or "name", the file it concerned (device
+// and inode) and, for a name, the name given.
+struct FileCall {
+  std::string kind;
+  std::string file;
+  std::string path;
+};
+
+std::vector<FileCall> fileCalls(const std::string& notes) {
+  std::vector<FileCall> calls;
+  std::istringstream lines(notes);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    FileCall call;
+    std::string device, inode;
+    words >> call.kind >> device >> inode;
+    call.file = device + " " + inode;
+    std::getline(words >> std::ws, call.path);
+    calls.push_back(call);
+  }
+  return calls;
+}
+
+// The writer in the program, seen from outside through a library preloaded into it:
+// the file's contents are on the disk before the call that gives it its name, so that
+// after a crash the name holds the whole new file or whatever it held before. Whichever
+// call that is (rename, or link, relative to a directory or not), it names the file
+// that was synced: the library tells files by their inode.
+TEST(PendingFileOfTheProgram, TheFileIsSyncedBeforeTheCallThatGivesItItsName) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;  // the file's path follows them
+    std::string input;
+  } cases[] = {
+      {"a table command's -o", {"span", "--ix", "200", "--zx", "40", "--format", "csv", "-o"}, ""},
+      {"--print-to", {"--print-to"}, kTwoReports},
+  };
+  const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+  for (const Case& c : cases) {
+    for (bool older : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (older ? ", over an older file" : ", a new file"));
+      TempDir dir;
+      const std::string name = "table.out";
+      if (older) std::ofstream(dir.file(name)) << "older";
+      ChildOptions options;
+      options.argv = {ROOFSPAN_BINARY};
+      options.argv.insert(options.argv.end(), c.arguments.begin(), c.arguments.end());
+      options.argv.push_back(dir.file(name));
+      options.input = c.input;
+      options.printer = false;
+      options.environment = {
+          {"LD_PRELOAD", ROOFSPAN_FILE_CALLS_LIBRARY},
+          {"ROOFSPAN_FILE_CALLS", dir.file("calls")},
+          // The sanitizers' runtime wants to be the first library; here it comes second.
+          {"ASAN_OPTIONS", std::string(sanitizerOptions != nullptr ? sanitizerOptions : "") +
+                               ":verify_asan_link_order=0"}};
+      ChildResult run = runProgram(options);
+      ASSERT_EQ(run.status, 0) << run.errorOutput;
+      const std::vector<FileCall> calls = fileCalls(dir.read("calls"));
+      auto namedLast = std::find_if(calls.rbegin(), calls.rend(), [&](const FileCall& call) {
+        return call.kind == "name" && fs::path(call.path).filename() == name;
+      });
+      ASSERT_NE(namedLast, calls.rend()) << "no rename or link gave the file its name:\n"
+                                         << dir.read("calls");
+      auto synced = std::find_if(namedLast, calls.rend(), [&](const FileCall& call) {
+        return call.kind == "sync" && call.file == namedLast->file;
+      });
+      EXPECT_NE(synced, calls.rend()) << "the file was not synced before it got its name:\n"
+                                      << dir.read("calls");
+      EXPECT_NE(dir.read(name), "older");
+    }
+  }
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ TEST_F(PrintTo, StandardOutputIsRefusedAsThePagesFile) {
     EXPECT_EQ(result.output, "") << "not even the menu";
     EXPECT_EQ(result.errorOutput,
               "roofspan: --print-to -: the PDF cannot share standard output with the screen; "
-              "name a file\nTry 'roofspan --help' for more.\n");
+              "name a file\nTry 'roofspan --help' for more information.\n");
   }
 }
 

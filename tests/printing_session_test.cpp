@@ -8,6 +8,7 @@
 #include "tests/expected_bytes.h"
 #include "tests/fake_spooler.h"
 #include "tests/pdf_check.h"
+#include "tests/requirements.h"
 #include "tests/root_setup.h"
 #include "tests/session.h"
 #include "tests/temp_dir.h"
@@ -143,7 +144,7 @@ TEST_F(PrintingSession, AJobFileThatCannotBeMadeOrWrittenEndsTheRunAndStartsNoLp
 // at the end, where one report's pages are written) or cannot take even a new file: the
 // cause, then the report of a printer write that finds no room, as anywhere else.
 TEST_F(PrintingSession, ADiskWithNoRoomIsToldAsNoSpaceLeftAfterItsCause) {
-  ROOFSPAN_NEEDS_ROOT();
+  REQUIRE_OR_SKIP(runningAsRoot(), "needs root");
   fakeLp(copyToJob());
   MountedTmpfs full("64k", 100), noInodes("1m", 1);  // the root directory takes the one
   ASSERT_TRUE(full.mounted() && noInodes.mounted());

@@ -5,18 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
 namespace roofspan::testing {
 
 bool runningAsRoot() { return ::geteuid() == 0; }
-
-bool runningOnCi() {
-  const char* ci = std::getenv("CI");
-  return ci != nullptr && std::string(ci) == "true";
-}
 
 std::vector<std::string> asNobody(std::vector<std::string> argv) {
   std::vector<std::string> line = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup",

@@ -10,20 +10,10 @@
 namespace roofspan::testing {
 
 // Setups that only the superuser can make: another user for a program to run as, a
-// small file system, a kernel setting. Where CI runs the tests (CI=true) they run as
-// root, and a test that needs root fails rather than skip.
+// small file system, a kernel setting. A test that needs them starts with
+// REQUIRE_OR_SKIP(runningAsRoot(), ...).
 
 bool runningAsRoot();
-bool runningOnCi();
-
-// Skips the test, or fails it on CI, unless it runs as root.
-#define ROOFSPAN_NEEDS_ROOT()                                                        \
-  do {                                                                               \
-    if (!::roofspan::testing::runningAsRoot()) {                                     \
-      if (::roofspan::testing::runningOnCi()) FAIL() << "CI runs the tests as root"; \
-      GTEST_SKIP() << "needs root";                                                  \
-    }                                                                                \
-  } while (false)
 
 // The user a test's second party runs as, and the command line that runs argv as that
 // user, with no groups of root's.

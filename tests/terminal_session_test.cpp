@@ -9,6 +9,7 @@
 #include "tests/child_process.h"
 #include "tests/expected_bytes.h"
 #include "tests/pdf_check.h"
+#include "tests/requirements.h"
 #include "tests/temp_dir.h"
 #include "tests/tmux_pane.h"
 
@@ -55,13 +56,11 @@ class TerminalSession : public ::testing::Test {
  protected:
   void SetUp() override {
     TerminalLocale terminal = locale();
-    if (std::string tool = missingTool(terminal); !tool.empty()) {
-      if (runsInCi()) FAIL() << tool << " is not installed";  // .ci/run installs it
-      GTEST_SKIP() << tool << " is not installed";
-    }
+    const std::string tool = missingTool(terminal);
+    REQUIRE_OR_SKIP(tool.empty(), tool + " is not installed");
     pane = std::make_unique<TmuxPane>(
         paneCommand(files, startedAt(terminal, kProgram + " " + arguments())));
-    if (!pane->started()) GTEST_SKIP() << "tmux is not installed";  // .ci/run installs it
+    REQUIRE_OR_SKIP(pane->started(), "tmux is not installed");
     ASSERT_TRUE(pane->waitForText("ready"));
   }
   // The terminal the program runs at.
@@ -259,11 +258,9 @@ class GeneratedShiftJisLocale : public TerminalSession {
     charmap.inputClosed = true;
     charmap.printer = false;
     charmap.environment = {{"LOCPATH", locales.path()}, {"LC_ALL", "ja_JP.SJIS"}};
-    if (runChild(charmap).output != "SHIFT_JIS\n") {
-      // The sources come with Debian's locales package, which .ci/run installs.
-      if (runsInCi()) FAIL() << "localedef made no ja_JP.SJIS: " << made.errorOutput;
-      GTEST_SKIP() << "localedef made no ja_JP.SJIS: " << made.errorOutput;
-    }
+    // The sources come with Debian's locales package, which .ci/run installs.
+    REQUIRE_OR_SKIP(runChild(charmap).output == "SHIFT_JIS\n",
+                    "localedef made no ja_JP.SJIS: " + made.errorOutput);
     TerminalSession::SetUp();
   }
   TerminalLocale locale() const override {
@@ -294,7 +291,7 @@ TEST(TerminalTableCommand, APdfIsRefusedOnTheTerminal) {
   TmuxPane pane("LC_ALL=C.UTF-8 '" + std::string(ROOFSPAN_BINARY) +
                 "' span --ix 200 --zx 40 --format pdf; echo \"exit $?\" > '" +
                 files.file("status") + "'; read done");
-  if (!pane.started()) GTEST_SKIP() << "tmux is not installed";  // .ci/run installs it
+  REQUIRE_OR_SKIP(pane.started(), "tmux is not installed");
   ASSERT_TRUE(exitedWith(files, 2));
   std::vector<std::string> screen = pane.screen();
   ASSERT_FALSE(screen.empty());

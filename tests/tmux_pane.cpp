@@ -1,7 +1,5 @@
 #include "tests/tmux_pane.h"
 
-#include <cstdlib>
-
 #include "platform/path_search.h"
 
 namespace roofspan::testing {
@@ -84,11 +82,6 @@ std::string missingTool(const TerminalLocale& locale) {
     return {};
   }
   return "luit";
-}
-
-bool runsInCi() {
-  const char* ci = std::getenv("CI");
-  return ci != nullptr && std::string_view(ci) == "true";
 }
 
 }  // namespace roofspan::testing

@@ -64,7 +64,4 @@ std::string startedAt(const TerminalLocale& locale, const std::string& program);
 // The tool the terminal needs that is not installed ("luit"), or empty.
 std::string missingTool(const TerminalLocale& locale);
 
-// Whether the tests run in CI, where a tool that is missing is a failure, not a skip.
-bool runsInCi();
-
 }  // namespace roofspan::testing
