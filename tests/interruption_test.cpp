@@ -117,6 +117,32 @@ TEST_F(InterruptedPrinting, AnInterruptionBeforeAnythingIsPrintedStartsNoJobAndS
   EXPECT_FALSE(dir.has("starts"));
 }
 
+// A signal the parent set to be ignored (as nohup does SIGHUP) is no interruption: the
+// run goes on, and ends well with the whole job.
+TEST_F(InterruptedPrinting, ASignalTheParentIgnoredStaysIgnored) {
+  const std::string one = printedBytes("1\n1\nABC\n1.2\n200\n40\n");
+  const struct {
+    const char* name;  // as the shell's trap names it
+    int signal;
+  } ignored[] = {{"INT", SIGINT}, {"TERM", SIGTERM}, {"HUP", SIGHUP}};
+  for (const auto& i : ignored) {
+    SCOPED_TRACE(i.name);
+    std::filesystem::remove(dir.file("received"));
+    ChildOptions options = spooling();
+    options.argv = {"/bin/sh", "-c", std::string("trap '' ") + i.name + "; exec \"$0\" --print-raw",
+                    ROOFSPAN_BINARY};
+    Conversation program(options);
+    ASSERT_TRUE(program.send("1\n1\nABC\n1.2\n200\n40\n"));
+    ASSERT_TRUE(program.waitForOutput(sj(span_text::kClosingPrompt), 5000));
+    program.signal(i.signal);
+    ASSERT_TRUE(program.send(kToTheEnd));
+    ChildResult end = program.finish(5000);
+    EXPECT_EQ(end.status, 0);
+    EXPECT_EQ(end.errorOutput, "");
+    EXPECT_EQ(visible(dir.read("received")), visible(one));
+  }
+}
+
 // The reports of one run as answered: the first, then recalculations of the same
 // section, each with the same two pages.
 std::string manyReports(int count) {
