@@ -163,7 +163,9 @@ TEST_F(RealSpooler, AnInterruptionAtTheClosingMenuHandsLpTheFinishedReport) {
     ASSERT_GT(job, 0) << "lp tells the job's id: " << end.errorOutput;
     EXPECT_EQ(scheduler->jobs().size(), before + 1);
     ASSERT_TRUE(scheduler->waitForCompletion(job)) << scheduler->log();
-    if (!raw) EXPECT_EQ(pdfPageCount(scheduler->spooledDocument(job)), 2);
+    if (!raw) {
+      EXPECT_EQ(pdfPageCount(scheduler->spooledDocument(job)), 2);
+    }
   }
 }
 
