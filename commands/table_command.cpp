@@ -11,6 +11,7 @@
 #include "commands/table_chart.h"
 #include "commands/table_formats.h"
 #include "platform/host.h"
+#include "platform/interruption.h"
 #include "platform/output_file.h"
 #include "platform/user_locale.h"
 #include "tables/case_check.h"
@@ -53,9 +54,12 @@ class CommandMessages {
   OutputDevice& errorOutput_;
 };
 
-// Writes the bytes as the whole of the output named; 0, or 1 after saying why not.
+// Writes the bytes as the whole of the output named; 0, or 1 after saying why not. An
+// interruption, which ends any wait for the output, ends the command by its signal
+// without a file.
 int writeOutput(CommandMessages& messages, const std::string& name, std::string_view bytes) {
   std::string failure = writeWholeOutput(name, bytes);
+  if (const int signal = takeInterruption()) endByInterruption(signal);
   if (failure.empty()) return 0;
   std::string shown = name == "-" ? "standard output" : name;
   messages.line(messages.name() + ": " + shown + ": " + failure);
@@ -87,7 +91,10 @@ int runCommand(CommandMessages& messages, const ParsedOptions& parsed, Help help
   } catch (const RunTimeFault& fault) {
     return messages.report(fault);
   }
-  if (!output.bytes) return 1;  // the renderer has said why
+  if (!output.bytes) {
+    if (const int signal = takeInterruption()) endByInterruption(signal);
+    return 1;  // the renderer has said why
+  }
   const int written = writeOutput(messages, parsed.options.output, *output.bytes);
   return written != 0 ? written : output.status;
 }
@@ -122,6 +129,7 @@ constexpr int kNotHeld = 3;
 
 int runTableCommand(const TableSpec& table, std::span<const char* const> arguments) {
   ignoreBrokenPipes();
+  catchInterruptions();
   CommandMessages messages(table.command, standardErrorOutput());
   // The name was typed where standard input is, as the text is read where standard
   // output is: a locale that names no character set means UTF-8 at a terminal only.
@@ -136,6 +144,7 @@ int runTableCommand(const TableSpec& table, std::span<const char* const> argumen
 
 int runCheckCommand(std::span<const char* const> arguments) {
   ignoreBrokenPipes();
+  catchInterruptions();
   CommandMessages messages("check", standardErrorOutput());
   return runCommand(
       messages, parseCheckOptions(arguments, standardInputCharset()), &checkHelp,

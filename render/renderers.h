@@ -3,10 +3,12 @@
 #include <array>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/device.h"
+#include "platform/loadable_module.h"
 #include "render/page.h"
 
 namespace roofspan {
@@ -53,19 +55,30 @@ class Renderers {
  public:
   // A PDF document written to out; nullptr when no usable font is installed.
   virtual std::unique_ptr<DocumentRenderer> openPdf(OutputDevice& out) = 0;
-  // The chart as an SVG document.
-  virtual std::string chartSvg(const ChartData& chart) = 0;
+  // The chart as an SVG document; none when no font with Japanese characters is
+  // installed, as its texts are Japanese.
+  virtual std::optional<std::string> chartSvg(const ChartData& chart) = 0;
 
  protected:
   ~Renderers() = default;
 };
 
-// The module's renderers, loaded once; nullptr and the reason when it cannot be loaded.
+// What the module is loaded to draw: the address space its libraries take to start
+// differs (Pango's threads, cairo's surfaces).
+enum class Drawing { Pages, Chart };
+
+// The module's renderers, loaded once; nullptr and the reason when it cannot be loaded:
+// the module missing, damaged or from another build, or too little address space left
+// under ulimit -v for its libraries to start (they end the program when a thread or an
+// allocation fails, rather than say so).
 struct RenderersLoad {
   Renderers* renderers = nullptr;
   std::string error;
 };
-RenderersLoad loadRenderers();
+RenderersLoad loadRenderers(Drawing drawing);
+
+// The drawing module as it was built with this program; generated at build time.
+extern const ModuleIdentity kRenderModuleIdentity;
 
 // The module's one entry point; the object it returns lives as long as the process.
 extern "C" {

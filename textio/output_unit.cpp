@@ -14,15 +14,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 static_assert(kControlRoom >= unit_detail::controlBytes('1', true).size,
               "the longest control bytes");
 
-// Every write that loses bytes ends the run: a full device with F6422, any other
-// failure with F6421, unless a report has been written already.
-void reportWriteFailure(const OutputUnit& unit, WriteFailure failure) {
-  if (failure == WriteFailure::None || unit.order->reportWritten) return;
-  raiseRunTimeError(
-      failure == WriteFailure::NoSpace ? ErrorCode::NoSpaceLeft : ErrorCode::WriteLocked,
-      unit.name);
-}
-
 // Before a unit collects bytes, what the unit that wrote last holds goes out, so that
 // everything the user sees keeps its order.
 void takeTurn(OutputUnit& unit) {
@@ -50,6 +41,16 @@ void startUnit(OutputUnit& unit, WriteOrder& order, std::string_view name, Outpu
   unit.unsentAtRead = 0;
 }
 
+// A write cut short by an interruption ends the run by it, even on its way out after a
+// report: the parent is to see the signal.
+void raiseWriteFailure(const OutputUnit& unit, WriteFailure failure) {
+  if (failure == WriteFailure::Interrupted) raiseInterruption();
+  if (failure == WriteFailure::None || unit.order->reportWritten) return;
+  raiseRunTimeError(
+      failure == WriteFailure::NoSpace ? ErrorCode::NoSpaceLeft : ErrorCode::WriteLocked,
+      unit.name);
+}
+
 namespace unit_detail {
 
 void prepareBlock(OutputUnit& unit) {
@@ -66,7 +67,7 @@ void sendFullBlock(OutputUnit& unit) {
   const WriteResult result = unit.device->write(unit.block, kOutputBlockSize);
   if (result.written < kOutputBlockSize) {
     unit.used = unit.unsentAtRead = 0;
-    return reportWriteFailure(unit, result.failure);
+    return raiseWriteFailure(unit, result.failure);
   }
   std::memmove(unit.block, unit.block + kOutputBlockSize, rest);
   unit.used = rest;
@@ -77,7 +78,7 @@ void sendBlock(OutputUnit& unit) {
   if (size == 0) return;
   unit.used = unit.unsentAtRead = 0;
   const WriteResult result = unit.device->write(unit.block, size);
-  if (result.written < size) reportWriteFailure(unit, result.failure);
+  if (result.written < size) raiseWriteFailure(unit, result.failure);
 }
 
 }  // namespace unit_detail
@@ -124,7 +125,7 @@ void flushUnit(OutputUnit& unit, bool check) {
   WriteResult result;
   if (size > 0) result = unit.device->write(unit.block, size);
   if (result.written == size) result = unit.device->flush();
-  if (check) reportWriteFailure(unit, result.failure);
+  if (check) raiseWriteFailure(unit, result.failure);
 }
 
 void flushWriteOrder(WriteOrder& order, bool check) {
@@ -149,7 +150,7 @@ void sendBytesBeforeRead(WriteOrder& order) {
   const WriteResult result = unit->device->write(unit->block, size);
   if (result.written < size) {
     unit->used = 0;
-    return reportWriteFailure(*unit, result.failure);
+    return raiseWriteFailure(*unit, result.failure);
   }
   unit->used -= size;
   std::memmove(unit->block, unit->block + size, unit->used);
