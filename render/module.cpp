@@ -3,6 +3,7 @@
 #include "render/chart_drawing.h"
 #include "render/pdf_renderer.h"
 #include "render/renderers.h"
+#include "render/table_sheet.h"
 
 namespace roofspan {
 namespace {
@@ -13,6 +14,9 @@ class ModuleRenderers final : public Renderers {
     return PdfRenderer::open(out);
   }
   std::string chartSvg(const ChartData& chart) override { return drawChartSvg(chart); }
+  std::unique_ptr<SheetDocument> openSheets(OutputDevice& out) override {
+    return TableSheetRenderer::open(out);
+  }
 };
 
 }  // namespace

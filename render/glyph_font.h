@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cairo.h>
+#include <pango/pangocairo.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace roofspan {
+
+// The pages' font at one size, each character shaped by Pango once and then drawn as
+// its glyph: a page of numbers costs no shaping at all. Part of the drawing module.
+class GlyphFont {
+ public:
+  struct Glyph {
+    unsigned long index = 0;
+    double advance = 0;   // points
+    bool missing = true;  // the font has no glyph for the character
+  };
+
+  // Takes over the reference to font.
+  explicit GlyphFont(PangoFont* font);
+  ~GlyphFont();
+  GlyphFont(const GlyphFont&) = delete;
+  GlyphFont& operator=(const GlyphFont&) = delete;
+
+  const Glyph& glyph(char32_t c);
+  // nullptr when cairo cannot draw the font.
+  cairo_scaled_font_t* scaledFont() const { return scaledFont_; }
+  double ascent() const { return ascent_; }
+
+ private:
+  Glyph shape(char32_t c);
+
+  PangoFont* font_;
+  cairo_scaled_font_t* scaledFont_ = nullptr;  // the font's own
+  double ascent_ = 0;
+  // Shaped so far: the characters of the numbers, every one of them on a page, at
+  // their codes; the rest by a lookup.
+  std::array<Glyph, 128> ascii_{};
+  std::array<bool, 128> asciiShaped_{};
+  std::unordered_map<char32_t, Glyph> glyphs_;
+};
+
+// The family pageFontFamily() names, loaded at the sizes asked for through one Pango
+// font map.
+class PageFonts {
+ public:
+  PageFonts();
+  ~PageFonts();
+  PageFonts(const PageFonts&) = delete;
+  PageFonts& operator=(const PageFonts&) = delete;
+
+  // The font at the size in points, owned by this; nullptr when fontconfig has no
+  // usable family, or the font lacks the Japanese and Latin characters of the pages.
+  GlyphFont* load(double size);
+
+ private:
+  std::string family_;
+  PangoFontMap* fontMap_ = nullptr;
+  PangoContext* context_ = nullptr;
+  std::vector<std::unique_ptr<GlyphFont>> fonts_;
+};
+
+}  // namespace roofspan
