@@ -3,13 +3,15 @@
 #include <optional>
 #include <string>
 
+#include "commands/command_messages.h"
 #include "commands/command_options.h"
 #include "commands/report_pdf.h"
 #include "commands/report_text.h"
+#include "commands/sheet_pdf.h"
 #include "commands/table_chart.h"
 #include "commands/table_formats.h"
 #include "platform/host.h"
-#include "platform/output_file.h"
+#include "platform/standard_handles.h"
 #include "platform/user_locale.h"
 #include "tables/table_model.h"
 #include "textio/run_time_error.h"
@@ -17,74 +19,34 @@
 namespace roofspan {
 namespace {
 
-// Where a command's messages go.
-class CommandMessages {
- public:
-  CommandMessages(const TableSpec& table, OutputDevice& errorOutput)
-      : name_("roofspan " + std::string(table.command)), errorOutput_(errorOutput) {}
-
-  void line(std::string_view text) {
-    std::string bytes = std::string(text) + "\n";
-    errorOutput_.write(bytes.data(), bytes.size());
-  }
-
-  int refuse(std::string_view error) {
-    line(name_ + ": " + std::string(error));
-    line("Try '" + name_ + " --help' for the options.");
-    return 2;
-  }
-
-  // The run-time error report, as the dialogue writes it, and its status.
-  int report(const RunTimeFault& fault) {
-    char report[kReportSize];
-    const std::size_t size = formatReport(fault.code(), fault.unitName(), report);
-    errorOutput_.write(report, size);
-    return exitStatusOf(fault.code());
-  }
-
-  OutputDevice& errorOutput() { return errorOutput_; }
-  const std::string& name() const { return name_; }
-
- private:
-  std::string name_;
-  OutputDevice& errorOutput_;
-};
-
 // The whole output in the chosen format, made before anything is written.
 std::optional<std::string> formatted(const CommandOptions& options, const TableModel& model,
-                                     bool utf8, OutputDevice& errorOutput) {
+                                     bool utf8, CommandMessages& messages) {
   switch (options.format) {
     case OutputFormat::Csv:
       return tableCsv(model, options.bom);
     case OutputFormat::Json:
       return tableJson(model);
     case OutputFormat::Svg:
-      return tableChartSvg(model, errorOutput);
+      return tableChartSvg(model, messages.errorOutput());
     case OutputFormat::Pdf:
-      return reportPdf(model, errorOutput);
+      return tableSheetPdf(model, options.title, messages);
+    case OutputFormat::Printout:
+      return reportPdf(model, messages.errorOutput());
     case OutputFormat::Text:
       break;
   }
   return reportText(model, utf8);
 }
 
-// Writes the bytes as the whole of the output named; 0, or 1 after saying why not.
-int writeOutput(CommandMessages& messages, const std::string& name, std::string_view bytes) {
-  std::string failure = writeWholeOutput(name, bytes);
-  if (failure.empty()) return 0;
-  std::string shown = name == "-" ? "standard output" : name;
-  messages.line(messages.name() + ": " + shown + ": " + failure);
-  return 1;
-}
-
 }  // namespace
 
 int runTableCommand(const TableSpec& table, std::span<const char* const> arguments) {
   ignoreBrokenPipes();
-  CommandMessages messages(table, standardErrorOutput());
+  CommandMessages messages(table.command, standardErrorOutput());
   bool utf8 = userLocaleIsUtf8();
   ParsedOptions parsed = parseOptions(table, arguments, utf8);
-  if (parsed.options.help) return writeOutput(messages, "-", optionsHelp(table));
+  if (parsed.options.help) return messages.writeOutput("-", optionsHelp(table));
   if (!parsed.error.empty()) return messages.refuse(parsed.error);
   const CommandOptions& options = parsed.options;
   std::optional<TableModel> model;
@@ -93,9 +55,9 @@ int runTableCommand(const TableSpec& table, std::span<const char* const> argumen
   } catch (const RunTimeFault& fault) {
     return messages.report(fault);
   }
-  std::optional<std::string> output = formatted(options, *model, utf8, messages.errorOutput());
+  std::optional<std::string> output = formatted(options, *model, utf8, messages);
   if (!output) return 1;  // the renderer has said why
-  return writeOutput(messages, options.output, *output);
+  return messages.writeOutput(options.output, *output);
 }
 
 }  // namespace roofspan

@@ -3,10 +3,11 @@
 #include <charconv>
 #include <nlohmann/json.hpp>
 
+#include "textio/utf8.h"
+
 namespace roofspan {
 namespace {
 
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 constexpr std::string_view kCsvLineEnd = "\r\n";
 
 // One CSV field: quoted, with its quotes doubled, when it holds a comma, a quote or a
@@ -22,22 +23,6 @@ void appendCsvField(std::string& csv, std::string_view field) {
     csv.push_back(c);
   }
   csv.push_back('"');
-}
-
-// The printed cell as a number a spreadsheet reads: a zero before a bare point
-// ("0.837", "-0.01").
-std::string numericText(const PrintedValue& printed) {
-  std::string text = printed.text;
-  std::size_t point = text.starts_with('-') ? 1 : 0;
-  if (point < text.size() && text[point] == '.') text.insert(point, 1, '0');
-  return text;
-}
-
-// The shortest decimal that reads back as the same single-precision value.
-std::string shortestDecimal(float value) {
-  char digits[32];
-  std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-  return std::string(digits, end.ptr);
 }
 
 // The stored value as the JSON number that the shortest decimal of the float names:
@@ -73,21 +58,47 @@ nlohmann::ordered_json sectionJson(const TableModel& model) {
 
 }  // namespace
 
-std::string tableCsv(const TableModel& model, bool bom) {
-  std::span<const ColumnSpec, kTableColumns> columns = model.table->columns;
-  std::string csv(bom ? kByteOrderMark : "");
-  for (std::size_t i = 0; i < kTableColumns; ++i) {
+std::string numberText(const PrintedValue& printed) {
+  std::string text = printed.text;
+  std::size_t point = text.starts_with('-') ? 1 : 0;
+  if (point < text.size() && text[point] == '.') text.insert(point, 1, '0');
+  return text;
+}
+
+std::string shortestDecimal(float value) {
+  char digits[32];
+  std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+  return std::string(digits, end.ptr);
+}
+
+std::vector<std::string> csvHeadings(const TableSpec& table) {
+  std::vector<std::string> headings;
+  for (const ColumnSpec& column : table.columns) headings.push_back(columnHeading(column));
+  return headings;
+}
+
+void appendCsvRecord(std::string& csv, std::span<const std::string> fields) {
+  for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) csv.push_back(',');
-    appendCsvField(csv, columnHeading(columns[i]));
+    appendCsvField(csv, fields[i]);
   }
   csv.append(kCsvLineEnd);
+}
+
+void appendCsvRows(std::string& csv, const TableModel& model,
+                   std::span<const std::string> leading) {
+  std::vector<std::string> fields(leading.begin(), leading.end());
   for (const std::array<PrintedValue, kTableColumns>& row : model.printed) {
-    for (std::size_t i = 0; i < kTableColumns; ++i) {
-      if (i > 0) csv.push_back(',');
-      appendCsvField(csv, numericText(row[i]));
-    }
-    csv.append(kCsvLineEnd);
+    fields.resize(leading.size());
+    for (const PrintedValue& cell : row) fields.push_back(numberText(cell));
+    appendCsvRecord(csv, fields);
   }
+}
+
+std::string tableCsv(const TableModel& model, bool bom) {
+  std::string csv(bom ? kUtf8ByteOrderMark : "");
+  appendCsvRecord(csv, csvHeadings(*model.table));
+  appendCsvRows(csv, model);
   return csv;
 }
 

@@ -49,9 +49,11 @@ TEST(DrawingModule, IsFoundBesideTheProgramAndWhereItIsInstalled) {
     ChildResult svg = run(program, "svg");
     ASSERT_EQ(svg.status, 0) << svg.errorOutput;
     EXPECT_TRUE(svg.output.starts_with("<?xml")) << svg.output.substr(0, 80);
-    ChildResult pdf = run(program, "pdf");
-    ASSERT_EQ(pdf.status, 0) << pdf.errorOutput;
-    EXPECT_TRUE(pdf.output.starts_with("%PDF-")) << pdf.output.substr(0, 20);
+    for (const char* format : {"pdf", "printout"}) {
+      ChildResult pdf = run(program, format);
+      ASSERT_EQ(pdf.status, 0) << format << ": " << pdf.errorOutput;
+      EXPECT_TRUE(pdf.output.starts_with("%PDF-")) << format << ": " << pdf.output.substr(0, 20);
+    }
   }
 }
 
@@ -75,9 +77,16 @@ TEST(DrawingModule, WithoutItTablesAreWrittenAndDrawingFailsWithTheLoadersReason
   ChildResult pdf = run(program, "pdf");
   EXPECT_EQ(pdf.status, 1);
   EXPECT_EQ(pdf.output, "");
-  EXPECT_EQ(pdf.errorOutput, "PRN: the printed pages cannot be drawn: " + expectedFile +
+  EXPECT_EQ(pdf.errorOutput, "roofspan span: the sheet cannot be drawn: " + expectedFile +
                                  ": cannot open shared object file: No such file or directory" +
-                                 kCR + kLF);
+                                 kLF);
+  // The printed pages say it as printing does, as the printer's line.
+  ChildResult printout = run(program, "printout");
+  EXPECT_EQ(printout.status, 1);
+  EXPECT_EQ(printout.output, "");
+  EXPECT_EQ(printout.errorOutput,
+            "PRN: the printed pages cannot be drawn: " + expectedFile +
+                ": cannot open shared object file: No such file or directory" + kCR + kLF);
 }
 
 TEST(DrawingModule, AFileThatIsNoModuleIsReportedAndNotPassedOver) {

@@ -363,6 +363,11 @@ TEST(TableCommand, BadOptionsAreOneLineAndTheHintWithStatusTwoAndNoFile) {
       {{"span", "--ix", "200", "--zx", "40", "--name", "ABCDEFGHIJKLMNOPQRSTU"},
        {"--name", "ABCDEFGHIJKLMNOPQRSTU"}},
       {{"span", "--ix", "200", "--zx", "40", "--bom"}, {"--bom"}},
+      {{"span", "--ix", "200", "--zx", "40", "--project", std::string(41, 'x')}, {"--project"}},
+      {{"span", "--ix", "200", "--zx", "40", "--engineer", "\xFF"}, {"--engineer"}},
+      {{"span", "--ix", "200", "--zx", "40", "--date", "1\t2"}, {"--date"}},
+      {{"span", "--ix", "200", "--zx", "40", "--tables", "span"}, {"--tables"}},
+      {{"span", "--ix", "200", "--zx", "40", "--split", "dir"}, {"--split"}},
   };
   for (const Case& c : cases) {
     TempDir dir;
@@ -406,7 +411,7 @@ TEST(TableCommand, MathErrorsAndFaultsEndWithTheirReportAndLeaveTheFileAsItWas) 
        "- floating-point error: overflow"},
   };
   for (const Case& c : cases) {
-    for (const char* format : {"text", "csv", "json", "svg", "pdf"}) {
+    for (const char* format : {"text", "csv", "json", "svg", "pdf", "printout"}) {
       SCOPED_TRACE(c.arguments[2] + " " + c.arguments[4] + " " + format);
       TempDir dir;
       std::vector<std::string> fresh = c.arguments;
@@ -510,10 +515,11 @@ TEST(TableCommand, TheChartIsWellFormedSvgThatRenders) {
   }
 }
 
-TEST(TableCommand, PdfIsTheReportsPrintedPages) {
+TEST(TableCommand, PrintoutIsTheReportsPrintedPages) {
   TempDir dir;
   std::string pdf = dir.file("t.pdf");
-  ChildResult run = command({"span", "--ix", "1608", "--zx", "300", "--format", "pdf", "-o", pdf});
+  ChildResult run =
+      command({"span", "--ix", "1608", "--zx", "300", "--format", "printout", "-o", pdf});
   ASSERT_EQ(run.status, 0) << run.errorOutput;
   ChildResult info = shell("pdfinfo '" + pdf + "'");
   EXPECT_NE(info.output.find("Pages:           3"), std::string::npos) << info.output;
@@ -532,7 +538,8 @@ TEST(TableCommand, HelpListsTheCommandsAndTheirOptions) {
     ChildResult help = command({table, "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.errorOutput, "");
-    for (const char* option : {"--ix", "--zx", "--t", "--name", "--format", "--output", "--bom"}) {
+    for (const char* option : {"--ix", "--zx", "--t", "--name", "--format", "--output", "--bom",
+                               "printout", "--project", "--engineer", "--date"}) {
       EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
   }

@@ -1,0 +1,147 @@
+#include "commands/sheet_pdf.h"
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+
+#include "commands/table_formats.h"
+#include "platform/memory_device.h"
+#include "tables/design_constants.h"
+
+namespace roofspan {
+namespace {
+
+// The text with the power of a unit written as a superscript: "kg/m2" is "kg/m²",
+// "(1400Kg/cm2)" is "(1400Kg/cm²)"; L/300 stays as it is.
+std::string withSuperscripts(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool power = i > 0 && text[i - 1] == 'm' && c >= '2' && c <= '4' &&
+                       (i + 1 == text.size() || text[i + 1] == '/' || text[i + 1] == ')');
+    if (!power) {
+      out.push_back(c);
+      continue;
+    }
+    out += c == '2' ? "²" : c == '3' ? "³" : "⁴";
+  }
+  return out;
+}
+
+// A positive number as mantissa × 10 to a power: 2100000 is "2.1×10⁶".
+std::string scientific(double value) {
+  const int exponent = static_cast<int>(std::floor(std::log10(value)));
+  char mantissa[32];
+  static_cast<void>(
+      std::snprintf(mantissa, sizeof mantissa, "%g", value / std::pow(10.0, exponent)));
+  static constexpr const char* kDigits[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+  std::string power;
+  for (char digit : std::to_string(exponent)) {
+    power += digit == '-' ? "⁻" : kDigits[digit - '0'];
+  }
+  return std::string(mantissa) + "×10" + power;
+}
+
+std::string plainNumber(double value) {
+  char text[32];
+  static_cast<void>(std::snprintf(text, sizeof text, "%g", value));
+  return text;
+}
+
+// Today in the local time zone, as the title block's date: 2024-05-01.
+std::string today() {
+  const std::time_t now = std::time(nullptr);
+  const std::tm* local = std::localtime(&now);
+  char text[16] = "";
+  if (local != nullptr) static_cast<void>(std::strftime(text, sizeof text, "%Y-%m-%d", local));
+  return text;
+}
+
+// The deflection limits the criteria's heads name: 単純梁 L/300, ...
+std::string deflectionLimits(const TableSpec& table) {
+  std::string limits;
+  for (const ColumnSpec& column : table.columns) {
+    if (!column.tag.starts_with("(L/")) continue;
+    std::string_view limit = column.tag.substr(1, column.tag.size() - 2);
+    limits +=
+        (limits.empty() ? "" : "、") + std::string(column.head.utf8) + " " + std::string(limit);
+  }
+  return limits;
+}
+
+std::string cellText(const ColumnSpec& column, const PrintedValue& printed) {
+  // As the report prints it, a value its field cannot hold as asterisks, but with the
+  // zero before a bare point that a reader outside the report expects.
+  return printed.overflow ? std::string(column.width, '*') : numberText(printed);
+}
+
+void addTable(const TableModel& model, SheetData& sheet) {
+  const TableSpec& table = *model.table;
+  for (const ColumnSpec& column : table.columns) {
+    sheet.columns.push_back({std::string(column.head.utf8), withSuperscripts(column.tag), false});
+  }
+  // The five criteria under one head: what their values are, and in which unit.
+  sheet.groups.push_back(
+      {1, kTableColumns - 1,
+       std::string(table.chart.valueName) + " (" + withSuperscripts(table.columns[1].unit) + ")"});
+  sheet.rows.reserve(model.printed.size());
+  for (const std::array<PrintedValue, kTableColumns>& printed : model.printed) {
+    std::vector<std::string>& row = sheet.rows.emplace_back();
+    for (std::size_t c = 0; c < kTableColumns; ++c) {
+      row.push_back(cellText(table.columns[c], printed[c]));
+    }
+  }
+}
+
+}  // namespace
+
+SheetData tableSheet(const TableModel& model, const SheetTitle& title) {
+  const TableSpec& table = *model.table;
+  SheetData sheet;
+  sheet.title = table.title;
+  sheet.section = model.nameUtf8;
+  sheet.titleFields.emplace_back("製品・断面", model.nameUtf8);
+  if (!title.project.empty()) sheet.titleFields.emplace_back("工事名", title.project);
+  if (!title.engineer.empty()) sheet.titleFields.emplace_back("設計者", title.engineer);
+  sheet.titleFields.emplace_back("日付", title.date.empty() ? today() : title.date);
+  sheet.propertiesHeading = "断面性能（幅 1 m あたり）";
+  sheet.properties = {{"板厚 t =", numberText(model.thickness), "mm"},
+                      {"断面二次モーメント Ix =", numberText(model.ix), "cm⁴/m"},
+                      {"断面係数 Zx =", numberText(model.zx), "cm³/m"}};
+  sheet.basisHeading = "設計条件";
+  sheet.basis = {"ヤング係数 E = " + scientific(kElasticModulus) + " kg/cm²",
+                 "許容曲げ応力度 fb = " + plainNumber(kAllowableStress) + " kg/cm²",
+                 "たわみ制限 " + deflectionLimits(table)};
+  sheet.note =
+      "荷重は幅 1 m あたりの等分布荷重。自重は含まない：表と照合する荷重に折板の自重を含めること。";
+  addTable(model, sheet);
+  std::string identity = "t " + numberText(model.thickness) + " mm　" + std::string(table.title);
+  sheet.footer = model.nameUtf8.empty() ? identity : model.nameUtf8 + "　" + identity;
+  return sheet;
+}
+
+std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out, CommandMessages& messages) {
+  RenderersLoad drawing = loadRenderers();
+  if (drawing.renderers == nullptr) {
+    messages.say("the sheet cannot be drawn: " + drawing.error);
+    return nullptr;
+  }
+  std::unique_ptr<SheetDocument> document = drawing.renderers->openSheets(out);
+  if (document == nullptr) {
+    messages.say(std::string("no font with Japanese characters for the sheet; install the ") +
+                 "Debian package " + kPageFontPackage);
+  }
+  return document;
+}
+
+std::optional<std::string> tableSheetPdf(const TableModel& model, const SheetTitle& title,
+                                         CommandMessages& messages) {
+  MemoryDevice pdf;
+  std::unique_ptr<SheetDocument> document = openSheetDocument(pdf, messages);
+  if (document == nullptr) return std::nullopt;
+  document->addSheet(tableSheet(model, title));
+  document->finish();  // a document in storage: its writes never fail
+  return std::move(pdf.bytes);
+}
+
+}  // namespace roofspan
