@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tables/table_spec.h"
+#include "commands/command_registry.h"
 
 namespace roofspan {
 namespace {
@@ -26,12 +26,15 @@ constexpr std::string_view kAbout =
     "  with CR LF line ends. A terminal is cleared and shown in the locale's\n"
     "  character set (Shift-JIS becomes UTF-8 in a UTF-8 locale).\n"
     "\n"
-    "Commands (one table, no dialogue):\n";
+    "Commands (no dialogue):\n";
 
 constexpr std::string_view kAfterCommands =
-    "  Each writes text, csv, json, pdf or svg (a chart) to standard output or a\n"
-    "  file; `roofspan span --help` lists the options. For example:\n"
+    "  span and load write text, csv, json, pdf (a table sheet), printout (the\n"
+    "  report's printed pages) or svg (a chart) to standard output or a file;\n"
+    "  catalog writes the sheets, csv or json of many sections. `roofspan span\n"
+    "  --help` and `roofspan catalog --help` list the options. For example:\n"
     "    roofspan span --ix 200 --zx 40 --format csv -o table.csv\n"
+    "    roofspan catalog profiles.csv -o catalogue.pdf\n"
     "\n"
     "Printing:\n"
     "  A printed table goes to file descriptor 4 when it is open at the start, as\n"
@@ -78,15 +81,16 @@ int put(std::FILE* stream, std::string_view text, int status) {
 // The usage text of --help, the table commands' lines made from the tables.
 std::string usage() {
   std::string text(kUsageStart);
-  for (const TableSpec* table : tableSpecs()) {
-    text += "       roofspan " + std::string(table->command) + " --ix VALUE --zx VALUE [options]\n";
+  for (const CommandSpec& command : commandSpecs()) {
+    text +=
+        "       roofspan " + std::string(command.word) + " " + std::string(command.synopsis) + "\n";
   }
   text += kUsageEnd;
   text += kAbout;
-  for (const TableSpec* table : tableSpecs()) {
-    std::string name(table->command);
-    name.resize(6, ' ');
-    text += "  " + name + " " + std::string(table->summary) + "\n";
+  for (const CommandSpec& command : commandSpecs()) {
+    std::string name(command.word);
+    name.resize(7, ' ');
+    text += "  " + name + " " + std::string(command.summary) + "\n";
   }
   text += kAfterCommands;
   return text;

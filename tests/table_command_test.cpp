@@ -531,7 +531,8 @@ TEST(TableCommand, PrintoutIsTheReportsPrintedPages) {
 TEST(TableCommand, HelpListsTheCommandsAndTheirOptions) {
   ChildResult top = command({"--help"});
   EXPECT_EQ(top.status, 0);
-  for (const char* topic : {"roofspan span", "roofspan load", "--format csv"}) {
+  for (const char* topic :
+       {"roofspan span", "roofspan load", "roofspan catalog FILE", "--format csv"}) {
     EXPECT_NE(top.output.find(topic), std::string::npos) << topic;
   }
   for (const char* table : {"span", "load"}) {
