@@ -78,7 +78,8 @@ std::string cellText(const ColumnSpec& column, const PrintedValue& printed) {
 void addTable(const TableModel& model, SheetData& sheet) {
   const TableSpec& table = *model.table;
   for (const ColumnSpec& column : table.columns) {
-    sheet.columns.push_back({std::string(column.head.utf8), withSuperscripts(column.tag), false});
+    sheet.columns.push_back({std::string(column.head.utf8), withSuperscripts(column.tag), false,
+                             &column == &table.columns[0]});
   }
   // The five criteria under one head: what their values are, and in which unit.
   sheet.groups.push_back(

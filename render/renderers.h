@@ -40,11 +40,14 @@ struct ChartData {
   std::vector<std::array<double, kChartColumns>> rows;
 };
 
-// One column of a table sheet: its heads and whether it is shaded as a governing one.
+// One column of a table sheet: its heads, whether it is shaded as a governing one, and
+// whether it is the table's sequence, the same rows of values on every sheet of the
+// table (drawn once for the document where they recur).
 struct SheetColumn {
   std::string head;  // UTF-8, as are all the sheet's texts: 単純梁
   std::string tag;   // the line under the head: (L/300); may be empty
   bool shaded = false;
+  bool sequence = false;
 };
 
 // One of the section's properties: "断面二次モーメント Ix =", "200.00", "cm⁴/m".

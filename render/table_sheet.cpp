@@ -316,17 +316,36 @@ class SheetPages {
   }
 
   // The table's frame and heads for the rows, then the rows' values.
+  // The table's frame and heads for the rows, its sequence, then the rows' values, row
+  // by row: a row's values are then written as one string with few moves.
   void table(double top, std::size_t first, std::size_t count) {
     canvas_.stamp(tableKey(top, count), kPageWidth, kPageHeight, [&] { tableFrame(top, count); });
     const double bodyTop = top + headsHeight();
+    for (std::size_t c = 0; c < sheet_.columns.size(); ++c) {
+      if (!sheet_.columns[c].sequence) continue;
+      std::string key = "sequence " + std::to_string(top) + " " + std::to_string(valueEnds_[c]);
+      for (std::size_t r = first; r < first + count; ++r) keyAdd(key, cellOf(r, c));
+      canvas_.stamp(key, kPageWidth, kPageHeight, [&] {
+        for (std::size_t r = 0; r < count; ++r) cell(bodyTop, r, first + r, c);
+      });
+    }
     for (std::size_t r = 0; r < count; ++r) {
-      const std::vector<std::string>& row = sheet_.rows[first + r];
-      const double baseline =
-          centredBaseline(bodyTop + kRowPitch * static_cast<double>(r), kRowPitch, kCellSize);
-      for (std::size_t c = 0; c < sheet_.columns.size() && c < row.size(); ++c) {
-        canvas_.text(p_.cell, row[c], valueEnds_[c], baseline, 1);
+      for (std::size_t c = 0; c < sheet_.columns.size(); ++c) {
+        if (!sheet_.columns[c].sequence) cell(bodyTop, r, first + r, c);
       }
     }
+  }
+
+  std::string_view cellOf(std::size_t row, std::size_t column) const {
+    const std::vector<std::string>& cells = sheet_.rows[row];
+    return column < cells.size() ? std::string_view(cells[column]) : std::string_view();
+  }
+
+  // The value of a row at the line of the page's table.
+  void cell(double bodyTop, std::size_t line, std::size_t row, std::size_t column) {
+    const double baseline =
+        centredBaseline(bodyTop + kRowPitch * static_cast<double>(line), kRowPitch, kCellSize);
+    canvas_.text(p_.cell, cellOf(row, column), valueEnds_[column], baseline, 1);
   }
 
   void tableFrame(double top, std::size_t count) {
