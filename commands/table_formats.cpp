@@ -1,5 +1,6 @@
 #include "commands/table_formats.h"
 
+#include <algorithm>
 #include <charconv>
 #include <nlohmann/json.hpp>
 
@@ -13,7 +14,8 @@ constexpr std::string_view kCsvLineEnd = "\r\n";
 // One CSV field: quoted, with its quotes doubled, when it holds a comma, a quote or a
 // line end.
 void appendCsvField(std::string& csv, std::string_view field) {
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+  const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
+  if (std::none_of(field.begin(), field.end(), special)) {
     csv.append(field);
     return;
   }
