@@ -57,10 +57,11 @@ GlyphFont::Glyph GlyphFont::shape(char32_t c) {
   return glyph;
 }
 
-PageFonts::PageFonts() : family_(pageFontFamily()) {
+PageFonts::PageFonts(Metrics metrics) : family_(pageFontFamily()) {
   if (family_.empty()) return;
   fontMap_ = pango_cairo_font_map_new();
   context_ = pango_font_map_create_context(fontMap_);
+  if (metrics == Metrics::Hinted) return;
   // A page is no screen: the glyphs' metrics as the font designs them, neither hinted
   // nor rounded to pixels.
   cairo_font_options_t* options = cairo_font_options_create();

@@ -49,7 +49,11 @@ class GlyphFont {
 // font map.
 class PageFonts {
  public:
-  PageFonts();
+  // What the fonts' metrics are: Pango's own (hinted, as the printed pages have always
+  // placed their lines by), or the font's design, unhinted and unrounded, for pages that
+  // set text by the glyphs' advances.
+  enum class Metrics { Hinted, Design };
+  explicit PageFonts(Metrics metrics);
   ~PageFonts();
   PageFonts(const PageFonts&) = delete;
   PageFonts& operator=(const PageFonts&) = delete;

@@ -13,7 +13,7 @@ namespace roofspan {
 
 struct PdfRenderer::Parts {
   PdfStream stream;
-  PageFonts fonts;
+  PageFonts fonts{PageFonts::Metrics::Hinted};
   GlyphFont* font = nullptr;
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;

@@ -63,7 +63,7 @@ void keyAdd(std::string& key, std::string_view part) {
 
 struct TableSheetRenderer::Parts {
   PdfStream stream;
-  PageFonts fonts;
+  PageFonts fonts{PageFonts::Metrics::Design};
   TextFont title, text, cell, foot;
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
