@@ -9,9 +9,12 @@
 #     sections: flat when one sheet at a time is held.
 # Each figure is the median of RUNS runs (default 3); the loops run once, as they are
 # long. A catalogue of sections of every size the tables take is made first.
+# BASE_BUILD_DIR names another build (an older commit, before the catalogue) whose
+# program runs the loops instead; its --format pdf is what that commit's is.
 #
 #   bench/catalog.sh                        BUILD_DIR=build
 #   SECTIONS=200 RUNS=5 bench/catalog.sh
+#   BASE_BUILD_DIR=/tmp/base/build bench/catalog.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -26,6 +29,8 @@ if [ ! -x "$BUILD_DIR/roofspan" ]; then
   cmake --build "$BUILD_DIR" -j 6 --target roofspan roofspan_render >/dev/null
 fi
 program=$(cd "$BUILD_DIR" && pwd)/roofspan
+looped=$program
+[ -n "${BASE_BUILD_DIR:-}" ] && looped=$(cd "$BASE_BUILD_DIR" && pwd)/roofspan
 
 # n sections: Ix from 30 to 2,000 cm4/m, Zx a fifth to an eighth of it, four thicknesses.
 catalogue() {
@@ -65,7 +70,7 @@ loop() {
   start=$(date +%s%N)
   tail -n +2 "$work/catalogue.csv" | while IFS=, read -r name t ix zx; do
     for table in span load; do
-      "$program" "$table" --name "$name" --t "$t" --ix "$ix" --zx "$zx" --format "$format" \
+      "$looped" "$table" --name "$name" --t "$t" --ix "$ix" --zx "$zx" --format "$format" \
         -o "$work/loop/$name-$table.$format"
     done
   done
