@@ -185,6 +185,34 @@ TEST(CatalogSplit, AFailureAfterSomeFilesLeavesNoneOfThem) {
   EXPECT_TRUE(fs::is_empty(limited.path()));
 }
 
+TEST(CatalogInterrupted, AnInterruptionLeavesNeitherTheFileNorAnyOfTheSplitFiles) {
+  TempDir input;
+  std::string csv = "name,t,ix,zx\n";
+  for (int i = 0; i < 4000; ++i) csv += "P-" + std::to_string(i) + ",1.0,200,40\n";
+  std::ofstream(input.file("many.csv")) << csv;
+  struct Case {
+    const char* name;
+    bool split;
+    std::size_t filesSeen;  // written when the signal comes
+  } cases[] = {{"one PDF", false, 1}, {"split", true, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ChildOptions options;
+    options.argv = {ROOFSPAN_BINARY, "catalog", input.file("many.csv")};
+    if (c.split) {
+      options.argv.insert(options.argv.end(), {"--split", dir.path()});
+    } else {
+      options.argv.insert(options.argv.end(), {"-o", dir.file("catalogue.pdf")});
+    }
+    BackgroundChild child(options);
+    // The temporary files are there as the run goes: the first, or some of them.
+    ASSERT_TRUE(waitUntil([&] { return filesIn(dir.path()).size() >= c.filesSeen; }, 60000));
+    EXPECT_EQ(child.stop(), 128 + 15);  // SIGTERM
+    EXPECT_TRUE(fs::is_empty(dir.path())) << *filesIn(dir.path()).begin();
+  }
+}
+
 TEST(CatalogProgress, ALongRunAtATerminalCountsItsSectionsOnStandardError) {
   TempDir files;
   std::string csv = "name,t,ix,zx\n";
