@@ -7,6 +7,7 @@
 #include "commands/catalog_output.h"
 #include "commands/command_messages.h"
 #include "commands/command_options.h"
+#include "commands/sheet_pdf.h"
 #include "platform/host.h"
 #include "platform/input_file.h"
 #include "platform/interruption.h"
@@ -109,7 +110,9 @@ int runCatalogCommand(std::span<const char* const> arguments) {
   ParsedOptions parsed = parseCatalogOptions(arguments, userLocaleIsUtf8());
   if (parsed.options.help) return messages.writeOutput("-", catalogHelp());
   if (!parsed.error.empty()) return messages.refuse(parsed.error);
-  const CommandOptions& options = parsed.options;
+  CommandOptions& options = parsed.options;
+  // One date on every sheet, even of a run that goes past midnight.
+  if (options.title.date.empty()) options.title.date = todaysDate();
   InputContents input = readWholeInput(options.catalogFile);
   if (!input.failure.empty()) {
     messages.say(inputName(options.catalogFile) + ": " + input.failure);

@@ -48,14 +48,17 @@ std::string plainNumber(double value) {
   return text;
 }
 
-// Today in the local time zone, as the title block's date: 2024-05-01.
-std::string today() {
+}  // namespace
+
+std::string todaysDate() {
   const std::time_t now = std::time(nullptr);
   const std::tm* local = std::localtime(&now);
   char text[16] = "";
   if (local != nullptr) static_cast<void>(std::strftime(text, sizeof text, "%Y-%m-%d", local));
   return text;
 }
+
+namespace {
 
 // The deflection limits the criteria's heads name: 単純梁 L/300, ...
 std::string deflectionLimits(const TableSpec& table) {
@@ -104,7 +107,7 @@ SheetData tableSheet(const TableModel& model, const SheetTitle& title) {
   sheet.titleFields.emplace_back("製品・断面", model.nameUtf8);
   if (!title.project.empty()) sheet.titleFields.emplace_back("工事名", title.project);
   if (!title.engineer.empty()) sheet.titleFields.emplace_back("設計者", title.engineer);
-  sheet.titleFields.emplace_back("日付", title.date.empty() ? today() : title.date);
+  sheet.titleFields.emplace_back("日付", title.date.empty() ? todaysDate() : title.date);
   sheet.propertiesHeading = "断面性能（幅 1 m あたり）";
   sheet.properties = {{"板厚 t =", numberText(model.thickness), "mm"},
                       {"断面二次モーメント Ix =", numberText(model.ix), "cm⁴/m"},

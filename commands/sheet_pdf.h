@@ -18,6 +18,9 @@ namespace roofspan {
 // prints it. No outline entry: a catalogue adds its own.
 SheetData tableSheet(const TableModel& model, const SheetTitle& title);
 
+// Today in the local time zone, as a title block's date: 2024-05-01.
+std::string todaysDate();
+
 // A document of table sheets written to out through the drawing module; nullptr after
 // one line that says what is missing (the module, or a font for Japanese).
 std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out, CommandMessages& messages);
