@@ -11,6 +11,7 @@
 #include "platform/host.h"
 #include "platform/input_file.h"
 #include "platform/interruption.h"
+#include "platform/memory_reuse.h"
 #include "platform/standard_handles.h"
 #include "platform/user_locale.h"
 #include "tables/table_model.h"
@@ -125,6 +126,7 @@ int runCatalogCommand(std::span<const char* const> arguments) {
   }
   // Files written as the run goes are removed when it is interrupted.
   catchInterruptions();
+  keepFreedMemoryForReuse();
   std::unique_ptr<CatalogSink> sink = openCatalogSink(options, catalog, messages);
   if (sink == nullptr) return 1;
   return writeCatalog(options, catalog, *sink, messages);
