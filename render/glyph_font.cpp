@@ -5,18 +5,14 @@
 
 namespace roofspan {
 
-GlyphFont::GlyphFont(PangoFont* font) : font_(font) {
-  scaledFont_ = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
-  if (scaledFont_ != nullptr && cairo_scaled_font_status(scaledFont_) != CAIRO_STATUS_SUCCESS) {
-    scaledFont_ = nullptr;
-  }
-  if (scaledFont_ == nullptr) return;
+GlyphFont::GlyphFont(PangoFont* shaper, cairo_scaled_font_t* scaledFont)
+    : shaper_(shaper), scaledFont_(scaledFont) {
   cairo_font_extents_t extents;
   cairo_scaled_font_extents(scaledFont_, &extents);
   ascent_ = extents.ascent;
 }
 
-GlyphFont::~GlyphFont() { g_object_unref(font_); }
+GlyphFont::~GlyphFont() { cairo_scaled_font_destroy(scaledFont_); }
 
 const GlyphFont::Glyph& GlyphFont::glyph(char32_t c) {
   if (c < ascii_.size()) {
@@ -35,7 +31,7 @@ GlyphFont::Glyph GlyphFont::shape(char32_t c) {
   std::string utf8;
   appendUtf8(utf8, c);
   PangoAnalysis analysis = {};
-  analysis.font = font_;
+  analysis.font = shaper_;
   analysis.language = pango_language_from_string("ja");
   analysis.script = PANGO_SCRIPT_COMMON;
   PangoGlyphString* shaped = pango_glyph_string_new();
@@ -74,25 +70,49 @@ PageFonts::PageFonts(Metrics metrics) : family_(pageFontFamily()) {
 
 PageFonts::~PageFonts() {
   fonts_.clear();
+  if (found_ != nullptr) g_object_unref(found_);
   if (context_ != nullptr) g_object_unref(context_);
   if (fontMap_ != nullptr) g_object_unref(fontMap_);
 }
 
-GlyphFont* PageFonts::load(double size) {
-  if (context_ == nullptr) return nullptr;
+// The family through Pango at the size, once; false when there is none that cairo can
+// draw and that has the pages' own characters.
+bool PageFonts::findFont(double size) {
+  if (context_ == nullptr) return false;
   PangoFontDescription* description = pango_font_description_new();
   pango_font_description_set_family(description, family_.c_str());
   pango_font_description_set_absolute_size(description, size * PANGO_SCALE);
-  PangoFont* font = pango_font_map_load_font(fontMap_, context_, description);
+  found_ = pango_font_map_load_font(fontMap_, context_, description);
   pango_font_description_free(description);
-  if (font == nullptr) return nullptr;
-  auto loaded = std::make_unique<GlyphFont>(font);
-  // A font without the pages' own characters is no use for them.
-  if (loaded->scaledFont() == nullptr || loaded->glyph(U'表').missing ||
-      loaded->glyph(U'A').missing) {
+  if (found_ == nullptr) return false;
+  cairo_scaled_font_t* own = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(found_));
+  if (own == nullptr || cairo_scaled_font_status(own) != CAIRO_STATUS_SUCCESS) return false;
+  GlyphFont& font =
+      *fonts_.emplace_back(std::make_unique<GlyphFont>(found_, cairo_scaled_font_reference(own)));
+  const bool usable = !font.glyph(U'表').missing && !font.glyph(U'A').missing;
+  if (!usable) fonts_.clear();  // and found_ kept: it is not looked for again
+  return usable;
+}
+
+GlyphFont* PageFonts::load(double size) {
+  if (found_ == nullptr) return findFont(size) ? fonts_.back().get() : nullptr;
+  if (fonts_.empty()) return nullptr;  // the font found is of no use
+  // The same face and options at another size.
+  cairo_scaled_font_t* found = fonts_.front()->scaledFont();
+  cairo_matrix_t fontMatrix;
+  cairo_matrix_t identity;
+  cairo_matrix_init_scale(&fontMatrix, size, size);
+  cairo_matrix_init_identity(&identity);
+  cairo_font_options_t* options = cairo_font_options_create();
+  cairo_scaled_font_get_font_options(found, options);
+  cairo_scaled_font_t* scaled = cairo_scaled_font_create(cairo_scaled_font_get_font_face(found),
+                                                         &fontMatrix, &identity, options);
+  cairo_font_options_destroy(options);
+  if (cairo_scaled_font_status(scaled) != CAIRO_STATUS_SUCCESS) {
+    cairo_scaled_font_destroy(scaled);
     return nullptr;
   }
-  return fonts_.emplace_back(std::move(loaded)).get();
+  return fonts_.emplace_back(std::make_unique<GlyphFont>(found_, scaled)).get();
 }
 
 }  // namespace roofspan

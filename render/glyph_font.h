@@ -21,22 +21,22 @@ class GlyphFont {
     bool missing = true;  // the font has no glyph for the character
   };
 
-  // Takes over the reference to font.
-  explicit GlyphFont(PangoFont* font);
+  // Shapes with shaper (the same face at any size: a glyph's index does not depend on
+  // it) and draws with scaledFont, whose reference it takes over.
+  GlyphFont(PangoFont* shaper, cairo_scaled_font_t* scaledFont);
   ~GlyphFont();
   GlyphFont(const GlyphFont&) = delete;
   GlyphFont& operator=(const GlyphFont&) = delete;
 
   const Glyph& glyph(char32_t c);
-  // nullptr when cairo cannot draw the font.
   cairo_scaled_font_t* scaledFont() const { return scaledFont_; }
   double ascent() const { return ascent_; }
 
  private:
   Glyph shape(char32_t c);
 
-  PangoFont* font_;
-  cairo_scaled_font_t* scaledFont_ = nullptr;  // the font's own
+  PangoFont* shaper_;
+  cairo_scaled_font_t* scaledFont_;
   double ascent_ = 0;
   // Shaped so far: the characters of the numbers, every one of them on a page, at
   // their codes; the rest by a lookup.
@@ -45,8 +45,8 @@ class GlyphFont {
   std::unordered_map<char32_t, Glyph> glyphs_;
 };
 
-// The family pageFontFamily() names, loaded at the sizes asked for through one Pango
-// font map.
+// The family pageFontFamily() names, at the sizes asked for: Pango finds the font once,
+// each size is cairo's scaling of its face.
 class PageFonts {
  public:
   // What the fonts' metrics are: Pango's own (hinted, as the printed pages have always
@@ -63,9 +63,12 @@ class PageFonts {
   GlyphFont* load(double size);
 
  private:
+  bool findFont(double size);
+
   std::string family_;
   PangoFontMap* fontMap_ = nullptr;
   PangoContext* context_ = nullptr;
+  PangoFont* found_ = nullptr;  // the first size asked for, the shaper of them all
   std::vector<std::unique_ptr<GlyphFont>> fonts_;
 };
 
