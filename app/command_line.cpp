@@ -1,9 +1,10 @@
 #include "app/command_line.h"
 
-#include <cstdio>
 #include <string>
 
 #include "commands/command_registry.h"
+#include "platform/output_file.h"
+#include "platform/standard_handles.h"
 
 namespace roofspan {
 namespace {
@@ -15,25 +16,30 @@ constexpr std::string_view kUsageEnd = "       roofspan --help | --version\n\n";
 constexpr std::string_view kAbout =
     "Writes load/span tables for corrugated steel roof plates. For one plate\n"
     "section (type name, thickness t in mm, Ix in cm4/m and Zx in cm3/m) it gives\n"
-    "the allowable load by span (1.00 to 12.00 m) or the allowable span by load\n"
-    "(50 to 800 kg/m2) under five criteria. The dialogue is in Japanese; every\n"
+    "the allowable load by span (from 1.00 m by 0.10 m while the simple-beam load\n"
+    "is 50 kg/m2 or more, 12.00 m at most) or the allowable span by load (50 to\n"
+    "800 kg/m2 by 10) under five criteria. The dialogue is in Japanese; every\n"
     "answer is one typed line.\n"
     "\n"
     "Scripting:\n"
     "  A file of answers, one per line, runs a whole session:\n"
     "    roofspan < answers.txt > screen.txt\n"
     "  Output that is not a terminal gets the program's own bytes: Shift-JIS text\n"
-    "  with CR LF line ends. A terminal is cleared and shown in the locale's\n"
-    "  character set (Shift-JIS becomes UTF-8 in a UTF-8 locale).\n"
+    "  with CR LF line ends. A terminal is cleared and shown in the character set\n"
+    "  the locale's name gives (UTF-8, EUC-JP or Shift-JIS; UTF-8 for C, POSIX or\n"
+    "  no locale), whether or not that locale is installed.\n"
     "\n"
     "Commands (no dialogue):\n";
 
 constexpr std::string_view kAfterCommands =
-    "  span and load write text, csv, json, pdf (a table sheet), printout (the\n"
-    "  report's printed pages) or svg (a chart) to standard output or a file;\n"
-    "  catalog writes the sheets, csv or json of many sections. `roofspan span\n"
-    "  --help` and `roofspan catalog --help` list the options. For example:\n"
+    "  The tables write text, csv, json, pdf (a table sheet), printout (the\n"
+    "  report's printed pages) or svg (a chart) to standard output or a file, in\n"
+    "  kgf or SI units (--units si) and on a design basis of the user's\n"
+    "  (--deflection, --allowable-stress, ...); catalog writes the sheets, csv or\n"
+    "  json of many sections. `roofspan span --help`, `roofspan check --help` and\n"
+    "  `roofspan catalog --help` list the options. For example:\n"
     "    roofspan span --ix 200 --zx 40 --format csv -o table.csv\n"
+    "    roofspan check --ix 200 --zx 40 --span 3.0 --load 300 --support simple\n"
     "    roofspan catalog profiles.csv -o catalogue.pdf\n"
     "\n"
     "Printing:\n"
@@ -48,6 +54,7 @@ constexpr std::string_view kAfterCommands =
     "Options:\n"
     "  --print-to FILE  print to the PDF file FILE instead, no spooler; the file\n"
     "                   appears when the program ends, with every page printed\n"
+    "                   (not -: standard output is the screen's)\n"
     "  --print-raw      hand lp the printer's own bytes (lp -o raw), for a\n"
     "                   printer that takes Shift-JIS text\n"
     "  --help           show this text and exit\n"
@@ -60,30 +67,39 @@ constexpr std::string_view kAfterCommands =
     "  1              a run-time error report (an invalid entry, end of input, a\n"
     "                 write failure, a math error, no font for the pages), or\n"
     "                 printing through lp or to the PDF file failed\n"
-    "  2              an argument the program does not take\n"
+    "  2              an argument the program does not take (--print-to - too)\n"
+    "  3              roofspan check: a criterion does not hold (NG)\n"
     "  129, 131, 132  a floating-point fault\n"
-    "  128+n          ended by signal n (INT, TERM, HUP or QUIT); a print job\n"
-    "                 not yet handed to lp is dropped, a PDF file not yet put\n"
-    "                 in place is removed\n"
+    "  128+n          ended by signal n (INT, TERM, HUP, QUIT or XCPU); a print\n"
+    "                 job not yet handed to lp is dropped, a PDF file not yet\n"
+    "                 in place never appears\n"
     "\n"
     "See roofspan(1) for more.\n";
 
 // The version comes from the build.
 constexpr std::string_view kVersion = "roofspan " ROOFSPAN_VERSION "\n";
 
-// Writes the text; a text that could not be written makes a status of 0 into 1.
-int put(std::FILE* stream, std::string_view text, int status) {
-  bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
-  written = std::fflush(stream) == 0 && written;
-  return written || status != 0 ? status : 1;
+// The file of --print-to FILE or --print-to=FILE, the only option on the line.
+std::optional<std::string_view> printToFile(int argc, const char* const* argv) {
+  constexpr std::string_view kPrintTo = "--print-to";
+  std::string_view option = argc > 1 ? argv[1] : "";
+  if (argc == 3 && option == kPrintTo) return argv[2];
+  if (argc == 2 && option.substr(0, kPrintTo.size() + 1) == "--print-to=") {
+    return option.substr(kPrintTo.size() + 1);
+  }
+  return std::nullopt;
 }
 
-// The usage text of --help, the table commands' lines made from the tables.
+// "-" names standard output, which the screen has: the pages would be mixed into it.
+constexpr std::string_view kStandardOutput = "-";
+
+constexpr std::string_view kTry = "Try 'roofspan --help' for more information.";
+
+// The usage text of --help, the commands' lines made from the commands.
 std::string usage() {
   std::string text(kUsageStart);
   for (const CommandSpec& command : commandSpecs()) {
-    text +=
-        "       roofspan " + std::string(command.word) + " " + std::string(command.synopsis) + "\n";
+    text += "       roofspan " + std::string(command.word) + " " + command.synopsis + "\n";
   }
   text += kUsageEnd;
   text += kAbout;
@@ -96,30 +112,61 @@ std::string usage() {
   return text;
 }
 
+void errorLine(const std::string& line) {
+  const std::string bytes = line + "\n";
+  standardErrorOutput().write(bytes.data(), bytes.size());
+}
+
+// Writes the text to standard output: 0, or 1 after one line that says why it could
+// not be written (a full disk, a reader that went away).
+int put(std::string_view text) {
+  ignoreBrokenPipes();
+  const std::string failure = writeWholeOutput("-", text);
+  if (failure.empty()) return 0;
+  errorLine("roofspan: standard output: " + failure);
+  return 1;
+}
+
+// What is wrong with a command line that printingChoice does not take, in one line.
+std::string problemOf(int argc, const char* const* argv) {
+  const std::string first = argv[1];
+  if (first == "--help" || first == "--version" || first == "--print-raw") {
+    return first + ": takes no other argument ('" + std::string(argv[2]) + "')";
+  }
+  if (first == "--print-to" || first.starts_with("--print-to=")) {
+    const bool inlined = first != "--print-to";
+    if (argc == 2 && !inlined) return "--print-to: no file given";
+    const std::string file = inlined ? first.substr(first.find('=') + 1) : argv[2];
+    if (file.empty()) return "--print-to: no file given";
+    if (file == kStandardOutput && argc == (inlined ? 2 : 3)) {
+      return "--print-to -: the PDF cannot share standard output with the screen; name a file";
+    }
+    return "--print-to: takes one file and no other argument ('" +
+           std::string(argv[inlined ? 2 : 3]) + "')";
+  }
+  if (first.starts_with("-")) return "unknown option '" + first + "'";
+  return "unknown command '" + first + "'";
+}
+
 }  // namespace
 
 std::optional<PrintingChoice> printingChoice(int argc, const char* const* argv) {
-  constexpr std::string_view kPrintTo = "--print-to";
   if (argc == 1) return PrintingChoice{};
-  std::string_view option = argv[1];
-  if (argc == 2 && option == "--print-raw") return PrintingChoice{PrintingChoice::Target::Raw, {}};
-  std::string_view file;
-  if (argc == 3 && option == kPrintTo) {
-    file = argv[2];
-  } else if (argc == 2 && option.substr(0, kPrintTo.size() + 1) == "--print-to=") {
-    file = option.substr(kPrintTo.size() + 1);
-  } else {
-    return std::nullopt;
+  if (argc == 2 && std::string_view(argv[1]) == "--print-raw") {
+    return PrintingChoice{PrintingChoice::Target::Raw, {}};
   }
-  if (file.empty()) return std::nullopt;
-  return PrintingChoice{PrintingChoice::Target::File, std::string(file)};
+  std::optional<std::string_view> file = printToFile(argc, argv);
+  if (!file || file->empty() || *file == kStandardOutput) return std::nullopt;
+  return PrintingChoice{PrintingChoice::Target::File, std::string(*file)};
 }
 
 int answerArguments(int argc, const char* const* argv) {
   std::string_view argument = argc == 2 ? argv[1] : "";
-  if (argument == "--help") return put(stdout, usage(), 0);
-  if (argument == "--version") return put(stdout, kVersion, 0);
-  return put(stderr, usage(), 2);
+  if (argument == "--help") return put(usage());
+  if (argument == "--version") return put(kVersion);
+  errorLine("roofspan: " + problemOf(argc, argv));
+  errorLine(std::string(kTry));
+  return 2;
 }
 
 }  // namespace roofspan

@@ -12,9 +12,10 @@ namespace roofspan {
 // other command line, which answerArguments answers.
 std::optional<PrintingChoice> printingChoice(int argc, const char* const* argv);
 
-// Answers a command line that does not run the program: --help and --version write their text to
-// standard output, anything else the usage to standard error. Returns the exit status
-// (0, or 2 for an argument the program does not take).
+// Answers a command line that does not run the program: --help and --version write their
+// text to standard output; anything else is one line on standard error naming the
+// problem, and a hint. Returns the exit status: 0, 1 when the text could not be written
+// (said in one line), or 2 for an argument the program does not take.
 int answerArguments(int argc, const char* const* argv);
 
 }  // namespace roofspan

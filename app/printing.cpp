@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/path_search.h"
+#include "textio/run_time_error.h"
 
 namespace roofspan {
 namespace {
@@ -16,8 +17,9 @@ std::vector<std::string> lpOptions(bool raw) {
 
 }  // namespace
 
-Printing::Printing(Host& host, const PrintingChoice& choice) {
-  OutputDevice& errors = *host.console.errorOutput;
+Printing::Printing(Host& host, const PrintingChoice& choice)
+    : errorOutput_(host.console.errorOutput) {
+  OutputDevice& errors = *errorOutput_;
   switch (choice.target) {
     case PrintingChoice::Target::Standard:
       if (host.printer != nullptr) return;  // descriptor 4
@@ -44,6 +46,19 @@ void Printing::useJob(Host& host, OutputDevice& printer, PrintJob& job, bool inB
   job_ = &job;
 }
 
-int Printing::finish(int status) { return job_ != nullptr ? job_->finish(status) : status; }
+int Printing::finish(int status) {
+  if (job_ == nullptr) return status;
+  int end = job_->finish(status);
+  // A run that ends well has written no report. The pages it printed last may reach the
+  // disk only now, and a disk that is full then is told as it is when it fills earlier:
+  // the cause, then the printer's report.
+  if (status == 0 && job_->ranOutOfRoom()) {
+    char report[kReportSize];
+    const std::size_t size = formatReport(ErrorCode::NoSpaceLeft, "PRN", report);
+    errorOutput_->write(report, size);
+    end = exitStatusOf(ErrorCode::NoSpaceLeft);
+  }
+  return end;
+}
 
 }  // namespace roofspan

@@ -38,6 +38,7 @@ class Printing {
   std::unique_ptr<PrintSpooler> spooler_;
   std::unique_ptr<PendingFile> file_;
   std::unique_ptr<PdfJob> pdf_;
+  OutputDevice* errorOutput_;
   PrintJob* job_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 
 #include "commands/catalog_file.h"
 #include "commands/catalog_output.h"
+#include "commands/command_help.h"
 #include "commands/command_messages.h"
 #include "commands/command_options.h"
 #include "commands/sheet_pdf.h"
@@ -81,7 +82,7 @@ int writeCatalog(const CommandOptions& options, const Catalog& catalog, CatalogS
     for (const TableSpec* table : entry.tables) {
       ++tables;
       try {
-        if (!sink.add(entry, buildTableModel(*table, entry.section))) return 1;
+        if (!sink.add(entry, buildTableModel(*table, entry.section, options.run))) return 1;
       } catch (const RunTimeFault& fault) {
         progress.interrupt();
         messages.say(inputName(options.catalogFile) + ", line " + std::to_string(entry.line) +
@@ -108,9 +109,10 @@ int writeCatalog(const CommandOptions& options, const Catalog& catalog, CatalogS
 int runCatalogCommand(std::span<const char* const> arguments) {
   ignoreBrokenPipes();
   CommandMessages messages("catalog", standardErrorOutput());
-  ParsedOptions parsed = parseCatalogOptions(arguments, userLocaleIsUtf8());
+  ParsedOptions parsed = parseCatalogOptions(arguments, standardInputCharset());
   if (parsed.options.help) return messages.writeOutput("-", catalogHelp());
   if (!parsed.error.empty()) return messages.refuse(parsed.error);
+  if (refusesPdfForTerminal(parsed.options, messages)) return 2;
   CommandOptions& options = parsed.options;
   // One date on every sheet, even of a run that goes past midnight.
   if (options.title.date.empty()) options.title.date = todaysDate();

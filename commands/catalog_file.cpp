@@ -31,19 +31,6 @@ std::string columnKey(std::string_view cell) {
   return key;
 }
 
-// A cell as a message quotes it: its line ends and tabs spelled out, so that the
-// message stays one line.
-std::string shown(std::string_view cell) {
-  std::string text;
-  for (char c : cell) {
-    text += c == '\n'   ? std::string("\\n")
-            : c == '\r' ? std::string("\\r")
-            : c == '\t' ? std::string("\\t")
-                        : std::string(1, c);
-  }
-  return "'" + text + "'";
-}
-
 bool blank(std::string_view cell) {
   return cell.find_first_not_of(" \t") == std::string_view::npos;
 }
@@ -60,7 +47,7 @@ Header readHeader(const CsvRecord& record) {
   for (std::size_t i = 0; i < record.fields.size(); ++i) {
     const std::string key = columnKey(record.fields[i].text);
     const auto* known = std::find(std::begin(kColumnNames), std::end(kColumnNames), key);
-    const std::string place = at(record.line, i + 1) + " (" + shown(record.fields[i].text) + "): ";
+    const std::string place = at(record.line, i + 1) + " (" + quotedValue(record.fields[i].text) + "): ";
     if (known == std::end(kColumnNames)) {
       header.error = place + "is not one of the columns name, t, ix, zx, table";
       return header;
@@ -93,7 +80,7 @@ std::optional<std::string> readTables(std::string_view cell,
   } else if (const TableSpec* table = findTable(key)) {
     tables = {table};
   } else {
-    return shown(cell) + " is not span, load or both";
+    return quotedValue(cell) + " is not span, load or both";
   }
   return std::nullopt;
 }
@@ -106,36 +93,33 @@ std::optional<std::string> readSection(const CsvRecord& record, const Header& he
   for (std::size_t c = 0; c < kColumns; ++c) {
     if (header.index[c] == kAbsent) continue;
     const CsvField& field = record.fields[header.index[c]];
-    std::optional<std::string> reason;
+    const std::string place =
+        at(field.line, header.index[c] + 1) + " (" + std::string(kColumnNames[c]) + ")";
     if (c < kRequired && blank(field.text)) {
-      reason = "the cell is empty; every section needs its name, t, Ix and Zx";
-    } else {
-      switch (static_cast<Column>(c)) {
-        case Column::Name:
-          entry.name = field.text;
-          reason = readSectionName(field.text, true, entry.section.name);
-          break;
-        case Column::Thickness:
-          reason = readSectionReal(field.text, entry.section.thickness);
-          break;
-        case Column::Ix:
-          reason = readSectionReal(field.text, entry.section.ix);
-          break;
-        case Column::Zx:
-          reason = readSectionReal(field.text, entry.section.zx);
-          break;
-        case Column::Table:
-          reason = readTables(field.text, defaultTables, entry.tables);
-          break;
-      }
-      if (reason && c != static_cast<std::size_t>(Column::Table)) {
-        reason = shown(field.text) + " " + *reason;
-      }
+      return place + ": the cell is empty; every section needs its name, t, Ix and Zx";
     }
-    if (reason) {
-      return at(field.line, header.index[c] + 1) + " (" + std::string(kColumnNames[c]) +
-             "): " + *reason;
+    std::optional<std::string> refused;
+    switch (static_cast<Column>(c)) {
+      case Column::Name:
+        entry.name = field.text;
+        refused = readSectionName(place, field.text, Charset::Utf8, entry.section.name);
+        break;
+      case Column::Thickness:
+        refused = readSectionValue(place, field.text, SectionValue::Thickness, entry.section);
+        break;
+      case Column::Ix:
+        refused = readSectionValue(place, field.text, SectionValue::Ix, entry.section);
+        break;
+      case Column::Zx:
+        refused = readSectionValue(place, field.text, SectionValue::Zx, entry.section);
+        break;
+      case Column::Table:
+        if (std::optional<std::string> reason = readTables(field.text, defaultTables, entry.tables)) {
+          refused = place + ": " + *reason;
+        }
+        break;
     }
+    if (refused) return refused;
   }
   if (header.index[static_cast<std::size_t>(Column::Table)] == kAbsent) {
     entry.tables.assign(defaultTables.begin(), defaultTables.end());

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/format_fields.h"
 #include "commands/sheet_pdf.h"
 #include "commands/table_formats.h"
 #include "platform/buffered_device.h"
@@ -45,7 +46,7 @@ std::vector<const TableSpec*> tablesUsed(const Catalog& catalog) {
 
 // The section's entry in a catalogue's outline: its name and thickness.
 std::string outlineTitle(const TableModel& model) {
-  return model.nameUtf8 + "  t " + numberText(model.thickness) + " mm";
+  return model.nameUtf8 + "  t " + readableNumber(model.thickness.text) + " mm";
 }
 
 // Every line of a JSON text after the first moved in by two blanks, as an element of
@@ -73,10 +74,11 @@ void put(OutputDevice& out, std::string_view bytes) { out.write(bytes.data(), by
 // headings differ (the sequence: スパン or 荷重), the column's head names each.
 class CsvWriter final : public FormatWriter {
  public:
-  CsvWriter(OutputDevice& out, const Catalog& catalog, bool bom) : out_(out) {
+  CsvWriter(OutputDevice& out, const Catalog& catalog, const CommandOptions& options)
+      : out_(out) {
     std::vector<std::string> header = {"name", "t (mm)", "Ix (cm4/m)", "Zx (cm3/m)", "table"};
     std::vector<std::vector<std::string>> headings;
-    for (const TableSpec* table : tablesUsed(catalog)) headings.push_back(csvHeadings(*table));
+    for (const TableSpec* table : tablesUsed(catalog)) headings.push_back(csvHeader(*table, options.run.basis));
     for (std::size_t c = 0; !headings.empty() && c < headings.front().size(); ++c) {
       std::string joined;
       for (const std::vector<std::string>& table : headings) {
@@ -86,12 +88,12 @@ class CsvWriter final : public FormatWriter {
       }
       header.push_back(joined);
     }
-    std::string csv(bom ? kUtf8ByteOrderMark : "");
-    appendCsvRecord(csv, header);
+    std::string csv(options.bom ? kUtf8ByteOrderMark : "");
+    appendCsvRow(csv, header);
     put(out_, csv);
   }
   void add(const CatalogSection&, const TableModel& model) override {
-    const std::string leading[] = {
+    const std::vector<std::string> leading = {
         model.nameUtf8, shortestDecimal(model.section.thickness), shortestDecimal(model.section.ix),
         shortestDecimal(model.section.zx), std::string(model.table->command)};
     std::string csv;
@@ -154,7 +156,7 @@ class SingleSink final : public CatalogSink {
     if (!file_.open()) return failed();
     switch (options.format) {
       case OutputFormat::Csv:
-        writer_ = std::make_unique<CsvWriter>(*buffer_, catalog, options.bom);
+        writer_ = std::make_unique<CsvWriter>(*buffer_, catalog, options);
         break;
       case OutputFormat::Json:
         writer_ = std::make_unique<JsonWriter>(*buffer_);
@@ -220,7 +222,7 @@ class SplitSink final : public CatalogSink {
   std::optional<std::string> tableBytes(const TableModel& model) {
     switch (options_.format) {
       case OutputFormat::Csv:
-        return tableCsv(model, options_.bom);
+        return tableCsv(model, options_.bom, false);
       case OutputFormat::Json:
         return tableJson(model);
       default:

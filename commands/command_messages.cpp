@@ -1,6 +1,7 @@
 #include "commands/command_messages.h"
 
 #include "platform/output_file.h"
+#include "platform/standard_handles.h"
 
 namespace roofspan {
 
@@ -41,6 +42,16 @@ std::string faultText(const RunTimeFault& fault) {
     at = end + 2;
   }
   return text;
+}
+
+bool refusesPdfForTerminal(const CommandOptions& options, CommandMessages& messages) {
+  const bool pdf = options.format == OutputFormat::Pdf || options.format == OutputFormat::Printout;
+  if (!pdf || options.output != "-" || !options.splitDirectory.empty() ||
+      !standardHandles().outputIsTerminal) {
+    return false;
+  }
+  messages.say("refusing to write a PDF to a terminal; use -o FILE");
+  return true;
 }
 
 }  // namespace roofspan

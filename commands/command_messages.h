@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "commands/command_options.h"
 #include "platform/device.h"
 #include "textio/run_time_error.h"
 
@@ -33,6 +34,10 @@ class CommandMessages {
   std::string name_;
   OutputDevice& errorOutput_;
 };
+
+// A PDF's bytes are no text for a terminal to show, and could set it going: true, after
+// saying so, when the options would write one to standard output and that is a terminal.
+bool refusesPdfForTerminal(const CommandOptions& options, CommandMessages& messages);
 
 // The words of the fault's report on one line: "run-time error M6202: MATH - log: SING error".
 std::string faultText(const RunTimeFault& fault);

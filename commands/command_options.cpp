@@ -1,8 +1,11 @@
 #include "commands/command_options.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <optional>
 
+#include "platform/shift_jis_bytes.h"
 #include "platform/text_codec.h"
 #include "textio/input_conversion.h"
 #include "textio/numeric_field.h"
@@ -10,6 +13,152 @@
 
 namespace roofspan {
 namespace {
+
+// Every option of the commands, once; each command takes those it needs.
+enum class Option {
+  Ix,
+  Zx,
+  Thickness,
+  Name,
+  Format,
+  Output,
+  Bom,
+  Meta,
+  Units,
+  Deflection,
+  CantileverDeflection,
+  AllowableStress,
+  Modulus,
+  AllRows,
+  Span,
+  Load,
+  Support,
+  Project,
+  Engineer,
+  Date,
+  Tables,
+  Split,
+  Help,
+};
+constexpr std::size_t kOptionCount = static_cast<std::size_t>(Option::Help) + 1;
+
+struct OptionName {
+  std::string_view name;
+  Option option;
+  bool takesValue;
+};
+
+// The names an option is given by; -o and --output, -h and --help are one option each.
+constexpr OptionName kOptionNames[] = {
+    {"--ix", Option::Ix, true},
+    {"--zx", Option::Zx, true},
+    {"--t", Option::Thickness, true},
+    {"--name", Option::Name, true},
+    {"--format", Option::Format, true},
+    {"-o", Option::Output, true},
+    {"--output", Option::Output, true},
+    {"--bom", Option::Bom, false},
+    {"--meta", Option::Meta, false},
+    {"--units", Option::Units, true},
+    {"--deflection", Option::Deflection, true},
+    {"--cantilever-deflection", Option::CantileverDeflection, true},
+    {"--allowable-stress", Option::AllowableStress, true},
+    {"--modulus", Option::Modulus, true},
+    {"--all-rows", Option::AllRows, false},
+    {"--span", Option::Span, true},
+    {"--load", Option::Load, true},
+    {"--support", Option::Support, true},
+    {"--project", Option::Project, true},
+    {"--engineer", Option::Engineer, true},
+    {"--date", Option::Date, true},
+    {"--tables", Option::Tables, true},
+    {"--split", Option::Split, true},
+    {"--help", Option::Help, false},
+    {"-h", Option::Help, false},
+};
+
+// The options that change the basis the rows are computed on; the report as printed
+// refuses them.
+constexpr Option kBasisOptions[] = {Option::Units, Option::Deflection, Option::CantileverDeflection,
+                                    Option::AllowableStress, Option::Modulus};
+
+// The first name of the option, as messages name it.
+std::string_view nameOf(Option option) {
+  for (const OptionName& name : kOptionNames) {
+    if (name.option == option && name.name.starts_with("--")) return name.name;
+  }
+  return "--help";  // not reached: every option has a long name
+}
+
+const OptionName* findOption(std::string_view name) {
+  for (const OptionName& option : kOptionNames) {
+    if (option.name == name) return &option;
+  }
+  return nullptr;
+}
+
+// What a command takes. The catalogue takes every option of the table commands but the
+// section's, which its file gives.
+enum class Command { Table, Check, Catalog };
+
+bool takes(Command command, const TableSpec& table, Option option) {
+  switch (option) {
+    case Option::Ix:
+    case Option::Zx:
+    case Option::Thickness:
+    case Option::Name:
+      return command != Command::Catalog;
+    case Option::AllRows:  // a catalogue's span tables take it
+      return command == Command::Catalog ||
+             (command == Command::Table && !table.allRowsHelp.empty());
+    case Option::Span:
+    case Option::Load:
+    case Option::Support:
+      return command == Command::Check;
+    case Option::Project:
+    case Option::Engineer:
+    case Option::Date:  // the table sheet's title block
+      return command != Command::Check;
+    case Option::Meta:  // a catalogue's one long CSV has no one section to begin with
+      return command != Command::Catalog;
+    case Option::Tables:
+    case Option::Split:
+      return command == Command::Catalog;
+    default:
+      return true;
+  }
+}
+
+struct FormatName {
+  std::string_view name;
+  OutputFormat format;
+};
+constexpr FormatName kFormatNames[] = {
+    {"text", OutputFormat::Text},         {"csv", OutputFormat::Csv},
+    {"json", OutputFormat::Json},         {"pdf", OutputFormat::Pdf},
+    {"printout", OutputFormat::Printout}, {"svg", OutputFormat::Svg},
+};
+
+bool writes(Command command, OutputFormat format) {
+  switch (format) {
+    case OutputFormat::Csv:
+    case OutputFormat::Json:
+      return true;
+    case OutputFormat::Text:
+      return command != Command::Catalog;
+    case OutputFormat::Pdf:
+      return command != Command::Check;
+    default:
+      return command == Command::Table;
+  }
+}
+
+std::string_view formatName(OutputFormat format) {
+  for (const FormatName& named : kFormatNames) {
+    if (named.format == format) return named.name;
+  }
+  return "text";  // not reached: every format has its name
+}
 
 // Why a value is refused, in the words of the field's error.
 std::string_view reasonOf(ErrorCode error) {
@@ -25,31 +174,91 @@ std::string_view reasonOf(ErrorCode error) {
 
 std::string refusal(std::string_view option, std::string_view value, std::string_view reason) {
   std::string line(option);
-  line.append(": '").append(value).append("' ").append(reason);
+  line.append(": ").append(quotedValue(value)).append(" ").append(reason);
   return line;
 }
 
-// The argument read as the dialogue's fixed 10.0 field reads a typed line.
-std::optional<std::string> readFixed(std::string_view option, std::string_view value,
-                                     float& stored) {
-  std::optional<std::string> reason = readSectionReal(value, stored);
-  return reason ? std::optional(refusal(option, value, *reason)) : std::nullopt;
+bool readsWhole(std::string_view text) {
+  return convertFixed(text, kRealField.decimals).error == ErrorCode::None;
 }
 
-std::optional<std::string> readName(std::string_view value, bool nameIsUtf8,
-                                    char (&name)[kPlateNameSize]) {
-  std::optional<std::string> reason = readSectionName(value, nameIsUtf8, name);
-  return reason ? std::optional(refusal("--name", value, *reason)) : std::nullopt;
+// A comma ends the field's number, where a user of a decimal comma means a point: the
+// value with a point instead, when that is a number, else with the commas left out.
+std::string commaRefusal(std::string_view option, std::string_view value) {
+  std::string line = std::string(option) + ": " + quotedValue(value) + ": a comma ends the number";
+  std::string point(value);
+  std::string without;
+  for (char& c : point) {
+    if (c == ',') c = '.';
+  }
+  for (char c : value) {
+    if (c != ',') without.push_back(c);
+  }
+  if (value.find(',') == value.rfind(',') && readsWhole(point)) return line + "; write " + point;
+  if (readsWhole(without)) return line + "; write " + without;
+  return line;
+}
+
+// The argument read as the dialogue's fixed 10.0 field reads a typed line. Unlike a
+// typed line, an argument must be taken whole: what the field would leave unread (past
+// its ten columns, after a comma, after a line end) is refused, not dropped.
+std::optional<std::string> readFixed(std::string_view option, std::string_view value,
+                                     float& stored) {
+  NumericFieldText field(kRealField.width);
+  std::size_t taken = 0;
+  while (taken < value.size() && field.open() && value[taken] != '\r' && value[taken] != '\n') {
+    field.take(value[taken++]);
+  }
+  if (taken < value.size()) {
+    if (value.substr(0, taken).find(',') != std::string_view::npos) {
+      return commaRefusal(option, value);
+    }
+    if (value[taken] == '\r' || value[taken] == '\n') {
+      return refusal(option, value, "holds a line end");
+    }
+    return refusal(option, value, "is more than the field's ten columns read as one number");
+  }
+  FixedConversion result = convertFixed(field.text(), kRealField.decimals);
+  if (result.error != ErrorCode::None) return refusal(option, value, reasonOf(result.error));
+  if (!std::isfinite(result.value)) return refusal(option, value, "is not a finite number");
+  stored = result.value;
+  return std::nullopt;
+}
+
+// A value that must be above zero: Ix, Zx, a stress, a modulus, the case's span and load.
+std::optional<std::string> readPositive(std::string_view option, std::string_view value,
+                                        float& stored) {
+  float read = 0.0f;
+  if (std::optional<std::string> error = readFixed(option, value, read)) return error;
+  if (!(read > 0.0f)) return refusal(option, value, "is not above zero");
+  stored = read;
+  return std::nullopt;
+}
+
+// A deflection limit L/N: a whole N from 50 to 1000.
+std::optional<std::string> readLimit(std::string_view option, std::string_view value,
+                                     std::int32_t& stored) {
+  float read = 0.0f;
+  if (std::optional<std::string> error = readFixed(option, value, read)) return error;
+  if (!(read >= kLeastDeflectionLimit && read <= kMostDeflectionLimit) ||
+      read != std::floor(read)) {
+    return refusal(option, value,
+                   "is not a whole number from " + std::to_string(kLeastDeflectionLimit) + " to " +
+                       std::to_string(kMostDeflectionLimit));
+  }
+  stored = static_cast<std::int32_t>(read);
+  return std::nullopt;
 }
 
 // The most characters of a text of the title block: the widest its row holds.
 constexpr std::size_t kTitleTextCharacters = 40;
 
-// A text of the title block, one line of UTF-8 (converted from Shift-JIS when the
-// locale does not type UTF-8).
+// A text of the title block, one line of UTF-8 (converted from the user's character
+// set by way of Shift-JIS).
 std::optional<std::string> readTitleText(std::string_view option, std::string_view value,
-                                         bool isUtf8, std::string& stored) {
-  std::string text = isUtf8 ? std::string(value) : utf8FromCp932(value);
+                                         Charset charset, std::string& stored) {
+  std::string text =
+      charset == Charset::Utf8 ? std::string(value) : utf8FromCp932(cp932From(charset, value));
   std::size_t characters = 0;
   for (std::size_t at = 0; at < text.size(); ++characters) {
     Utf8Character c = decodeUtf8(text, at);
@@ -85,208 +294,240 @@ std::optional<std::string> readTables(std::string_view value,
   return std::nullopt;
 }
 
-// Which commands take an option.
-enum Takers : unsigned { kTableCommands = 1, kCatalog = 2, kEveryCommand = 3 };
-
-struct OptionSpec {
-  std::string_view name;
-  std::string_view shortName;
-  bool takesValue = false;
-  unsigned takers = kEveryCommand;
-};
-
-// Every option of the commands. Those of every command that writes tables come first:
-// an option added there is taken by the table commands and the catalogue alike.
-constexpr OptionSpec kOptions[] = {
-    {"--format", "", true, kEveryCommand},   {"--output", "-o", true, kEveryCommand},
-    {"--bom", "", false, kEveryCommand},     {"--project", "", true, kEveryCommand},
-    {"--engineer", "", true, kEveryCommand}, {"--date", "", true, kEveryCommand},
-    {"--help", "-h", false, kEveryCommand},  {"--ix", "", true, kTableCommands},
-    {"--zx", "", true, kTableCommands},      {"--t", "", true, kTableCommands},
-    {"--name", "", true, kTableCommands},    {"--tables", "", true, kCatalog},
-    {"--split", "", true, kCatalog},
-};
-
-const OptionSpec* findOption(std::string_view name, unsigned takers) {
-  for (const OptionSpec& spec : kOptions) {
-    if ((spec.name == name || spec.shortName == name) && (spec.takers & takers) != 0) return &spec;
-  }
-  return nullptr;
-}
-
-struct FormatName {
-  std::string_view name;
-  OutputFormat format;
-  unsigned takers;
-};
-constexpr FormatName kFormats[] = {
-    {"text", OutputFormat::Text, kTableCommands},
-    {"csv", OutputFormat::Csv, kEveryCommand},
-    {"json", OutputFormat::Json, kEveryCommand},
-    {"pdf", OutputFormat::Pdf, kEveryCommand},
-    {"printout", OutputFormat::Printout, kTableCommands},
-    {"svg", OutputFormat::Svg, kTableCommands},
-};
-
-std::optional<std::string> readFormat(std::string_view value, unsigned takers,
-                                      OutputFormat& format) {
-  std::string known;
-  for (const FormatName& named : kFormats) {
-    if ((named.takers & takers) == 0) continue;
-    if (named.name == value) {
-      format = named.format;
-      return std::nullopt;
-    }
-    if (!known.empty()) known += ", ";
-    known += named.name;
-  }
-  return refusal("--format", value, "is not one of " + known);
-}
-
 // Walks the arguments; each option that takes a value takes the next argument, or the
-// part after "=" in --option=value.
+// part after "=" in --option=value. Every option is taken once.
 class OptionReader {
  public:
-  OptionReader(unsigned takers, std::span<const char* const> arguments, bool textIsUtf8)
-      : takers_(takers), arguments_(arguments), textIsUtf8_(textIsUtf8) {
-    readName("", false, parsed_.options.section.name);
-    parsed_.options.format = takers == kCatalog ? OutputFormat::Pdf : OutputFormat::Text;
-    if (takers == kCatalog) {
-      const std::span<const TableSpec* const> all = tableSpecs();
-      parsed_.options.tables.assign(all.begin(), all.end());
+  OptionReader(Command command, const TableSpec& table, std::span<const char* const> arguments,
+               Charset textCharset)
+      : command_(command), table_(table), arguments_(arguments), textCharset_(textCharset) {
+    CommandOptions& options = parsed_.options;
+    options.table = &table;
+    static_cast<void>(readSectionName("--name", "", Charset::ShiftJis, options.section.name));
+    if (command == Command::Catalog) {
+      options.format = OutputFormat::Pdf;
+      options.tables.assign(tableSpecs().begin(), tableSpecs().end());
     }
   }
 
-  ParsedOptions read(const TableSpec* table) {
-    parsed_.options.table = table;
+  ParsedOptions read() {
     for (next_ = 0; next_ < arguments_.size() && parsed_.error.empty();) {
       std::string_view argument = arguments_[next_++];
       std::optional<std::string> error = take(argument);
       if (error) parsed_.error = *error;
     }
-    if (parsed_.error.empty() && !parsed_.options.help) parsed_.error = missing();
+    if (parsed_.error.empty() && !parsed_.options.help) parsed_.error = inconsistent();
     return parsed_;
   }
 
  private:
+  bool given(Option option) const { return given_[static_cast<std::size_t>(option)]; }
+
   std::optional<std::string> take(std::string_view argument) {
-    CommandOptions& options = parsed_.options;
-    if (takers_ == kCatalog && (argument == "-" || !argument.starts_with('-'))) {
-      if (!options.catalogFile.empty()) {
-        return "'" + std::string(argument) + "': only one catalogue file is read";
-      }
-      options.catalogFile = argument;
+    if (command_ == Command::Catalog && (argument == "-" || !argument.starts_with('-'))) {
+      std::string& file = parsed_.options.catalogFile;
+      if (!file.empty()) return "'" + std::string(argument) + "': only one catalogue file is read";
+      file = argument;
       return std::nullopt;
     }
-    std::string_view option = argument;
+    std::string_view name = argument;
     std::optional<std::string_view> inlineValue;
     if (std::size_t equals = argument.find('=');
         argument.starts_with("--") && equals != argument.npos) {
-      option = argument.substr(0, equals);
+      name = argument.substr(0, equals);
       inlineValue = argument.substr(equals + 1);
     }
-    const OptionSpec* spec = findOption(option, takers_);
-    if (spec == nullptr || (!spec->takesValue && inlineValue)) {
+    const OptionName* option = findOption(name);
+    if (option == nullptr || !takes(command_, table_, option->option)) {
       return "unknown option '" + std::string(argument) + "'";
     }
-    if (spec->name == "--help") options.help = true;
-    if (spec->name == "--bom") options.bom = true;
-    if (!spec->takesValue) return std::nullopt;
-    if (!inlineValue && next_ == arguments_.size()) return std::string(option) + ": no value given";
+    if (given(option->option)) {
+      return std::string(nameOf(option->option)) + ": given more than once";
+    }
+    given_[static_cast<std::size_t>(option->option)] = true;
+    if (!option->takesValue) {
+      if (inlineValue) return std::string(name) + ": takes no value";
+      return flag(option->option);
+    }
+    if (!inlineValue && next_ == arguments_.size()) return std::string(name) + ": no value given";
     std::string_view value = inlineValue ? *inlineValue : std::string_view(arguments_[next_++]);
-    return assign(spec->name, value);
+    return assign(option->option, name, value);
   }
 
-  std::optional<std::string> assign(std::string_view option, std::string_view value) {
+  std::optional<std::string> flag(Option option) {
     CommandOptions& options = parsed_.options;
-    if (option == "--ix") {
-      haveIx_ = true;
-      return readFixed(option, value, options.section.ix);
-    }
-    if (option == "--zx") {
-      haveZx_ = true;
-      return readFixed(option, value, options.section.zx);
-    }
-    if (option == "--t") return readFixed(option, value, options.section.thickness);
-    if (option == "--name") return readName(value, textIsUtf8_, options.section.name);
-    if (option == "--format") return readFormat(value, takers_, options.format);
-    if (option == "--project")
-      return readTitleText(option, value, textIsUtf8_, options.title.project);
-    if (option == "--engineer") {
-      return readTitleText(option, value, textIsUtf8_, options.title.engineer);
-    }
-    if (option == "--date") return readTitleText(option, value, textIsUtf8_, options.title.date);
-    if (option == "--tables") return readTables(value, options.tables);
-    if (value.empty()) return refusal(option, value, "is not a file name");
-    (option == "--split" ? options.splitDirectory : options.output) = value;
+    if (option == Option::Help) options.help = true;
+    if (option == Option::Bom) options.bom = true;
+    if (option == Option::Meta) options.meta = true;
+    if (option == Option::AllRows) options.run.allRows = true;
     return std::nullopt;
   }
 
-  std::string missing() const {
+  std::optional<std::string> assign(Option option, std::string_view name, std::string_view value) {
+    CommandOptions& options = parsed_.options;
+    DesignBasis& basis = options.run.basis;
+    switch (option) {
+      case Option::Ix:
+        return readSectionValue(name, value, SectionValue::Ix, options.section);
+      case Option::Zx:
+        return readSectionValue(name, value, SectionValue::Zx, options.section);
+      case Option::Thickness:
+        return readSectionValue(name, value, SectionValue::Thickness, options.section);
+      case Option::Name:
+        return readSectionName(name, value, textCharset_, options.section.name);
+      case Option::Format:
+        return readFormat(name, value);
+      case Option::Units:
+        return readUnits(name, value);
+      case Option::Deflection:
+        return readLimit(name, value, basis.deflection);
+      case Option::CantileverDeflection:
+        return readLimit(name, value, basis.cantileverDeflection);
+      case Option::AllowableStress:
+        return readPositive(name, value, basis.allowableStress.emplace());
+      case Option::Modulus:
+        return readPositive(name, value, basis.modulus.emplace());
+      case Option::Span:
+        return readPositive(name, value, options.span);
+      case Option::Load:
+        return readPositive(name, value, options.load);
+      case Option::Support:
+        return readSupport(name, value);
+      case Option::Project:
+        return readTitleText(name, value, textCharset_, options.title.project);
+      case Option::Engineer:
+        return readTitleText(name, value, textCharset_, options.title.engineer);
+      case Option::Date:
+        return readTitleText(name, value, textCharset_, options.title.date);
+      case Option::Tables:
+        return readTables(value, options.tables);
+      default:
+        break;
+    }
+    if (value.empty()) return refusal(name, value, "is not a file name");
+    (option == Option::Split ? options.splitDirectory : options.output) = value;
+    return std::nullopt;
+  }
+
+  std::optional<std::string> readFormat(std::string_view name, std::string_view value) {
+    std::string known;
+    for (const FormatName& named : kFormatNames) {
+      if (!writes(command_, named.format)) continue;
+      if (named.name == value) {
+        parsed_.options.format = named.format;
+        return std::nullopt;
+      }
+      known += (known.empty() ? "" : ", ") + std::string(named.name);
+    }
+    return refusal(name, value, "is not one of " + known);
+  }
+
+  std::optional<std::string> readUnits(std::string_view name, std::string_view value) {
+    if (value == "kgf") {
+      parsed_.options.run.basis.units = Units::Kgf;
+    } else if (value == "si") {
+      parsed_.options.run.basis.units = Units::Si;
+    } else {
+      return refusal(name, value, "is not one of kgf, si");
+    }
+    return std::nullopt;
+  }
+
+  std::optional<std::string> readSupport(std::string_view name, std::string_view value) {
+    if (value == "all") return std::nullopt;
+    for (std::size_t s = 0; s < kSupports; ++s) {
+      if (table_.supports[s].key == value) {
+        parsed_.options.support = s;
+        return std::nullopt;
+      }
+    }
+    return refusal(name, value, "is not one of simple, continuous, cantilever, all");
+  }
+
+  // What the options ask that does not go together, or is missing.
+  std::string inconsistent() const {
     const CommandOptions& options = parsed_.options;
-    if (takers_ == kTableCommands && !haveIx_) {
-      return "--ix: no value given; the section's Ix (cm4/m) is required";
-    }
-    if (takers_ == kTableCommands && !haveZx_) {
-      return "--zx: no value given; the section's Zx (cm3/m) is required";
-    }
-    if (takers_ == kCatalog && options.catalogFile.empty()) {
+    if (command_ == Command::Catalog && options.catalogFile.empty()) {
       return "no catalogue given; FILE (or - for standard input) is required";
     }
-    if (options.bom && options.format != OutputFormat::Csv) {
-      return "--bom: only --format csv takes a byte-order mark";
+    if (command_ != Command::Catalog && !given(Option::Ix)) {
+      return "--ix: no value given; the section's Ix (cm4/m) is required";
     }
-    if (!options.splitDirectory.empty() && options.output != "-") {
+    if (command_ != Command::Catalog && !given(Option::Zx)) {
+      return "--zx: no value given; the section's Zx (cm3/m) is required";
+    }
+    if (command_ == Command::Check && !given(Option::Span)) {
+      return "--span: no value given; the case's span (m) is required";
+    }
+    if (command_ == Command::Check && !given(Option::Load)) {
+      return "--load: no value given; the case's load is required";
+    }
+    for (Option option : {Option::Bom, Option::Meta}) {
+      if (given(option) && options.format != OutputFormat::Csv) {
+        return std::string(nameOf(option)) + ": only --format csv takes it";
+      }
+    }
+    const bool printed =
+        options.format == OutputFormat::Text || options.format == OutputFormat::Printout;
+    if (command_ == Command::Table && printed) {
+      for (Option option : kBasisOptions) {
+        if (given(option) && (option != Option::Units || options.run.basis.units != Units::Kgf)) {
+          return std::string(nameOf(option)) + ": --format " +
+                 std::string(formatName(options.format)) +
+                 " is the report as printed, on its own basis; csv, json, pdf and svg take it";
+        }
+      }
+    }
+    if (given(Option::Split) && given(Option::Output)) {
       return "--split: the files go to the directory; -o is not taken with it";
     }
     return {};
   }
 
-  unsigned takers_;
+  Command command_;
+  const TableSpec& table_;
   std::span<const char* const> arguments_;
-  bool textIsUtf8_;
+  Charset textCharset_;
   std::size_t next_ = 0;
   ParsedOptions parsed_;
-  bool haveIx_ = false;
-  bool haveZx_ = false;
+  std::array<bool, kOptionCount> given_{};
 };
-
-// The lines of the help on the options every command that writes tables takes.
-constexpr std::string_view kOutputOptionsHelp =
-    "  -o, --output FILE  write to FILE, complete or not at all (default: standard\n"
-    "                       output; - is standard output)\n"
-    "  --bom              with --format csv: begin with the UTF-8 byte-order mark\n"
-    "  --project TEXT     the project named in a sheet's title block\n"
-    "  --engineer TEXT    the engineer named in a sheet's title block\n"
-    "  --date TEXT        the date of a sheet's title block (default: today,\n"
-    "                       YYYY-MM-DD); each text at most 40 characters\n"
-    "  -h, --help         show this text and exit\n";
 
 }  // namespace
 
-std::optional<std::string> readSectionReal(std::string_view value, float& stored) {
-  // Unlike a typed line, a value must be taken whole: what the field would leave unread
-  // (past its ten columns, after a comma, after a line end) is refused, not dropped.
-  NumericFieldText field(kRealField.width);
-  std::size_t taken = 0;
-  while (taken < value.size() && field.open() && value[taken] != '\r' && value[taken] != '\n') {
-    field.take(value[taken++]);
+std::string quotedValue(std::string_view value) {
+  std::string text = "'";
+  for (char c : value) {
+    text += c == '\n'   ? std::string("\\n")
+            : c == '\r' ? std::string("\\r")
+            : c == '\t' ? std::string("\\t")
+                        : std::string(1, c);
   }
-  if (taken < value.size()) {
-    if (value[taken] == '\r' || value[taken] == '\n') return "holds a line end";
-    return "is more than the field's ten columns read as one number";
-  }
-  FixedConversion result = convertFixed(field.text(), kRealField.decimals);
-  if (result.error != ErrorCode::None) return std::string(reasonOf(result.error));
-  stored = result.value;
+  return text + "'";
+}
+
+std::optional<std::string> readSectionValue(std::string_view label, std::string_view value,
+                                            SectionValue which, PlateSection& section) {
+  if (which == SectionValue::Ix) return readPositive(label, value, section.ix);
+  if (which == SectionValue::Zx) return readPositive(label, value, section.zx);
+  float read = 0.0f;
+  if (std::optional<std::string> error = readFixed(label, value, read)) return error;
+  if (read < 0.0f) return refusal(label, value, "is below zero");
+  section.thickness = read;
   return std::nullopt;
 }
 
-std::optional<std::string> readSectionName(std::string_view value, bool isUtf8,
-                                           char (&name)[kPlateNameSize]) {
-  std::string bytes = isUtf8 ? cp932FromUtf8(value) : std::string(value);
-  if (bytes.find_first_of("\r\n") != std::string::npos) return "holds a line end";
-  if (bytes.size() > kPlateNameSize) return "is longer than the field's 20 bytes of Shift-JIS";
+std::optional<std::string> readSectionName(std::string_view label, std::string_view value,
+                                           Charset charset, char (&name)[kPlateNameSize]) {
+  std::string bytes = cp932From(charset, value);
+  if (bytes.find_first_of("\r\n") != std::string::npos) {
+    return refusal(label, value, "holds a line end");
+  }
+  if (bytes.size() > kPlateNameSize) {
+    return refusal(label, value, "is longer than the field's 20 bytes of Shift-JIS");
+  }
+  // A first byte in the last byte of the field would be printed with the byte after it.
+  if (bytes.size() == kPlateNameSize && endsInFirstByte(bytes)) bytes.pop_back();
   std::size_t i = 0;
   for (; i < bytes.size(); ++i) name[i] = bytes[i];
   for (; i < kPlateNameSize; ++i) name[i] = ' ';
@@ -294,79 +535,22 @@ std::optional<std::string> readSectionName(std::string_view value, bool isUtf8,
 }
 
 ParsedOptions parseOptions(const TableSpec& table, std::span<const char* const> arguments,
-                           bool textIsUtf8) {
-  return OptionReader(kTableCommands, arguments, textIsUtf8).read(&table);
+                           Charset textCharset) {
+  return OptionReader(Command::Table, table, arguments, textCharset).read();
 }
 
-ParsedOptions parseCatalogOptions(std::span<const char* const> arguments, bool textIsUtf8) {
-  return OptionReader(kCatalog, arguments, textIsUtf8).read(nullptr);
+ParsedOptions parseCheckOptions(std::span<const char* const> arguments, Charset textCharset) {
+  ParsedOptions parsed =
+      OptionReader(Command::Check, tableSpec(TableKind::Span), arguments, textCharset).read();
+  parsed.options.table = nullptr;
+  return parsed;
 }
 
-std::string optionsHelp(const TableSpec& table) {
-  std::string name(table.command);
-  std::string help = "Usage: roofspan " + name + " --ix VALUE --zx VALUE [options]\n\n";
-  help += table.description;
-  help +=
-      "Values are read as the dialogue reads them (200, 1.2, 4E2, 1.2D0, ...) and\n"
-      "stored in single precision, so the rows are the dialogue's, digit for digit.\n"
-      "\n"
-      "Options:\n"
-      "  --ix VALUE         second moment of area Ix, cm4/m (required)\n"
-      "  --zx VALUE         section modulus Zx, cm3/m (required)\n"
-      "  --t VALUE          plate thickness t, mm, printed in the heading (default 0)\n"
-      "  --name TEXT        plate type name, at most 20 bytes in Shift-JIS\n"
-      "  --format FORMAT    text (default): the report as printed, in the locale's\n"
-      "                       character set, LF line ends\n"
-      "                     csv: RFC 4180, UTF-8, one header row\n"
-      "                     json: section, columns and rows, printed and stored values\n"
-      "                     pdf: the table sheet, A4: title block, properties, design\n"
-      "                       basis, the table with its heads on every page\n"
-      "                     printout: the report's pages as printing renders them\n"
-      "                     svg: a chart of the five columns\n";
-  help += kOutputOptionsHelp;
-  help +=
-      "\n"
-      "Exit status: 0 written; 1 a math error of the table or a write failure;\n"
-      "2 a bad option; 129, 131, 132 a floating-point fault.\n"
-      "\n"
-      "Example:\n"
-      "  roofspan " +
-      name + " --name 'V-200' --t 1.2 --ix 200 --zx 40 --format csv -o table.csv\n";
-  return help;
-}
-
-std::string catalogHelp() {
-  std::string help =
-      "Usage: roofspan catalog FILE [options]\n"
-      "\n"
-      "Writes the tables of every section of a catalogue in one run. FILE (- for\n"
-      "standard input) is CSV (RFC 4180, UTF-8, a byte-order mark allowed) whose\n"
-      "header row names its columns: name, t, ix, zx (required) and table (span,\n"
-      "load or both; empty for --tables). Each value is read as the table commands\n"
-      "read --name, --t, --ix and --zx; a bad cell is refused with its line and\n"
-      "column and nothing is written. A section whose table ends in a math error is\n"
-      "reported with its line, and the rest are written.\n"
-      "\n"
-      "Options:\n"
-      "  --format FORMAT    pdf (default): one table sheet per section and table, in\n"
-      "                       the file's order, an outline entry per section\n"
-      "                     csv: one table, the section's name, t, Ix, Zx and the\n"
-      "                       table before every row\n"
-      "                     json: an array of the table commands' objects\n"
-      "  --tables LIST      the tables of a section whose table cell is empty:\n"
-      "                       span, load or span,load (default span,load)\n"
-      "  --split DIR        a file per section and table in the directory DIR\n"
-      "                       (<name>-span.pdf, ...), all appearing at the end\n";
-  help += kOutputOptionsHelp;
-  help +=
-      "\n"
-      "Exit status: 0 written; 1 a section's table ended in a math error (the others\n"
-      "written) or a write failure; 2 a bad option or a bad cell of the catalogue,\n"
-      "or a catalogue that cannot be read.\n"
-      "\n"
-      "Example:\n"
-      "  roofspan catalog profiles.csv --project 'Plant 3' -o catalogue.pdf\n";
-  return help;
+ParsedOptions parseCatalogOptions(std::span<const char* const> arguments, Charset textCharset) {
+  ParsedOptions parsed =
+      OptionReader(Command::Catalog, tableSpec(TableKind::Span), arguments, textCharset).read();
+  parsed.options.table = nullptr;
+  return parsed;
 }
 
 }  // namespace roofspan

@@ -1,17 +1,19 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/text_codec.h"
 #include "tables/plate_section.h"
 #include "tables/table_spec.h"
 
 namespace roofspan {
 
-// What a command writes its tables as: the report as text, CSV, JSON, the table sheet
+// What a command writes its output as: the report as text, CSV, JSON, the table sheet
 // (pdf), the report's printed pages (printout), or a chart (svg).
 enum class OutputFormat { Text, Csv, Json, Pdf, Printout, Svg };
 
@@ -24,15 +26,22 @@ struct SheetTitle {
 };
 
 // A command's options, its values read as the dialogue's fields read them. The table
-// commands (span, load) give one section; the catalogue gives a file of them.
+// commands (span, load) and check give one section; the catalogue gives a file of them.
 struct CommandOptions {
-  const TableSpec* table = nullptr;  // a table command's table
+  const TableSpec* table = nullptr;  // the table of a table command
   PlateSection section;  // the name in Shift-JIS, blank-filled, as the text field stores it
+  TableRun run;          // the design basis and its units; --all-rows
   OutputFormat format = OutputFormat::Text;
   std::string output = "-";  // "-" is standard output
   bool bom = false;          // a UTF-8 byte-order mark before the CSV
+  bool meta = false;         // the CSV begins with the section and the basis
   bool help = false;         // --help: the options, and nothing else
   SheetTitle title;
+  // The case of `check`: the span in m, the load in the basis's units, and the support
+  // (an index of the table's supports; none for all of them).
+  float span = 0.0f;
+  float load = 0.0f;
+  std::optional<std::size_t> support;
   // The catalogue's own.
   std::string catalogFile;               // "-" is standard input
   std::vector<const TableSpec*> tables;  // --tables: a section's tables unless it names its own
@@ -45,29 +54,38 @@ struct ParsedOptions {
   std::string error;  // empty when the options are good
 };
 
-// Reads the arguments after a table command's name. textIsUtf8 says the user's locale
-// types UTF-8, which the name and the title's texts are then converted from, as a
-// typed line would be.
+// Reads the arguments after a table command's name. The name and the title's texts are
+// given in textCharset: the name is converted from it to Shift-JIS, as a typed line
+// would be, the texts to UTF-8.
 ParsedOptions parseOptions(const TableSpec& table, std::span<const char* const> arguments,
-                           bool textIsUtf8);
+                           Charset textCharset);
 
-// Reads the arguments after `roofspan catalog`.
-ParsedOptions parseCatalogOptions(std::span<const char* const> arguments, bool textIsUtf8);
+// Reads the arguments of `roofspan check`, by the same reader and from the same set of
+// options: the section, the case, the basis and the output.
+ParsedOptions parseCheckOptions(std::span<const char* const> arguments, Charset textCharset);
 
-// The text of the table's `roofspan <command> --help`.
-std::string optionsHelp(const TableSpec& table);
+// Reads the arguments after `roofspan catalog`: the file, and the table commands'
+// options but the section's, which the file gives.
+ParsedOptions parseCatalogOptions(std::span<const char* const> arguments, Charset textCharset);
 
-// The text of `roofspan catalog --help`.
-std::string catalogHelp();
+// A value of the section, as --t, --ix and --zx take it: t zero or more, Ix and Zx above
+// zero.
+enum class SectionValue { Thickness, Ix, Zx };
 
-// The value read as the dialogue's fixed 10.0 field reads a typed line, taken whole;
-// why it is refused ("is not a number"), or nothing when it is stored. The one reading
-// of t, Ix and Zx for every input that gives them.
-std::optional<std::string> readSectionReal(std::string_view value, float& stored);
+// The value read as the dialogue's fixed 10.0 field reads a typed line, taken whole:
+// nothing when it is stored, else the line that refuses it, "<label>: '<value>' <why>".
+// The one reading of t, Ix and Zx for every input that gives them.
+std::optional<std::string> readSectionValue(std::string_view label, std::string_view value,
+                                            SectionValue which, PlateSection& section);
 
-// The name as the text field stores it: Shift-JIS (converted from UTF-8 when isUtf8),
-// blank-filled to 20 bytes; why it is refused, or nothing when it is stored.
-std::optional<std::string> readSectionName(std::string_view value, bool isUtf8,
-                                           char (&name)[kPlateNameSize]);
+// The name as the text field stores it: Shift-JIS (converted from the character set),
+// blank-filled to 20 bytes, ending on a whole character; nothing when it is stored, else
+// the line that refuses it.
+std::optional<std::string> readSectionName(std::string_view label, std::string_view value,
+                                           Charset charset, char (&name)[kPlateNameSize]);
+
+// A value as a message quotes it: '<value>', its line ends and tabs spelled out so that
+// the message stays one line.
+std::string quotedValue(std::string_view value);
 
 }  // namespace roofspan

@@ -12,26 +12,38 @@ int runTable(const CommandSpec& command, std::span<const char* const> arguments)
   return runTableCommand(*command.table, arguments);
 }
 
+int runCheck(const CommandSpec&, std::span<const char* const> arguments) {
+  return runCheckCommand(arguments);
+}
+
 int runCatalog(const CommandSpec&, std::span<const char* const> arguments) {
   return runCatalogCommand(arguments);
 }
 
-std::vector<CommandSpec> allCommands() {
+std::vector<CommandSpec> makeCommands() {
   std::vector<CommandSpec> commands;
   for (const TableSpec* table : tableSpecs()) {
-    commands.push_back(
-        {table->command, "--ix VALUE --zx VALUE [options]", table->summary, table, &runTable});
+    commands.push_back({.word = table->command,
+                        .synopsis = "--ix VALUE --zx VALUE [options]",
+                        .summary = table->summary,
+                        .table = table,
+                        .run = &runTable});
   }
-  commands.push_back({"catalog", "FILE [options]",
-                      "the tables of every section of a CSV file, in one run", nullptr,
-                      &runCatalog});
+  commands.push_back({.word = "check",
+                      .synopsis = "--ix VALUE --zx VALUE --span M --load W [options]",
+                      .summary = "one case: each criterion's utilisation, OK or NG",
+                      .run = &runCheck});
+  commands.push_back({.word = "catalog",
+                      .synopsis = "FILE [options]",
+                      .summary = "the tables of every section of a CSV file, in one run",
+                      .run = &runCatalog});
   return commands;
 }
 
 }  // namespace
 
 std::span<const CommandSpec> commandSpecs() {
-  static const std::vector<CommandSpec> commands = allCommands();
+  static const std::vector<CommandSpec> commands = makeCommands();
   return commands;
 }
 

@@ -1,16 +1,37 @@
 #include "commands/report_text.h"
 
 #include <algorithm>
+#include <utility>
 #include <memory>
 
 #include "pages/line_printer.h"
 #include "platform/memory_device.h"
 #include "platform/text_codec.h"
 #include "tables/table_dialogue.h"
+#include "textio/layout_writer.h"
+#include "textio/shift_jis.h"
 #include "textio/utf8.h"
 
 namespace roofspan {
 namespace {
+
+// The note that ends a span-based report with --all-rows, after an empty line: the
+// dialogue's reports have none, and a report without the option is theirs byte for byte.
+constexpr auto kAllRowsText = sjis(u8"注：--all-rows により 12.00 m まで全行を表示");
+constexpr auto kLeastLoadText = sjis(u8"単純梁の荷重は");
+constexpr auto kLeastLoadTail = sjis(u8" m 以降 50Kg/m2 未満");
+constexpr LayoutElement kAllRowsNote[] = {layout::literal("0"), layout::gap(8),
+                                          layout::literal(kAllRowsText)};
+constexpr LayoutElement kLeastLoadNote[] = {layout::literal(" "), layout::gap(12),
+                                            layout::literal(kLeastLoadText), layout::fixed(6, 2),
+                                            layout::literal(kLeastLoadTail)};
+
+void writeAllRowsNote(const TableModel& model, OutputUnit& unit) {
+  writeLayout<kAllRowsNote>(unit);
+  if (model.end.ruleRows < model.rows.size()) {
+    writeLayout<kLeastLoadNote>(unit, model.rows[model.end.ruleRows][0].real);
+  }
+}
 
 // A page's lines: each column holds the character struck there last; a full-width
 // character takes its second column too.
@@ -60,6 +81,7 @@ std::string reportBytes(const TableModel& model) {
   auto unit = std::make_unique<OutputUnit>();  // its block is large
   startUnit(*unit, order, "PRN", &printer, true);
   writeReportRecords(*model.table, model.section, model.rows, *unit);
+  if (model.run.allRows) writeAllRowsNote(model, *unit);
   writePendingLineEnd(*unit);
   flushUnit(*unit, true);
   return std::move(printer.bytes);
@@ -73,7 +95,7 @@ std::vector<std::vector<std::string>> printedPages(const std::string& bytes) {
   return std::move(lines.pages);
 }
 
-std::string reportText(const TableModel& model, bool utf8) {
+std::string reportText(const TableModel& model, Charset charset) {
   std::string text;
   bool first = true;
   for (const std::vector<std::string>& page : printedPages(reportBytes(model))) {
@@ -81,7 +103,7 @@ std::string reportText(const TableModel& model, bool utf8) {
     first = false;
     for (const std::string& line : page) text.append(line).push_back('\n');
   }
-  return utf8 ? text : cp932FromUtf8(text);
+  return utf8TextIn(charset, std::move(text));
 }
 
 }  // namespace roofspan

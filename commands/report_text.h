@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text_codec.h"
 #include "tables/table_model.h"
 
 namespace roofspan {
@@ -17,7 +18,7 @@ std::string reportBytes(const TableModel& model);
 std::vector<std::vector<std::string>> printedPages(const std::string& bytes);
 
 // The report as plain text: its printed pages, each page break an empty line, LF line
-// ends; UTF-8, or Shift-JIS when utf8 is false.
-std::string reportText(const TableModel& model, bool utf8);
+// ends, in the character set.
+std::string reportText(const TableModel& model, Charset charset);
 
 }  // namespace roofspan

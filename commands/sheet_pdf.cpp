@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <ctime>
 
-#include "commands/table_formats.h"
+#include "commands/format_fields.h"
 #include "platform/memory_device.h"
-#include "tables/design_constants.h"
+#include "tables/design_basis.h"
 
 namespace roofspan {
 namespace {
@@ -42,12 +42,6 @@ std::string scientific(double value) {
   return std::string(mantissa) + "×10" + power;
 }
 
-std::string plainNumber(double value) {
-  char text[32];
-  static_cast<void>(std::snprintf(text, sizeof text, "%g", value));
-  return text;
-}
-
 }  // namespace
 
 std::string todaysDate() {
@@ -61,33 +55,50 @@ std::string todaysDate() {
 namespace {
 
 // The deflection limits the criteria's heads name: 単純梁 L/300, ...
-std::string deflectionLimits(const TableSpec& table) {
+std::string deflectionLimits(const TableSpec& table, const DesignBasis& basis) {
   std::string limits;
   for (const ColumnSpec& column : table.columns) {
-    if (!column.tag.starts_with("(L/")) continue;
-    std::string_view limit = column.tag.substr(1, column.tag.size() - 2);
-    limits +=
-        (limits.empty() ? "" : "、") + std::string(column.head.utf8) + " " + std::string(limit);
+    if (column.limit != ColumnLimit::Deflection && column.limit != ColumnLimit::CantileverDeflection) {
+      continue;
+    }
+    const std::string tag = columnTag(column, basis);
+    limits += (limits.empty() ? "" : "、") + std::string(column.head.utf8) + " " +
+              tag.substr(1, tag.size() - 2);
   }
   return limits;
+}
+
+// The basis as the sheet states it, in its units: E and the allowable stress, the
+// limits, and g where SI loads were converted by it.
+std::vector<std::string> basisLines(const TableSpec& table, const DesignBasis& basis) {
+  const bool si = basis.units == Units::Si;
+  const std::string stress = withSuperscripts(stressUnit(basis.units));
+  std::vector<std::string> lines = {
+      "ヤング係数 E = " +
+          (si ? basisNumber(shownModulus(basis)) : scientific(shownModulus(basis))) + " " + stress,
+      "許容曲げ応力度 fb = " + basisNumber(shownStress(basis)) + " " + stress,
+      "たわみ制限 " + deflectionLimits(table, basis)};
+  if (si) lines.emplace_back("重力加速度 g = 9.80665 m/s²");
+  return lines;
 }
 
 std::string cellText(const ColumnSpec& column, const PrintedValue& printed) {
   // As the report prints it, a value its field cannot hold as asterisks, but with the
   // zero before a bare point that a reader outside the report expects.
-  return printed.overflow ? std::string(column.width, '*') : numberText(printed);
+  return printed.overflow ? std::string(column.width, '*') : readableNumber(printed.text);
 }
 
 void addTable(const TableModel& model, SheetData& sheet) {
   const TableSpec& table = *model.table;
   for (const ColumnSpec& column : table.columns) {
-    sheet.columns.push_back({std::string(column.head.utf8), withSuperscripts(column.tag), false,
+    sheet.columns.push_back({std::string(column.head.utf8),
+                             withSuperscripts(columnTag(column, model.run.basis)), false,
                              &column == &table.columns[0]});
   }
   // The five criteria under one head: what their values are, and in which unit.
   sheet.groups.push_back(
       {1, kTableColumns - 1,
-       std::string(table.chart.valueName) + " (" + withSuperscripts(table.columns[1].unit) + ")"});
+       std::string(table.chart.valueName) + " (" + withSuperscripts(columnUnit(table.columns[1], model.run.basis.units)) + ")"});
   sheet.rows.reserve(model.printed.size());
   for (const std::array<PrintedValue, kTableColumns>& printed : model.printed) {
     std::vector<std::string>& row = sheet.rows.emplace_back();
@@ -109,17 +120,15 @@ SheetData tableSheet(const TableModel& model, const SheetTitle& title) {
   if (!title.engineer.empty()) sheet.titleFields.emplace_back("設計者", title.engineer);
   sheet.titleFields.emplace_back("日付", title.date.empty() ? todaysDate() : title.date);
   sheet.propertiesHeading = "断面性能（幅 1 m あたり）";
-  sheet.properties = {{"板厚 t =", numberText(model.thickness), "mm"},
-                      {"断面二次モーメント Ix =", numberText(model.ix), "cm⁴/m"},
-                      {"断面係数 Zx =", numberText(model.zx), "cm³/m"}};
+  sheet.properties = {{"板厚 t =", readableNumber(model.thickness.text), "mm"},
+                      {"断面二次モーメント Ix =", readableNumber(model.ix.text), "cm⁴/m"},
+                      {"断面係数 Zx =", readableNumber(model.zx.text), "cm³/m"}};
   sheet.basisHeading = "設計条件";
-  sheet.basis = {"ヤング係数 E = " + scientific(kElasticModulus) + " kg/cm²",
-                 "許容曲げ応力度 fb = " + plainNumber(kAllowableStress) + " kg/cm²",
-                 "たわみ制限 " + deflectionLimits(table)};
+  sheet.basis = basisLines(table, model.run.basis);
   sheet.note =
       "荷重は幅 1 m あたりの等分布荷重。自重は含まない：表と照合する荷重に折板の自重を含めること。";
   addTable(model, sheet);
-  std::string identity = "t " + numberText(model.thickness) + " mm　" + std::string(table.title);
+  std::string identity = "t " + readableNumber(model.thickness.text) + " mm　" + std::string(table.title);
   sheet.footer = model.nameUtf8.empty() ? identity : model.nameUtf8 + "　" + identity;
   return sheet;
 }

@@ -1,34 +1,54 @@
 #include "commands/table_chart.h"
 
+#include <limits>
+
+#include "commands/format_fields.h"
 #include "render/renderers.h"
 
 namespace roofspan {
 namespace {
 
 static_assert(kChartColumns == kTableColumns);
+static_assert(kChartSupports == kSupports);
+
+constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
+
+// A cell as a point of its line: a load held at the integer's limit is none.
+double chartValue(const TableModel& model, std::size_t r, std::size_t c) {
+  if (model.printed[r][c].saturated) return kNoValue;
+  return cellNumber(model.table->columns[c], model.rows[r][c]);
+}
 
 // The chart's texts and values, in the units of the table's columns.
 ChartData chartData(const TableModel& model) {
   const TableSpec& table = *model.table;
+  const DesignBasis& basis = model.run.basis;
   ChartData chart;
   chart.title = table.title;
-  chart.section = model.nameUtf8;
-  if (!chart.section.empty()) chart.section += "   ";
-  chart.section += "t = " + model.thickness.text + " mm   Ix = " + model.ix.text +
-                   " cm4/m   Zx = " + model.zx.text + " cm3/m";
+  chart.section = sectionLine(sectionText(model.section));
+  chart.basis = basisLine(basis);
   const ChartSpec& spec = table.chart;
-  chart.sequenceLabel =
-      std::string(spec.sequenceName) + " (" + std::string(table.columns[0].unit) + ")";
-  chart.valueLabel = std::string(spec.valueName) + " (" + std::string(table.columns[1].unit);
+  chart.sequenceLabel = std::string(spec.sequenceName) + " (" +
+                        std::string(columnUnit(table.columns[0], basis.units)) + ")";
+  chart.valueLabel =
+      std::string(spec.valueName) + " (" + std::string(columnUnit(table.columns[1], basis.units));
   chart.sequenceLow = spec.sequenceLow;
   chart.sequenceHigh = spec.sequenceHigh;
   chart.logarithmicValues = spec.logarithmicValues;
   for (std::size_t c = 0; c < kTableColumns; ++c)
-    chart.headings[c] = columnHeading(table.columns[c]);
-  for (const TableRow& row : model.rows) {
+    chart.headings[c] = columnHeading(table.columns[c], basis);
+  for (std::size_t s = 0; s < kSupports; ++s) {
+    chart.governingHeadings[s] = governingHeading(table.supports[s]);
+    chart.governingColumns[s] = table.supports[s].deflection;
+  }
+  for (std::size_t r = 0; r < model.rows.size(); ++r) {
     std::array<double, kChartColumns>& values = chart.rows.emplace_back();
-    for (std::size_t c = 0; c < kTableColumns; ++c)
-      values[c] = cellNumber(table.columns[c], row[c]);
+    for (std::size_t c = 0; c < kTableColumns; ++c) values[c] = chartValue(model, r, c);
+    std::array<double, kChartSupports>& governing = chart.governing.emplace_back();
+    for (std::size_t s = 0; s < kSupports; ++s) {
+      const GoverningValue& value = model.governing[r][s];
+      governing[s] = value.known ? chartValue(model, r, value.column) : kNoValue;
+    }
   }
   return chart;
 }

@@ -1,131 +1,141 @@
 #include "commands/table_formats.h"
 
-#include <algorithm>
-#include <charconv>
 #include <nlohmann/json.hpp>
+#include <vector>
 
-#include "textio/utf8.h"
+#include "commands/format_fields.h"
 
 namespace roofspan {
 namespace {
 
-constexpr std::string_view kCsvLineEnd = "\r\n";
+using Json = nlohmann::ordered_json;
 
-// One CSV field: quoted, with its quotes doubled, when it holds a comma, a quote or a
-// line end.
-void appendCsvField(std::string& csv, std::string_view field) {
-  const auto special = [](char c) { return c == ',' || c == '"' || c == '\r' || c == '\n'; };
-  if (std::none_of(field.begin(), field.end(), special)) {
-    csv.append(field);
-    return;
-  }
-  csv.push_back('"');
-  for (char c : field) {
-    if (c == '"') csv.push_back('"');
-    csv.push_back(c);
-  }
-  csv.push_back('"');
+// A cell of the CSV: the printed value as a number, nothing for one the report cannot
+// print.
+std::string numericText(const PrintedValue& printed) {
+  return printed.overflow ? std::string() : readableNumber(printed.text);
 }
 
-// The stored value as the JSON number that the shortest decimal of the float names:
-// a reader that takes it as a double and rounds to single precision gets the float.
-nlohmann::ordered_json storedNumber(float value) {
-  std::string text = shortestDecimal(value);
-  double number = 0.0;
-  std::from_chars(text.data(), text.data() + text.size(), number);
-  return number;
+std::vector<MetaRow> tableMetaRows(const TableModel& model) {
+  std::vector<MetaRow> rows = {{"table", std::string(model.table->command)}};
+  for (MetaRow& row : sectionAndBasisRows(model.section, model.run.basis)) {
+    rows.push_back(std::move(row));
+  }
+  rows.push_back({"rows", model.table->rowRule(model.run)});
+  rows.push_back({"stopped", stoppedText(model)});
+  return rows;
 }
 
-nlohmann::ordered_json cellJson(const ColumnSpec& column, const TableCell& cell,
-                                const PrintedValue& printed) {
-  nlohmann::ordered_json json;
-  json["printed"] = printed.text;
-  if (column.kind == ElementKind::Integer) {
-    json["stored"] = cell.integer;
+// The row's cells after those already in cells.
+void appendRowCells(const TableModel& model, std::size_t r, std::vector<std::string>& cells) {
+  const TableSpec& table = *model.table;
+  for (const PrintedValue& printed : model.printed[r]) cells.push_back(numericText(printed));
+  for (const GoverningValue& governing : model.governing[r]) {
+    cells.push_back(governing.known ? numericText(model.printed[r][governing.column]) : "");
+  }
+  for (std::size_t s = 0; s < kSupports; ++s) {
+    const GoverningValue& governing = model.governing[r][s];
+    cells.emplace_back(governing.known ? criterionKind(table.supports[s], governing.column) : "");
+  }
+}
+
+// A value as JSON: its printed text, the report's own (asterisks where its field cannot
+// hold it), and the stored value, or null with overflow where it is no true number or
+// the field cannot print it.
+Json valueJson(const ColumnSpec& column, const TableCell& cell, const PrintedValue& printed,
+               std::string_view storedKey) {
+  Json json;
+  json["printed"] = fieldText(column, printed);
+  if (printed.overflow) {
+    json[storedKey] = nullptr;
+    json["overflow"] = true;
+  } else if (column.kind == ElementKind::Integer) {
+    json[storedKey] = cell.integer;
   } else {
-    json["stored"] = storedNumber(cell.real);
+    json[storedKey] = storedNumber(cell.real);
   }
   return json;
 }
 
-nlohmann::ordered_json sectionJson(const TableModel& model) {
-  const PlateSection& section = model.section;
-  nlohmann::ordered_json json;
-  json["name"] = model.nameUtf8;
-  json["t"] = storedNumber(section.thickness);
-  json["ix"] = storedNumber(section.ix);
-  json["zx"] = storedNumber(section.zx);
+Json governingJson(const TableModel& model, std::size_t r, std::size_t s) {
+  const GoverningValue& governing = model.governing[r][s];
+  const ColumnSpec& column = model.table->columns[governing.column];
+  if (!governing.known)
+    return {{"printed", fieldText(column, model.printed[r][governing.column])},
+            {"value", nullptr},
+            {"overflow", true},
+            {"by", nullptr}};
+  Json json = valueJson(column, model.rows[r][governing.column], model.printed[r][governing.column],
+                        "value");
+  json["by"] = criterionKind(model.table->supports[s], governing.column);
+  json["criterion"] = column.key;
   return json;
 }
 
 }  // namespace
 
-std::string numberText(const PrintedValue& printed) {
-  std::string text = printed.text;
-  std::size_t point = text.starts_with('-') ? 1 : 0;
-  if (point < text.size() && text[point] == '.') text.insert(point, 1, '0');
-  return text;
-}
-
-std::string shortestDecimal(float value) {
-  char digits[32];
-  std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-  return std::string(digits, end.ptr);
-}
-
-std::vector<std::string> csvHeadings(const TableSpec& table) {
-  std::vector<std::string> headings;
-  for (const ColumnSpec& column : table.columns) headings.push_back(columnHeading(column));
-  return headings;
-}
-
-void appendCsvRecord(std::string& csv, std::span<const std::string> fields) {
-  for (std::size_t i = 0; i < fields.size(); ++i) {
-    if (i > 0) csv.push_back(',');
-    appendCsvField(csv, fields[i]);
-  }
-  csv.append(kCsvLineEnd);
+std::vector<std::string> csvHeader(const TableSpec& table, const DesignBasis& basis) {
+  std::vector<std::string> header;
+  for (const ColumnSpec& column : table.columns) header.push_back(columnHeading(column, basis));
+  for (const SupportSpec& support : table.supports) header.push_back(governingHeading(support));
+  for (const SupportSpec& support : table.supports) header.push_back(governedByHeading(support));
+  return header;
 }
 
 void appendCsvRows(std::string& csv, const TableModel& model,
-                   std::span<const std::string> leading) {
-  std::vector<std::string> fields(leading.begin(), leading.end());
-  for (const std::array<PrintedValue, kTableColumns>& row : model.printed) {
-    fields.resize(leading.size());
-    for (const PrintedValue& cell : row) fields.push_back(numberText(cell));
-    appendCsvRecord(csv, fields);
+                   const std::vector<std::string>& leading) {
+  std::vector<std::string> fields;
+  for (std::size_t r = 0; r < model.rows.size(); ++r) {
+    fields.assign(leading.begin(), leading.end());
+    appendRowCells(model, r, fields);
+    appendCsvRow(csv, fields);
   }
 }
 
-std::string tableCsv(const TableModel& model, bool bom) {
+std::string tableCsv(const TableModel& model, bool bom, bool meta) {
   std::string csv(bom ? kUtf8ByteOrderMark : "");
-  appendCsvRecord(csv, csvHeadings(*model.table));
+  if (meta) appendMetaRows(csv, tableMetaRows(model));
+  appendCsvRow(csv, csvHeader(*model.table, model.run.basis));
   appendCsvRows(csv, model);
   return csv;
 }
 
 std::string tableJson(const TableModel& model) {
-  std::span<const ColumnSpec, kTableColumns> columns = model.table->columns;
-  nlohmann::ordered_json json;
-  json["table"] = model.table->command;
-  json["section"] = sectionJson(model);
-  nlohmann::ordered_json& columnList = json["columns"] = nlohmann::ordered_json::array();
-  for (const ColumnSpec& column : columns) {
-    columnList.push_back(
-        {{"key", column.key}, {"heading", columnHeading(column)}, {"unit", column.unit}});
+  const TableSpec& table = *model.table;
+  const DesignBasis& basis = model.run.basis;
+  Json json;
+  json["table"] = table.command;
+  json["section"] = sectionJson(model.section);
+  json["basis"] = basisJson(basis);
+  json["basis"]["rows"] = table.rowRule(model.run);
+  json["stopped"] = stoppedText(model);
+  Json& columnList = json["columns"] = Json::array();
+  for (const ColumnSpec& column : table.columns) {
+    columnList.push_back({{"key", column.key},
+                          {"heading", columnHeading(column, basis)},
+                          {"unit", columnUnit(column, basis.units)}});
   }
-  nlohmann::ordered_json& rowList = json["rows"] = nlohmann::ordered_json::array();
+  Json& supportList = json["supports"] = Json::array();
+  for (const SupportSpec& support : table.supports) {
+    supportList.push_back({{"key", support.key},
+                           {"heading", governingHeading(support)},
+                           {"deflection", table.columns[support.deflection].key},
+                           {"stress", table.columns[support.stress].key}});
+  }
+  Json& rowList = json["rows"] = Json::array();
   for (std::size_t r = 0; r < model.rows.size(); ++r) {
-    nlohmann::ordered_json cells;
+    Json cells;
     for (std::size_t i = 0; i < kTableColumns; ++i) {
-      cells[std::string(columns[i].key)] =
-          cellJson(columns[i], model.rows[r][i], model.printed[r][i]);
+      cells[std::string(table.columns[i].key)] =
+          valueJson(table.columns[i], model.rows[r][i], model.printed[r][i], "stored");
+    }
+    Json& governing = cells["governing"];
+    for (std::size_t s = 0; s < kSupports; ++s) {
+      governing[std::string(table.supports[s].key)] = governingJson(model, r, s);
     }
     rowList.push_back(std::move(cells));
   }
-  // The name comes from the text field's bytes: a byte that is no character shows as
-  // the replacement character, never as invalid UTF-8.
-  return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+  return jsonText(json);
 }
 
 }  // namespace roofspan

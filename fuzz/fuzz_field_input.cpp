@@ -239,6 +239,19 @@ void checkConversions(Field field, const std::string& text) {
   }
 }
 
+// The start of a line the text field keeps: the whole Shift-JIS characters that fit in
+// 20 bytes, a first byte counted with the byte after it.
+std::string wholeCharactersIn20(const std::string& line) {
+  std::size_t end = 0;
+  while (end < line.size()) {
+    auto c = static_cast<unsigned char>(line[end]);
+    std::size_t length = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC) ? 2 : 1;
+    if (end + length > 20) break;
+    end += length;
+  }
+  return line.substr(0, end);
+}
+
 // A line's expected field value or error, for the field inputs.
 struct FieldModel {
   ErrorCode error = ErrorCode::None;
@@ -252,7 +265,7 @@ FieldModel modelOf(Field field, const Expected& line) {
   model.error = line.error;
   if (line.error != ErrorCode::None) return model;
   if (field == Field::Text) {
-    model.text = line.line.substr(0, 20);
+    model.text = wholeCharactersIn20(line.line);
     model.text.resize(20, ' ');
   } else if (field == Field::Fixed) {
     roofspan::FixedConversion c = fixedModel(collected(line.line, 10));

@@ -1,7 +1,8 @@
 // Fuzzes the table commands' reading of a value (--ix) on arbitrary text and checks it
 // against the dialogue's own fixed 10.0 field given the same text as a typed line: a
 // value the command takes must be stored bit for bit as the field stores it, and a value
-// it refuses must be one the field refuses or would not read whole.
+// it refuses must be one the field refuses, would not read whole, or reads as no
+// second moment of area (zero or less).
 //
 // Input: the value's bytes, up to the first NUL (an argument cannot hold one).
 
@@ -68,18 +69,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (std::size_t end = value.find('\0'); end != std::string::npos) value.resize(end);
   const char* arguments[] = {"--ix", value.c_str(), "--zx", "1"};
   roofspan::ParsedOptions parsed =
-      roofspan::parseOptions(roofspan::kSpanTable, arguments, false);
+      roofspan::parseOptions(roofspan::kSpanTable, arguments, roofspan::Charset::ShiftJis);
   bool whole = readWhole(value);
   FieldRead field = whole ? dialogueReads(value) : FieldRead{};
   if (parsed.error.empty()) {
     if (!whole) fail("took a value the field would not read whole", value);
     if (!field.ok) fail("took a value the field refuses", value);
+    if (!(field.value > 0.0f)) fail("took an Ix of zero or less", value);
     if (std::bit_cast<std::uint32_t>(parsed.options.section.ix) !=
         std::bit_cast<std::uint32_t>(field.value)) {
       fail("stored another value", value);
     }
   } else {
-    if (whole && field.ok) fail("refused a value the field takes whole", value);
+    if (whole && field.ok && field.value > 0.0f)
+      fail("refused a value the field takes whole", value);
     if (parsed.error.rfind("--ix: '" + value + "'", 0) != 0)
       fail("the error names another value", value);
   }

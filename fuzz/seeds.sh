@@ -45,7 +45,13 @@ case "$target" in
       seed "\x02\x00$line\r\n"
       seed "\x05\x00$line"
     done
-    for line in 'ABC' 'a name of twenty-five ch' 'tab\there' '\x88\xea\x88\xea'; do seed "\x03\x00$line\r\n"; done
+    # The last two: a double-byte character on bytes 20 and 21, and a half-width
+    # katakana as the twentieth byte.
+    for line in 'ABC' 'a name of twenty-five ch' 'tab\there' '\x88\xea\x88\xea' \
+        'a\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0' \
+        'a\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\x82\xa0\xb1\x82\xa0'; do
+      seed "\x03\x00$line\r\n"
+    done
     seed '\x04\x00-2147483648'
     seed '\x04\x0036#ZZZZZZ'
     seed '\x82\x05'"$(printf '%0131d' 1)"

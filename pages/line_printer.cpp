@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/shift_jis_bytes.h"
 #include "platform/text_codec.h"
 
 namespace roofspan {
@@ -13,10 +14,6 @@ constexpr unsigned char kFormFeed = 0x0C;
 constexpr unsigned char kCarriageReturn = 0x0D;
 constexpr char32_t kUnknown = 0xFFFD;
 constexpr char32_t kIdeographicSpace = 0x3000;
-
-bool isLead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
-bool isTrail(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
 
 // The first character of a UTF-8 text; the decoder gives well-formed UTF-8.
 char32_t firstCharacter(std::string_view utf8) {
@@ -49,7 +46,7 @@ void LinePrinter::take(unsigned char byte) {
   if (lead_ >= 0) {
     auto lead = static_cast<std::uint16_t>(lead_);
     lead_ = -1;
-    if (isTrail(byte)) {
+    if (isShiftJisSecondByte(byte)) {
       strike(static_cast<std::uint16_t>(lead << 8 | byte), 2);
       return;
     }
@@ -72,7 +69,7 @@ void LinePrinter::take(unsigned char byte) {
       break;
   }
   if (byte < 0x20 || byte == 0x7F) return;  // moves nothing
-  if (isLead(byte)) {
+  if (isShiftJisFirstByte(byte)) {
     lead_ = byte;
     return;
   }

@@ -11,7 +11,9 @@ bool PdfJob::open() {
 }
 
 WriteResult PdfJob::write(const char* bytes, std::size_t size) {
-  if (!open()) return {0, WriteFailure::AccessDenied};
+  // A job that could not even be started for want of room is a full disk as any other.
+  if (!open())
+    return {0, target_.ranOutOfRoom() ? WriteFailure::NoSpace : WriteFailure::AccessDenied};
   return pages_.write(bytes, size);
 }
 

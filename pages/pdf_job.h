@@ -21,6 +21,7 @@ class PdfJob final : public PrintJob {
   WriteResult write(const char* bytes, std::size_t size) override;
   // Completes the document, then the job.
   int finish(int status) override;
+  bool ranOutOfRoom() const override { return target_.ranOutOfRoom(); }
   // The target registers itself for interruptions; this is for an owner that cancels.
   void cancel() noexcept override { target_.cancel(); }
 

@@ -41,8 +41,8 @@ class InputDevice {
   // Reads up to size bytes; a terminal delivers at most one typed line.
   virtual ReadResult read(char* buffer, std::size_t size) = 0;
   // Reads the line a command is typed on, for the command interpreter: as read() of
-  // limit bytes, except that a terminal that types UTF-8 hands over the line as typed,
-  // in whole characters within capacity bytes.
+  // limit bytes, except that a terminal that types another character set than
+  // Shift-JIS hands over the line as typed, in whole characters within capacity bytes.
   virtual ReadResult readCommandLine(char* buffer, std::size_t capacity, std::size_t limit) {
     return read(buffer, limit < capacity ? limit : capacity);
   }

@@ -107,7 +107,8 @@ ReadResult FdInputDevice::read(char* buffer, std::size_t size) {
 }
 
 ReadResult FdInputDevice::readCommandLine(char* buffer, std::size_t capacity, std::size_t limit) {
-  if (terminal_ && utf8_) return readTerminalLine(buffer, capacity, true);
+  // A Shift-JIS terminal types what the interpreter's console took: the console's line.
+  if (terminal_ && typed_ != Charset::ShiftJis) return readTerminalLine(buffer, capacity, true);
   return read(buffer, limit < capacity ? limit : capacity);
 }
 
@@ -122,8 +123,9 @@ ReadResult FdInputDevice::readTerminalLine(char* buffer, std::size_t size, bool 
   std::size_t length = static_cast<std::size_t>(n);
   if (length == sizeof line && line[length - 1] != '\n') dropRestOfLine(fd_);
   std::string_view typed(line, length);
-  std::string converted =
-      asTyped ? std::string(typed.substr(0, utf8Prefix(typed, size))) : consoleLineOf(typed, utf8_);
+  std::string converted = asTyped
+                              ? std::string(typed.substr(0, wholeCharacters(typed_, typed, size)))
+                              : consoleLineOf(typed, typed_);
   std::size_t count = converted.size() < size ? converted.size() : size;
   // NOLINTNEXTLINE(bugprone-not-null-terminated-result): bytes of a line, not a C string.
   std::memcpy(buffer, converted.data(), count);

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/device.h"
+#include "platform/text_codec.h"
 
 namespace roofspan {
 
@@ -26,11 +27,11 @@ class FdOutputDevice final : public OutputDevice {
 };
 
 // An input device on an open file descriptor; a terminal yields one line per read,
-// converted from UTF-8 to code page 932 when the terminal types UTF-8.
+// converted to code page 932 from the character set the terminal types.
 class FdInputDevice final : public InputDevice {
  public:
-  FdInputDevice(int fd, bool terminal, bool utf8 = false)
-      : fd_(fd), terminal_(terminal), utf8_(utf8) {}
+  FdInputDevice(int fd, bool terminal, Charset typed = Charset::ShiftJis)
+      : fd_(fd), terminal_(terminal), typed_(typed) {}
   ReadResult read(char* buffer, std::size_t size) override;
   ReadResult readCommandLine(char* buffer, std::size_t capacity, std::size_t limit) override;
 
@@ -38,7 +39,7 @@ class FdInputDevice final : public InputDevice {
   ReadResult readTerminalLine(char* buffer, std::size_t size, bool asTyped);
   int fd_;
   bool terminal_;
-  bool utf8_;
+  Charset typed_;
 };
 
 // Whether the descriptor is open and refers to a character device.

@@ -20,10 +20,10 @@ class CancellableJob {
 // The most jobs registered at once.
 inline constexpr std::size_t kMaxCancellableJobs = 4;
 
-// Catches SIGINT, SIGTERM, SIGHUP and SIGQUIT. Each cancels every registered job, puts
-// back the terminal settings standard input had when this was called, and ends the
-// process by the same signal with its default action, so the parent sees the usual
-// status.
+// Catches SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGXCPU (the CPU-time limit). Each
+// cancels every registered job, puts back the terminal settings standard input had
+// when this was called, and ends the process by the same signal with its default
+// action, so the parent sees the usual status.
 void catchInterruptions();
 
 // Registers a job to cancel on an interruption; false when kMaxCancellableJobs are

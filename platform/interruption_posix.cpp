@@ -9,7 +9,9 @@
 namespace roofspan {
 namespace {
 
-constexpr int kInterruptions[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// SIGXCPU is the CPU-time limit (ulimit -t) reached: an end like the others, not a
+// fault of the program.
+constexpr int kInterruptions[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU};
 
 // Read by the signal handler: every member is set before the handler can run, or
 // changed only with interruptions held.

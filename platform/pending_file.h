@@ -1,60 +1,71 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/print_job.h"
 
 namespace roofspan {
 
-// A file that appears whole or not at all. A regular file, or a name not yet taken, is
-// written under a temporary name in its own directory and renamed to its name when
-// finished; a file of that name already there is replaced only then and keeps its
-// permissions, and a symbolic link stays a link: the file it names is replaced. "-" is
-// standard output, and anything else already there (a device, a pipe) is written
-// directly. The file is opened by open(), at the first byte. It registers itself to be
-// cancelled by an interruption. The first failure is kept, and told once with the
-// system's reason.
+class FileDestination;
+
+// A file that appears whole or not at all. Its directory is opened once; the file is
+// made there without a name (or, where the file system cannot, under a short hidden
+// one) and given its name only when finished, replacing a file of that name then. The
+// replaced file's owner and group are kept where this process may set them, and its
+// permissions without set-user-ID and set-group-ID; one this process could not open for
+// writing is refused. A symbolic link is followed to an existing file, the one then
+// replaced, unless it is another user's in a sticky directory that all may write to.
+// "-" is standard output, and a device or a pipe is written directly. The file is
+// opened by open(), at the first byte. It registers itself to be cancelled by an
+// interruption. The first failure is kept, and told once with its reason.
 class PendingFile final : public PrintJob {
  public:
   // path is the file's name; errorOutput, when given, is told why the file cannot be
   // written.
   explicit PendingFile(std::string path, OutputDevice* errorOutput = nullptr);
   PendingFile(std::string path, OutputDevice& errorOutput);
-  // Removes the temporary file unless the file was finished.
+  // Removes the unfinished file unless it was finished.
   ~PendingFile() override;
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;
 
-  // Makes the temporary file (or opens the device); tells once which file cannot be
-  // created and why.
+  // Makes the new file (or opens the device); tells once which file cannot be created
+  // and why.
   bool open() override;
-  // Writes to the temporary file, making it first; a failure is kept for finish().
+  // Writes to the new file, making it first; the first failure is told and kept for
+  // finish().
   WriteResult write(const char* bytes, std::size_t size) override;
-  // Puts the file in place: written out to the disk, then renamed. A file that a failure
-  // has left incomplete is removed instead, and the cause told. Nothing is done when
+  // Puts the file in place: written out to the disk, then named. A file that a failure
+  // has left incomplete is dropped instead, and the cause told. Nothing is done when
   // the file was never opened.
   int finish(int status) override;
-  // Closes and removes the temporary file; the file never appears, and one of its name
+  bool ranOutOfRoom() const override;
+  // Closes and drops the unfinished file; the file never appears, and one of its name
   // already there stays. Safe in a signal handler: an interruption calls it.
   void cancel() noexcept override;
-  // The system's reason for the first failure; empty while there is none.
+  // The reason for the first failure; empty while there is none.
   const std::string& failure() const { return failure_; }
 
  private:
-  bool openDirectly();
-  bool openTemporary(const std::string& target, int mode);
-  void fail(const std::string& what, int error);
+  bool makeFile();
+  int makeShortNamed(unsigned mode);
+  int placeFile();
+  int nameNameless();
+  void fail(const std::string& what, int error, const char* reason = nullptr);
 
   std::string path_;
   OutputDevice* errorOutput_;
-  std::string target_;  // the file the rename puts in place: the link's target
+  std::unique_ptr<FileDestination> destination_;
   std::string failure_;
+  int lostBy_ = 0;  // the error that lost the file, 0 for a reason of the program's own
   // Changed only with interruptions held, as cancel() reads them.
-  std::string temporary_;  // the temporary file's name, while it exists
-  int fd_ = -1;            // the temporary file or the device, while open
-  bool ownsFd_ = true;     // false for standard output, which stays open
-  bool failed_ = false;    // the file cannot be made or completed
-  int writeError_ = 0;     // the error of the first write that failed
+  int fd_ = -1;              // the new file or the device, while open
+  bool ownsFd_ = true;       // false for standard output, which stays open
+  int directory_ = -1;       // the destination's directory, while there is one
+  char temporary_[16] = {};  // the new file's short name, while it has one
+  bool failed_ = false;      // the file cannot be made or completed
+  int writeError_ = 0;       // the error of the first write that failed
 };
 
 }  // namespace roofspan

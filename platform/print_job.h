@@ -17,6 +17,9 @@ class PrintJob : public OutputDevice, public CancellableJob {
   // Completes the output. Returns the status to end the program with: status, or 1
   // instead of 0 when the output failed (the cause told).
   virtual int finish(int status) = 0;
+  // Whether the output was lost for want of room: a full file system, a quota, the
+  // file-size limit.
+  virtual bool ranOutOfRoom() const = 0;
 };
 
 }  // namespace roofspan

@@ -40,6 +40,7 @@ class PrintSpooler final : public PrintJob {
   // kept is dropped instead. Returns the status to end the program with: status, or 1
   // instead of 0 when the job failed or lp said so.
   int finish(int status) override;
+  bool ranOutOfRoom() const override { return failed_ && refusal_ == WriteFailure::NoSpace; }
 
   // Before the job is handed over: drops it and tells that it was cancelled.
   void cancel() noexcept override;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/own_files_posix.h"
 #include "platform/path_search.h"
 #include "platform/print_spooler.h"
 #include "platform/spawn_posix.h"
@@ -21,17 +22,6 @@ constexpr std::string_view kCannotMake = "PRN: cannot make the print job's tempo
 constexpr std::string_view kCannotWrite = "PRN: cannot write the print job's temporary file";
 constexpr std::string_view kCancelled = "PRN: the print job was cancelled\r\n";
 
-// A descriptor of ours at 3 or above: with a standard handle closed, the job's file
-// could take its place and the console would read or write the printer's bytes.
-int aboveStandardHandles(int fd) {
-  if (fd < 0 || fd > 2) return fd;
-  int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
-  int error = errno;
-  ::close(fd);
-  errno = error;
-  return moved;
-}
-
 // The directory for the job's file: TMPDIR, or /tmp when it is not set.
 std::string temporaryDirectory() {
   const char* dir = std::getenv("TMPDIR");
@@ -43,10 +33,8 @@ std::string temporaryDirectory() {
 // file whose name is removed at once. -1 with errno set on failure.
 int namelessFile() {
   std::string dir = temporaryDirectory();
-  int fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-  if (fd >= 0 || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)) {
-    return aboveStandardHandles(fd);
-  }
+  int fd = namelessFileIn(AT_FDCWD, dir.c_str(), O_RDWR, 0600);
+  if (fd >= 0 || errno != EOPNOTSUPP) return fd;
   std::string name = dir + "/roofspan-job-XXXXXX";
   fd = ::mkostemp(name.data(), O_CLOEXEC);
   if (fd >= 0) ::unlink(name.c_str());

@@ -12,6 +12,7 @@ struct StandardHandles {
   bool inputIsDevice = false;           // handle 0 is a character device
   bool outputIsDevice = false;          // handle 1 is a character device
   bool inputIsTerminal = false;         // handle 0 is an interactive terminal
+  bool outputIsTerminal = false;        // handle 1 is an interactive terminal
   bool outputInBlocks = false;          // nobody watches handle 1: send it in large blocks
 };
 

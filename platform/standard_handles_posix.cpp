@@ -11,11 +11,10 @@ OutputDevice& standardErrorOutput() {
 }
 
 StandardHandles standardHandles() {
-  static const bool utf8 = userLocaleIsUtf8();
-  static FdInputDevice input(0, isTerminal(0), utf8);
+  static FdInputDevice input(0, isTerminal(0), standardInputCharset());
   static FdOutputDevice output(1, "CON: cannot write standard output", &standardErrorOutput());
   // Only a terminal is shown to; a file or pipe gets the program's bytes as they are.
-  static TerminalDisplay display(output, utf8);
+  static TerminalDisplay display(output, standardOutputCharset());
   StandardHandles handles;
   handles.input = &input;
   handles.output = isTerminal(1) ? static_cast<OutputDevice*>(&display) : &output;
@@ -25,6 +24,7 @@ StandardHandles standardHandles() {
   handles.inputIsDevice = isCharacterDevice(0);
   handles.outputIsDevice = isCharacterDevice(1);
   handles.inputIsTerminal = isTerminal(0);
+  handles.outputIsTerminal = isTerminal(1);
   return handles;
 }
 

@@ -11,8 +11,9 @@ constexpr std::string_view kClearAndHome = "\x1b[2J\x1b[H";
 
 }  // namespace
 
-TerminalDisplay::TerminalDisplay(OutputDevice& screen, bool utf8)
-    : screen_(screen), decoder_(utf8 ? std::make_unique<Cp932Decoder>() : nullptr) {}
+TerminalDisplay::TerminalDisplay(OutputDevice& screen, Charset shown)
+    : screen_(screen),
+      decoder_(shown == Charset::ShiftJis ? nullptr : std::make_unique<Cp932Decoder>(shown)) {}
 
 TerminalDisplay::~TerminalDisplay() { TerminalDisplay::flush(); }
 
@@ -72,10 +73,10 @@ WriteResult TerminalDisplay::show(std::size_t size) {
   return {0, result.failure};
 }
 
-std::string consoleLineOf(std::string_view typed, bool utf8) {
+std::string consoleLineOf(std::string_view typed, Charset charset) {
   bool complete = !typed.empty() && typed.back() == '\n';
   if (complete) typed.remove_suffix(1);
-  std::string line = utf8 ? cp932FromUtf8(typed) : std::string(typed);
+  std::string line = cp932From(charset, typed);
   // The console's line input ended a line in CR LF.
   if (complete) line += "\r\n";
   return line;

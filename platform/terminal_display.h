@@ -12,11 +12,12 @@ namespace roofspan {
 
 // Shows the console's byte stream on a VT100-style terminal as the console it was
 // written for showed it: the clear screen also homes the cursor, a form feed is not
-// passed on, and Shift-JIS becomes UTF-8 when the terminal shows UTF-8.
+// passed on, and Shift-JIS becomes the character set the terminal shows.
 class TerminalDisplay final : public OutputDevice {
  public:
-  // screen is the terminal; utf8 says whether it shows UTF-8 (else bytes pass as they are).
-  TerminalDisplay(OutputDevice& screen, bool utf8);
+  // screen is the terminal, shown is its character set: a Shift-JIS one takes the bytes
+  // as they are.
+  TerminalDisplay(OutputDevice& screen, Charset shown);
   // Shows what is still held back.
   ~TerminalDisplay() override;
   // Shows the bytes; a sequence or character cut by the end of the bytes waits for the next.
@@ -36,8 +37,8 @@ class TerminalDisplay final : public OutputDevice {
 };
 
 // The line a console line input delivers for a line typed at a terminal: its LF made
-// CR LF and, when the terminal types UTF-8, its text in code page 932 ("?" for a
-// character without a form there).
-std::string consoleLineOf(std::string_view typed, bool utf8);
+// CR LF and its text in code page 932 from the character set the terminal types ("?"
+// for a character without a form there).
+std::string consoleLineOf(std::string_view typed, Charset charset);
 
 }  // namespace roofspan

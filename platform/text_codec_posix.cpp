@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdint>
 
+#include "platform/shift_jis_bytes.h"
 #include "platform/text_codec.h"
 
 namespace roofspan {
@@ -10,16 +11,16 @@ namespace {
 
 constexpr std::string_view kReplacementCharacter = "\xEF\xBF\xBD";
 
-// How many input bytes one unconvertible character takes.
-using SkipLength = std::size_t (*)(const char* at, std::size_t left);
+// How many input bytes the character at the start of the bytes takes; 0 when they do
+// not start with a well-formed one (a stray or cut byte, an overlong form, ...).
+using CharacterLength = std::size_t (*)(const char* at, std::size_t left);
+
+unsigned char byteAt(const char* at, std::size_t i) { return static_cast<unsigned char>(at[i]); }
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
-// The length of the well-formed UTF-8 character at the start of the bytes, 0 when
-// they do not start with one (a stray or cut byte, an overlong or surrogate form).
-std::size_t wellFormedUtf8(const char* at, std::size_t left) {
-  auto byte = [at](std::size_t i) { return static_cast<unsigned char>(at[i]); };
-  unsigned char lead = byte(0);
+std::size_t utf8Character(const char* at, std::size_t left) {
+  unsigned char lead = byteAt(at, 0);
   if (lead < 0x80) return 1;
   std::size_t length = lead >= 0xF5   ? 0
                        : lead >= 0xF0 ? 4
@@ -28,9 +29,9 @@ std::size_t wellFormedUtf8(const char* at, std::size_t left) {
                                       : 0;
   if (length == 0 || left < length) return 0;
   for (std::size_t i = 1; i < length; ++i) {
-    if (!isContinuation(byte(i))) return 0;
+    if (!isContinuation(byteAt(at, i))) return 0;
   }
-  unsigned char second = byte(1);
+  unsigned char second = byteAt(at, 1);
   if (lead == 0xE0 && second < 0xA0) return 0;   // overlong
   if (lead == 0xED && second >= 0xA0) return 0;  // surrogate
   if (lead == 0xF0 && second < 0x90) return 0;   // overlong
@@ -38,113 +39,175 @@ std::size_t wellFormedUtf8(const char* at, std::size_t left) {
   return length;
 }
 
-// A whole character without a form in the target becomes a single replacement; a byte
-// that is not part of a well-formed character becomes one of its own, so that the
-// characters after it are kept.
-std::size_t utf8Character(const char* at, std::size_t left) {
-  std::size_t length = wellFormedUtf8(at, left);
-  return length == 0 ? 1 : length;
-}
-
-bool isCp932Lead(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
-bool isCp932Trail(unsigned char c) { return c >= 0x40 && c <= 0xFC && c != 0x7F; }
-
 // A double-byte code without a character is one unknown character, not two.
 std::size_t cp932Code(const char* at, std::size_t left) {
-  auto lead = static_cast<unsigned char>(at[0]);
-  bool pair = left >= 2 && isCp932Lead(lead) && isCp932Trail(static_cast<unsigned char>(at[1]));
+  bool pair =
+      left >= 2 && isShiftJisFirstByte(byteAt(at, 0)) && isShiftJisSecondByte(byteAt(at, 1));
   return pair ? 2 : 1;
 }
 
-iconv_t openConverter(const char* to, const char* from) { return ::iconv_open(to, from); }
+bool isEucByte(unsigned char c) { return c >= 0xA1 && c <= 0xFE; }
+
+// JIS X 0208 in two bytes, half-width katakana after SS2, JIS X 0212 in three after SS3.
+std::size_t eucJpCharacter(const char* at, std::size_t left) {
+  unsigned char lead = byteAt(at, 0);
+  if (lead < 0x80) return 1;
+  std::size_t length = lead == 0x8F ? 3 : lead == 0x8E || isEucByte(lead) ? 2 : 0;
+  if (length == 0 || left < length) return 0;
+  if (lead == 0x8E) {
+    unsigned char kana = byteAt(at, 1);
+    return kana >= 0xA1 && kana <= 0xDF ? 2 : 0;
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    if (!isEucByte(byteAt(at, i))) return 0;
+  }
+  return length;
+}
+
+// How each character set is named to the converter, what stands for a character it
+// cannot take, and how long its characters are. EUC-JP is converted as its Microsoft
+// form: plain EUC-JP reads the JIS codes of －, ～, ￠, ￡ and ￢ as other characters than
+// code page 932 does, and would refuse the program's own full-width minus.
+struct CharsetForm {
+  const char* name;
+  std::string_view replacement;
+  CharacterLength character;
+};
+
+const CharsetForm& formOf(Charset charset) {
+  static const CharsetForm forms[] = {
+      {"CP932", "?", cp932Code},
+      {"UTF-8", kReplacementCharacter, utf8Character},
+      {"EUC-JP-MS", "?", eucJpCharacter},
+  };
+  return forms[static_cast<std::size_t>(charset)];
+}
+
+// A character that cannot be taken is skipped whole; a byte that is no part of a
+// well-formed character alone, so that the characters after it are kept.
+std::size_t skipOf(CharacterLength character, const char* at, std::size_t left) {
+  std::size_t length = character(at, left);
+  return length == 0 ? 1 : length;
+}
 
 // iconv_open tells a failure by (iconv_t)-1.
 bool isOpen(iconv_t cd) { return reinterpret_cast<std::intptr_t>(cd) != -1; }
 
-// Converts input with cd onto the end of out, replacing what it cannot take. An
-// incomplete character at the end is replaced too, unless keepIncomplete: then it is
-// not converted and is returned.
-std::string_view convertInto(iconv_t cd, std::string_view input, std::string_view replacement,
-                             SkipLength skipLength, bool keepIncomplete, std::string& out) {
+// One converter between two character sets for the whole run, opened when first used.
+class Converter {
+ public:
+  Converter(Charset to, Charset from)
+      : cd_(::iconv_open(formOf(to).name, formOf(from).name)), to_(to), from_(from) {}
+  ~Converter() {
+    if (isOpen(cd_)) ::iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool open() const { return isOpen(cd_); }
+  // Converts input onto the end of out, replacing what it cannot take. An incomplete
+  // character at the end is replaced too, unless keepIncomplete: then it is not
+  // converted and is returned.
+  std::string_view convertInto(std::string_view input, bool keepIncomplete, std::string& out);
+
+ private:
+  iconv_t cd_;
+  Charset to_;
+  Charset from_;
+};
+
+std::string_view Converter::convertInto(std::string_view input, bool keepIncomplete,
+                                        std::string& out) {
   char* in = const_cast<char*>(input.data());
   std::size_t inLeft = input.size();
   char chunk[256];
+  ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // the last caller may have failed midway
   while (inLeft > 0) {
     char* to = chunk;
     std::size_t room = sizeof chunk;
-    std::size_t done = ::iconv(cd, &in, &inLeft, &to, &room);
+    std::size_t done = ::iconv(cd_, &in, &inLeft, &to, &room);
     out.append(chunk, static_cast<std::size_t>(to - chunk));
     if (done != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
     if (errno == EINVAL && keepIncomplete) return {in, inLeft};
-    out.append(replacement);
-    std::size_t skip = skipLength(in, inLeft);
+    out.append(formOf(to_).replacement);
+    std::size_t skip = skipOf(formOf(from_).character, in, inLeft);
     skip = skip < inLeft ? skip : inLeft;
     in += skip;
     inLeft -= skip;
-    ::iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);
   }
   return {};
 }
 
-// Converts all of input with a converter of its own.
-std::string convert(const char* to, const char* from, std::string_view input,
-                    std::string_view replacement, SkipLength skipLength) {
-  iconv_t cd = openConverter(to, from);
-  if (!isOpen(cd)) return std::string(input);
+// The converters of the run, each opened the first time it is asked for. The
+// character sets convert without shift states, so one converter serves every caller.
+Converter& converter(Charset to, Charset from) {
+  static Converter fromUtf8(Charset::ShiftJis, Charset::Utf8);
+  static Converter toUtf8(Charset::Utf8, Charset::ShiftJis);
+  static Converter fromEucJp(Charset::ShiftJis, Charset::EucJp);
+  static Converter toEucJp(Charset::EucJp, Charset::ShiftJis);
+  if (to == Charset::ShiftJis) return from == Charset::Utf8 ? fromUtf8 : fromEucJp;
+  return to == Charset::Utf8 ? toUtf8 : toEucJp;
+}
+
+std::string convert(Charset to, Charset from, std::string_view input) {
+  if (to == from) return std::string(input);
+  Converter& cd = converter(to, from);
+  if (!cd.open()) return std::string(input);
   std::string output;
-  convertInto(cd, input, replacement, skipLength, false, output);
-  ::iconv_close(cd);
+  cd.convertInto(input, false, output);
   return output;
 }
 
 }  // namespace
 
-std::string cp932FromUtf8(std::string_view utf8) {
-  return convert("CP932", "UTF-8", utf8, "?", utf8Character);
+std::string cp932From(Charset charset, std::string_view text) {
+  return convert(Charset::ShiftJis, charset, text);
 }
 
-std::size_t utf8Prefix(std::string_view utf8, std::size_t max) {
+std::string cp932To(Charset charset, std::string_view cp932) {
+  return convert(charset, Charset::ShiftJis, cp932);
+}
+
+std::size_t wholeCharacters(Charset charset, std::string_view text, std::size_t max) {
+  CharacterLength character = formOf(charset).character;
   std::size_t length = 0;
-  while (length < utf8.size()) {
-    std::size_t next = length + utf8Character(utf8.data() + length, utf8.size() - length);
+  while (length < text.size()) {
+    std::size_t next = length + skipOf(character, text.data() + length, text.size() - length);
     if (next > max) break;
     length = next;
   }
   return length;
 }
 
-std::string utf8FromCp932(std::string_view cp932) {
-  return convert("UTF-8", "CP932", cp932, kReplacementCharacter, cp932Code);
-}
-
 // The buffers keep their room from piece to piece, so a piece costs no allocation.
 struct Cp932Decoder::State {
-  iconv_t cd = openConverter("UTF-8", "CP932");
-  std::string heldBack;  // a first byte whose second byte is still to come
-  std::string input;     // the bytes held back, then the piece
+  Converter* cd = nullptr;  // none: the bytes are shown as they are
+  std::string heldBack;     // a first byte whose second byte is still to come
+  std::string input;        // the bytes held back, then the piece
+  std::string_view replacement;
 };
 
-Cp932Decoder::Cp932Decoder() : state_(std::make_unique<State>()) {}
-
-Cp932Decoder::~Cp932Decoder() {
-  if (isOpen(state_->cd)) ::iconv_close(state_->cd);
+Cp932Decoder::Cp932Decoder(Charset target) : state_(std::make_unique<State>()) {
+  if (target == Charset::ShiftJis) return;
+  Converter& cd = converter(target, Charset::ShiftJis);
+  if (cd.open()) state_->cd = &cd;
+  state_->replacement = formOf(target).replacement;
 }
+
+Cp932Decoder::~Cp932Decoder() = default;
 
 void Cp932Decoder::decode(std::string_view piece, std::string& out) {
   State& state = *state_;
-  if (!isOpen(state.cd)) {
-    out.append(piece);  // no converter: show the bytes as they are
+  if (state.cd == nullptr) {
+    out.append(piece);
     return;
   }
   state.input.assign(state.heldBack).append(piece);
-  std::string_view rest =
-      convertInto(state.cd, state.input, kReplacementCharacter, cp932Code, true, out);
-  state.heldBack.assign(rest);
+  state.heldBack.assign(state.cd->convertInto(state.input, true, out));
 }
 
 void Cp932Decoder::finish(std::string& out) {
-  if (!state_->heldBack.empty()) out.append(kReplacementCharacter);
+  if (!state_->heldBack.empty()) out.append(state_->replacement);
   state_->heldBack.clear();
 }
 

@@ -17,7 +17,7 @@ constexpr double kWidth = 760;  // points
 constexpr double kHeight = 500;
 constexpr double kLeft = 84;  // the plot area's edges
 constexpr double kRight = 560;
-constexpr double kTop = 70;
+constexpr double kTop = 84;
 constexpr double kBottom = 440;
 
 struct Colour {
@@ -100,7 +100,8 @@ class Chart {
     makeAxes();
     drawTitle();
     drawGrid();
-    for (std::size_t c = 1; c < kChartColumns; ++c) drawLine(c);
+    for (std::size_t c = 1; c < kChartColumns; ++c) drawCriterion(c);
+    for (std::size_t s = 0; s < kChartSupports; ++s) drawGoverning(s);
     drawLegend();
   }
 
@@ -115,14 +116,16 @@ class Chart {
       return;
     }
     x_ = linearAxis(value(0, 0), value(rows().size() - 1, 0));
-    double low = value(0, 1);
-    double high = low;
+    double low = HUGE_VAL;
+    double high = -HUGE_VAL;
     for (std::size_t r = 0; r < rows().size(); ++r) {
       for (std::size_t c = 1; c < kChartColumns; ++c) {
+        if (std::isnan(value(r, c))) continue;
         low = std::min(low, value(r, c));
         high = std::max(high, value(r, c));
       }
     }
+    if (low > high) low = high = 1;  // no value has a true number
     // Loads fall with the span by orders of magnitude: a logarithmic scale keeps the
     // long spans readable. Spans change little, and a negative value needs a linear one.
     bool logarithmic = chart_.logarithmicValues && low > 0;
@@ -160,6 +163,7 @@ class Chart {
     cairo_set_source_rgb(cr_, 0, 0, 0);
     text(chart_.title, kWidth / 2, 20, 17, 0.5);
     text(chart_.section, kWidth / 2, 44, 12, 0.5);
+    text(chart_.basis, kWidth / 2, 62, 11, 0.5);
   }
 
   void drawGrid() {
@@ -189,42 +193,92 @@ class Chart {
     text(yLabel, 24, (kTop + kBottom) / 2, 13, 0.5, 0.5, true);
   }
 
-  void drawLine(std::size_t column) {
+  void setColour(std::size_t column) {
     const Colour& colour = kLineColours[column - 1];
     cairo_set_source_rgb(cr_, colour.r, colour.g, colour.b);
-    cairo_set_line_width(cr_, 2);
+  }
+
+  // A line through the rows' values, a gap where a value is NaN.
+  template <typename ValueOf>
+  void drawLine(ValueOf valueOf, double width) {
+    cairo_set_line_width(cr_, width);
+    cairo_set_line_join(cr_, CAIRO_LINE_JOIN_ROUND);
     cairo_save(cr_);
     cairo_rectangle(cr_, kLeft, kTop, kRight - kLeft, kBottom - kTop);
     cairo_clip(cr_);
+    bool drawing = false;
+    std::size_t points = 0;
     for (std::size_t r = 0; r < rows().size(); ++r) {
-      double x = px(value(r, 0));
-      double y = py(value(r, column));
-      if (r == 0) {
-        cairo_move_to(cr_, x, y);
-      } else {
-        cairo_line_to(cr_, x, y);
+      const double v = valueOf(r);
+      if (std::isnan(v)) {
+        drawing = false;
+        continue;
       }
+      double x = px(value(r, 0));
+      double y = py(v);
+      if (drawing) {
+        cairo_line_to(cr_, x, y);
+      } else {
+        cairo_move_to(cr_, x, y);
+      }
+      drawing = true;
+      ++points;
     }
-    if (rows().size() == 1) cairo_arc(cr_, px(value(0, 0)), py(value(0, column)), 2.5, 0, 2 * M_PI);
+    if (points == 1 && rows().size() == 1)
+      cairo_arc(cr_, px(value(0, 0)), py(valueOf(0)), 2.5, 0, 2 * M_PI);
     cairo_stroke(cr_);
     cairo_restore(cr_);
   }
 
+  // The criteria thin, so that the governing lines over them stand out.
+  void drawCriterion(std::size_t column) {
+    setColour(column);
+    drawLine([&](std::size_t r) { return value(r, column); }, kThin);
+  }
+
+  // Two supports often share their governing criterion (the simple and the two-span
+  // beam the bending stress): every other governing line is dashed, so that where two
+  // run together both show.
+  void dashFor(std::size_t support) {
+    static constexpr double kDashes[] = {9, 6};
+    cairo_set_dash(cr_, kDashes, support % 2 == 1 ? 2 : 0, 0);
+  }
+
+  void drawGoverning(std::size_t support) {
+    setColour(chart_.governingColumns[support]);
+    dashFor(support);
+    drawLine([&](std::size_t r) { return chart_.governing[r][support]; }, kBold);
+    cairo_set_dash(cr_, nullptr, 0, 0);
+  }
+
+  void legendEntry(std::size_t column, double width, const std::string& label, double y) {
+    setColour(column);
+    cairo_set_line_width(cr_, width);
+    cairo_move_to(cr_, kRight + 16, y);
+    cairo_line_to(cr_, kRight + 46, y);
+    cairo_stroke(cr_);
+    cairo_set_dash(cr_, nullptr, 0, 0);
+    cairo_set_source_rgb(cr_, 0, 0, 0);
+    text(label, kRight + 54, y, 12, 0);
+  }
+
   void drawLegend() {
-    double y = kTop + 8;
+    constexpr double kEntry = 22;  // the legend's line pitch
+    const double top = kTop + 8;
     for (std::size_t c = 1; c < kChartColumns; ++c) {
-      const Colour& colour = kLineColours[c - 1];
-      cairo_set_source_rgb(cr_, colour.r, colour.g, colour.b);
-      cairo_set_line_width(cr_, 2.5);
-      cairo_move_to(cr_, kRight + 16, y);
-      cairo_line_to(cr_, kRight + 46, y);
-      cairo_stroke(cr_);
-      cairo_set_source_rgb(cr_, 0, 0, 0);
-      text(chart_.headings[c], kRight + 54, y, 12, 0);
-      y += 24;
+      legendEntry(c, kThin, chart_.headings[c], top + kEntry * static_cast<double>(c - 1));
+    }
+    const double governingTop = top + kEntry * (kChartColumns - 1) + 10;
+    for (std::size_t s = 0; s < kChartSupports; ++s) {
+      dashFor(s);
+      legendEntry(chart_.governingColumns[s], kBold, chart_.governingHeadings[s],
+                  governingTop + kEntry * static_cast<double>(s));
     }
     if (rows().empty()) text("（行なし）", (kLeft + kRight) / 2, (kTop + kBottom) / 2, 14, 0.5);
   }
+
+  static constexpr double kThin = 1.0;
+  static constexpr double kBold = 3.5;
 
   cairo_t* cr_;
   std::string family_ = chartFontFamily();

@@ -26,11 +26,15 @@ class DocumentRenderer : public PageSink {
 };
 
 // What a chart shows, worked out before it is drawn: the lines are columns 1 to 5 of
-// the rows, over column 0.
+// the rows, over column 0, drawn thin, and each support's governing values, drawn bold
+// over them in the colour of the support's first criterion (governingColumns). A value
+// that is no true number is NaN and leaves a gap in its line.
 inline constexpr std::size_t kChartColumns = 6;
+inline constexpr std::size_t kChartSupports = 3;
 struct ChartData {
   std::string title;  // UTF-8, as are all the texts
   std::string section;
+  std::string basis;          // the line under the section
   std::string sequenceLabel;  // the horizontal axis, with its unit
   std::string valueLabel;     // the vertical axis, with its unit but no closing parenthesis
   double sequenceLow = 0;     // the horizontal axis of a chart without rows
@@ -38,6 +42,9 @@ struct ChartData {
   bool logarithmicValues = false;  // values of several orders of magnitude
   std::array<std::string, kChartColumns> headings;
   std::vector<std::array<double, kChartColumns>> rows;
+  std::array<std::string, kChartSupports> governingHeadings;
+  std::array<std::size_t, kChartSupports> governingColumns{};  // whose colour each takes
+  std::vector<std::array<double, kChartSupports>> governing;   // row by row
 };
 
 // One column of a table sheet: its heads, whether it is shaded as a governing one, and

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 
-#include "tables/design_constants.h"
 #include "textio/extended_log_exp.h"
 #include "textio/extended_real.h"
 #include "textio/float_faults.h"
@@ -15,9 +14,8 @@ namespace {
 
 using X = ExtendedReal;
 
-constexpr float kStartLoad = 50.0f;  // kg/m2
-constexpr float kLoadStep = 10.0f;   // kg/m2
-constexpr std::int32_t kLoadLimit = 800;
+constexpr LoadSequence kKgfLoads = {50.0f, 10.0f, 800};
+constexpr LoadSequence kSiLoads = {500.0f, 100.0f, 8000};
 // The table's own bound on its rows, which the loads never reach: 76 rows are written
 // (50 to 800) and the 77th, 810, ends the table. It is there so that the loop ends
 // whatever the loads do, and it stays 91 because that is the table's bound.
@@ -43,17 +41,17 @@ X cubeRoot(X x) { return exponential(X(kOneThird) * logarithm(x)); }
 
 }  // namespace
 
-LoadRow loadRowInExtended(float load, float ix, float zx) {
+LoadRow loadRowInExtended(float load, float ix, float zx, const RowBasis& basis) {
   const X w(load);
   const X hundred(100.0f);
-  const X a = X(kElasticModulus) * X(ix);
+  const X a = X(basis.modulus) * X(ix);
   const X b = a * X(384.0f);
   LoadRow row;
-  row.spans[0] = storeSingle(cubeRoot(quotient(b, w * X(15.0f))) / hundred);
-  row.spans[1] = storeSingle(cubeRoot(quotient(b, w * X(9.0f))) / hundred);
-  const X f = X(kAllowableStress) * X(zx);
+  row.spans[0] = storeSingle(cubeRoot(quotient(b, w * X(basis.simpleFactor))) / hundred);
+  row.spans[1] = storeSingle(cubeRoot(quotient(b, w * X(basis.twoSpanFactor))) / hundred);
+  const X f = X(basis.allowableStress) * X(zx);
   row.spans[2] = storeSingle(squareRoot(quotient(f * X(800.0f), w)) / hundred);
-  row.spans[3] = storeSingle(cubeRoot(quotient(a, w) * X(4.0f)) / hundred);
+  row.spans[3] = storeSingle(cubeRoot(quotient(a, w) * X(basis.cantileverFactor)) / hundred);
   row.spans[4] = storeSingle(squareRoot(quotient(f * X(2.0f), w) * hundred) / hundred);
   row.load = truncateToInteger(load);
   return row;
@@ -63,9 +61,13 @@ namespace {
 
 // The faster way to the same spans, and the argument that it stores the same values.
 //
-// The operands of the quotients are exact in double, as in the extended format (a and
-// b have at most 43 significant bits, f * 800 and f * 2 at most 37, w * 15 and w * 9
-// at most 28), and each quotient is correctly rounded in both. For x from 2^-170 to
+// The operands of the quotients are exact in double, as in the extended format: every
+// operand of the basis is a single-precision value, so a and b have at most 50
+// significant bits, f * 800 at most 53 and f * 2 48, w times a deflection factor 48
+// (with today's constants 43, 37, 37 and 28). Each quotient is correctly rounded in
+// both; the cantilever quotient's product with its factor and the stress quotient's
+// with 100 round once more in each, a unit of the last place, which the margin below
+// takes. For x from 2^-170 to
 // 2^170, |c ln x| is below 40, and the cube root then adds at most 1.5 |c ln x| + 1
 // units of 2^-52 from the logarithm, the product and the exponential of the C library
 // (each within a unit of its last place); the square root and the hundredth a unit or
@@ -100,15 +102,15 @@ bool storable(double span) { return inSingleRange(span) && clearOfHalfway(span);
 
 }  // namespace
 
-bool loadRowInDouble(float load, float ix, float zx, LoadRow& row) {
+bool loadRowInDouble(float load, float ix, float zx, LoadRow& row, const RowBasis& basis) {
   const double w = load;
-  const double a = double{kElasticModulus} * ix;
+  const double a = double{basis.modulus} * ix;
   const double b = a * 384.0;
-  const double f = double{kAllowableStress} * zx;
-  const double simple = b / (w * 15.0);
-  const double twoSpan = b / (w * 9.0);
+  const double f = double{basis.allowableStress} * zx;
+  const double simple = b / (w * double{basis.simpleFactor});
+  const double twoSpan = b / (w * double{basis.twoSpanFactor});
   const double bending = (f * 800.0) / w;
-  const double cantilever = (a / w) * 4.0;
+  const double cantilever = (a / w) * double{basis.cantileverFactor};
   const double stress = ((f * 2.0) / w) * 100.0;
   // A root of a value not above zero or not finite is an error or a fault of the
   // extended computation, which reports it; zero under a square root, which it takes
@@ -132,22 +134,27 @@ bool loadRowInDouble(float load, float ix, float zx, LoadRow& row) {
   return true;
 }
 
-LoadRow computeLoadRow(float load, float ix, float zx) {
+LoadRow computeLoadRow(float load, float ix, float zx, const RowBasis& basis) {
   LoadRow row;
-  if (loadRowInDouble(load, ix, zx, row)) [[likely]]
+  if (loadRowInDouble(load, ix, zx, row, basis)) [[likely]]
     return row;
-  return loadRowInExtended(load, ix, zx);
+  return loadRowInExtended(load, ix, zx, basis);
 }
 
-void runLoadRows(float ix, float zx, LoadRowWriter& writer) {
-  float load = kStartLoad;
-  float step = 0.0f;  // added before each row: the first row of every table is load 50
+const LoadSequence& loadSequence(Units units) { return units == Units::Si ? kSiLoads : kKgfLoads; }
+
+void runLoadRows(float ix, float zx, LoadRowWriter& writer, const RowBasis& basis) {
+  const bool si = basis.units == Units::Si;
+  const LoadSequence& loads = loadSequence(basis.units);
+  float load = loads.start;
+  float step = 0.0f;  // added before each row: the first row of every table is its least load
   for (std::int32_t i = 1; i <= kRowBound; ++i) {
     load = storeSingle(X(step) + X(load));
-    LoadRow row = computeLoadRow(load, ix, zx);
-    if (row.load > kLoadLimit) break;
+    LoadRow row = computeLoadRow(si ? kgfLoad(load, basis.units) : load, ix, zx, basis);
+    if (si) row.load = truncateToInteger(load);
+    if (row.load > loads.limit) break;
     writer.writeRow(row);
-    step = kLoadStep;
+    step = loads.step;
   }
 }
 

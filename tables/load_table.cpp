@@ -1,8 +1,11 @@
 #include "tables/load_table.h"
 
+#include <string>
+
 #include "tables/load_rows.h"
 #include "tables/report_layouts.h"
 #include "tables/table_dialogue.h"
+#include "textio/float_faults.h"
 #include "textio/layout_writer.h"
 #include "textio/shift_jis.h"
 
@@ -39,16 +42,16 @@ constexpr ColumnSpec kColumns[kTableColumns] = {
      .head = kTextForms<u8"荷　重">,
      .tag = "(kg/m2)",
      .tagOverhang = 0,
-     .unit = "kg/m2",
+     .quantity = Quantity::Load,
      .kind = ElementKind::Integer,
      .width = 7,
      .decimals = 0,
      .gap = 6},
-    criterionColumn(0, "m", ElementKind::Fixed, 8, 3),
-    criterionColumn(1, "m", ElementKind::Fixed, 8, 3),
-    criterionColumn(2, "m", ElementKind::Fixed, 8, 3),
-    criterionColumn(3, "m", ElementKind::Fixed, 8, 3),
-    criterionColumn(4, "m", ElementKind::Fixed, 8, 3),
+    criterionColumn(0, Quantity::Span, ElementKind::Fixed, 8, 3),
+    criterionColumn(1, Quantity::Span, ElementKind::Fixed, 8, 3),
+    criterionColumn(2, Quantity::Span, ElementKind::Fixed, 8, 3),
+    criterionColumn(3, Quantity::Span, ElementKind::Fixed, 8, 3),
+    criterionColumn(4, Quantity::Span, ElementKind::Fixed, 8, 3),
 };
 constexpr auto kColumnHeads = columnHeadsLayout(kColumns);
 constexpr auto kRowRecord = rowRecordLayout(kColumns);
@@ -75,24 +78,57 @@ constexpr TableDialogue kDialogue = {
     .closingPrompt = &writeLayout<kClosingPrompt>,
 };
 
+TableRow cellsOf(const LoadRow& row) {
+  TableRow cells;
+  cells[0].integer = row.load;
+  for (std::size_t i = 0; i < 5; ++i) cells[i + 1].real = row.spans[i];
+  return cells;
+}
+
 // Each load row as a row of the table.
 class LoadRowCells final : public LoadRowWriter {
  public:
   explicit LoadRowCells(TableRowSink& sink) : sink_(sink) {}
-  void writeRow(const LoadRow& row) override {
-    TableRow cells;
-    cells[0].integer = row.load;
-    for (std::size_t i = 0; i < 5; ++i) cells[i + 1].real = row.spans[i];
-    sink_.row(cells);
-  }
+  void writeRow(const LoadRow& row) override { sink_.row(cellsOf(row)); }
 
  private:
   TableRowSink& sink_;
 };
 
-void runRows(const PlateSection& section, TableRowSink& sink) {
-  LoadRowCells cells(sink);
-  runLoadRows(section.ix, section.zx, cells);
+// Keeps count of the rows it hands on.
+class CountedRows final : public TableRowSink {
+ public:
+  explicit CountedRows(TableRowSink& sink) : sink_(sink) {}
+  void row(const TableRow& row) override {
+    ++count;
+    sink_.row(row);
+  }
+  std::size_t count = 0;
+
+ private:
+  TableRowSink& sink_;
+};
+
+TableRowsEnd runRows(const PlateSection& section, const TableRun& run, TableRowSink& sink) {
+  CountedRows counted(sink);
+  LoadRowCells cells(counted);
+  runLoadRows(section.ix, section.zx, cells, rowBasis(run.basis));
+  return {TableEnd::LastLoad, counted.count};
+}
+
+// The row at a load in the basis's units, as the table's row of that load.
+TableRow rowAt(const PlateSection& section, const DesignBasis& basis, float load) {
+  LoadRow row = computeLoadRow(kgfLoad(load, basis.units), section.ix, section.zx, rowBasis(basis));
+  row.load = truncateToInteger(load);
+  return cellsOf(row);
+}
+
+std::string rowRule(const TableRun& run) {
+  const Units units = run.basis.units;
+  const LoadSequence& loads = loadSequence(units);
+  return "loads from " + std::to_string(static_cast<int>(loads.start)) + " to " +
+         std::to_string(loads.limit) + " " + std::string(loadUnit(units)) + " by " +
+         std::to_string(static_cast<int>(loads.step));
 }
 
 }  // namespace
@@ -106,7 +142,11 @@ const TableSpec kLoadTable = {
         "Writes the load-based table: the allowable span (m) for loads of 50 to\n"
         "800 kg/m2 in steps of 10.\n",
     .columns = kColumns,
+    .supports = kSupportPairs,
     .runRows = &runRows,
+    .rowAt = &rowAt,
+    .rowRule = &rowRule,
+    .allRowsHelp = {},  // every load to 800 kg/m2 is a row
     .dialogue = &kDialogue,
     .chart = {.sequenceName = "荷重",
               .valueName = "許容スパン",

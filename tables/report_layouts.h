@@ -12,33 +12,45 @@
 
 namespace roofspan {
 
-// The five criteria of both tables, in column order: the head, the tag below it and
-// the key. Each table gives them a field and a unit of its own (criterionColumn).
+// The five criteria of both tables, in column order: the head, the tag below it, the
+// key and the limit of the basis the tag names. Each table gives them a field and a
+// quantity of its own (criterionColumn).
 struct Criterion {
   std::string_view key;
   TextForms head;
   std::string_view tag;
   int tagOverhang;  // the stress tags are wider than their heads and stand out right
+  ColumnLimit limit;
 };
 
 inline constexpr Criterion kCriteria[5] = {
-    {"simple_beam", kTextForms<u8"単純梁">, "(L/300)", 0},
-    {"two_span", kTextForms<u8"２連続梁">, "(L/300)", 0},
-    {"bending_stress", kTextForms<u8"曲げ応力">, "(1400Kg/cm2)", 2},
-    {"cantilever", kTextForms<u8"片持ち梁">, "(L/200)", 0},
-    {"cantilever_stress", kTextForms<u8"同左応力">, "(1400Kg/cm2)", 2},
+    {"simple_beam", kTextForms<u8"単純梁">, "(L/300)", 0, ColumnLimit::Deflection},
+    {"two_span", kTextForms<u8"２連続梁">, "(L/300)", 0, ColumnLimit::Deflection},
+    {"bending_stress", kTextForms<u8"曲げ応力">, "(1400Kg/cm2)", 2, ColumnLimit::Stress},
+    {"cantilever", kTextForms<u8"片持ち梁">, "(L/200)", 0, ColumnLimit::CantileverDeflection},
+    {"cantilever_stress", kTextForms<u8"同左応力">, "(1400Kg/cm2)", 2, ColumnLimit::Stress},
+};
+
+// The supports and their pairs of columns (the criteria above, after the sequence):
+// a simple beam holds by 単純梁 and 曲げ応力, a two-span continuous beam by ２連続梁 and
+// 曲げ応力, a cantilever by 片持ち梁 and 同左応力.
+inline constexpr SupportSpec kSupportPairs[kSupports] = {
+    {.key = "simple", .head = kCriteria[0].head.utf8, .deflection = 1, .stress = 3},
+    {.key = "continuous", .head = kCriteria[1].head.utf8, .deflection = 2, .stress = 3},
+    {.key = "cantilever", .head = kCriteria[3].head.utf8, .deflection = 4, .stress = 5},
 };
 
 // Criterion i as a column of a table whose criteria are fields of the kind, width and
-// decimals, in the unit, 4 blanks apart.
-constexpr ColumnSpec criterionColumn(std::size_t i, std::string_view unit, ElementKind kind,
+// decimals, of the quantity, 4 blanks apart.
+constexpr ColumnSpec criterionColumn(std::size_t i, Quantity quantity, ElementKind kind,
                                      std::size_t width, int decimals) {
   const Criterion& c = kCriteria[i];
   return {.key = c.key,
           .head = c.head,
           .tag = c.tag,
           .tagOverhang = c.tagOverhang,
-          .unit = unit,
+          .quantity = quantity,
+          .limit = c.limit,
           .kind = kind,
           .width = width,
           .decimals = decimals,

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "tables/design_basis.h"
+
 namespace roofspan {
 
 // One row of the span-based table: the span and its five allowable loads.
@@ -21,13 +23,29 @@ class SpanRowWriter {
   ~SpanRowWriter() = default;
 };
 
-// The row for a span L in cm and the section's Ix (cm4/m) and Zx (cm3/m), every value in
-// the extended format between its stores; a load beyond the single-precision range, or
-// of 2^63 or more, is a floating-point fault.
-SpanRow computeSpanRow(float spanCm, float ix, float zx);
+// The row for a span L in cm and the section's Ix (cm4/m) and Zx (cm3/m) on the basis,
+// every value in the extended format between its stores, the loads whole loads in the
+// basis's units; a load beyond the single-precision range, or of 2^63 kg/m2 or more, is
+// a floating-point fault.
+SpanRow computeSpanRow(float spanCm, float ix, float zx, const RowBasis& basis = {});
 
-// Runs the table from 1.00 m while the simple-beam load is 50 or more, 111 rows at
-// most; every table starts at 1.00 m, the first of a run as any later one.
-void runSpanRows(float ix, float zx, SpanRowWriter& writer);
+// What ended a span-based table.
+enum class SpanTableEnd {
+  LeastLoad,  // the simple-beam load of the next span fell below the least load
+  LastSpan,   // 12.00 m, the row bound
+};
+
+// How a span-based table ended, and the rows before the first whose simple-beam load is
+// below the least load: all of them, unless allRows went past it.
+struct SpanRowsEnd {
+  SpanTableEnd end = SpanTableEnd::LastSpan;
+  std::int32_t rowsAboveLeast = 0;
+};
+
+// Runs the table from 1.00 m while the simple-beam load is the least load (50 kg/m2,
+// 500 N/m2) or more, or, with allRows, to the end; 111 rows at most. Every table starts
+// at 1.00 m, the first of a run as any later one.
+SpanRowsEnd runSpanRows(float ix, float zx, SpanRowWriter& writer, const RowBasis& basis = {},
+                        bool allRows = false);
 
 }  // namespace roofspan

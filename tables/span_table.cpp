@@ -1,8 +1,12 @@
 #include "tables/span_table.h"
 
+#include <cmath>
+#include <string>
+
 #include "tables/report_layouts.h"
 #include "tables/span_rows.h"
 #include "tables/table_dialogue.h"
+#include "textio/float_faults.h"
 #include "textio/layout_writer.h"
 #include "textio/shift_jis.h"
 
@@ -39,16 +43,16 @@ constexpr ColumnSpec kColumns[kTableColumns] = {
      .head = kTextForms<u8"スパン">,
      .tag = "(m)",
      .tagOverhang = -1,
-     .unit = "m",
+     .quantity = Quantity::Span,
      .kind = ElementKind::Fixed,
      .width = 7,
      .decimals = 2,
      .gap = 6},
-    criterionColumn(0, "kg/m2", ElementKind::Integer, 8, 0),
-    criterionColumn(1, "kg/m2", ElementKind::Integer, 8, 0),
-    criterionColumn(2, "kg/m2", ElementKind::Integer, 8, 0),
-    criterionColumn(3, "kg/m2", ElementKind::Integer, 8, 0),
-    criterionColumn(4, "kg/m2", ElementKind::Integer, 8, 0),
+    criterionColumn(0, Quantity::Load, ElementKind::Integer, 8, 0),
+    criterionColumn(1, Quantity::Load, ElementKind::Integer, 8, 0),
+    criterionColumn(2, Quantity::Load, ElementKind::Integer, 8, 0),
+    criterionColumn(3, Quantity::Load, ElementKind::Integer, 8, 0),
+    criterionColumn(4, Quantity::Load, ElementKind::Integer, 8, 0),
 };
 constexpr auto kColumnHeads = columnHeadsLayout(kColumns);
 constexpr auto kRowRecord = rowRecordLayout(kColumns);
@@ -75,24 +79,50 @@ constexpr TableDialogue kDialogue = {
     .closingPrompt = &writeLayout<kClosingPrompt>,
 };
 
+TableRow cellsOf(const SpanRow& row) {
+  TableRow cells;
+  cells[0].real = row.span;
+  for (std::size_t i = 0; i < 5; ++i) cells[i + 1].integer = row.loads[i];
+  return cells;
+}
+
 // Each span row as a row of the table.
 class SpanRowCells final : public SpanRowWriter {
  public:
   explicit SpanRowCells(TableRowSink& sink) : sink_(sink) {}
-  void writeRow(const SpanRow& row) override {
-    TableRow cells;
-    cells[0].real = row.span;
-    for (std::size_t i = 0; i < 5; ++i) cells[i + 1].integer = row.loads[i];
-    sink_.row(cells);
-  }
+  void writeRow(const SpanRow& row) override { sink_.row(cellsOf(row)); }
 
  private:
   TableRowSink& sink_;
 };
 
-void runRows(const PlateSection& section, TableRowSink& sink) {
+TableRowsEnd runRows(const PlateSection& section, const TableRun& run, TableRowSink& sink) {
   SpanRowCells cells(sink);
-  runSpanRows(section.ix, section.zx, cells);
+  const SpanRowsEnd end =
+      runSpanRows(section.ix, section.zx, cells, rowBasis(run.basis), run.allRows);
+  return {end.end == SpanTableEnd::LeastLoad ? TableEnd::LeastLoad : TableEnd::LastSpan,
+          static_cast<std::size_t>(end.rowsAboveLeast)};
+}
+
+// A span in m as the row's span in cm. The span of a whole number of centimetres, as the
+// table stores it and as a span typed to the centimetre is read (1.2 m is stored as
+// 1.20000005), is that whole number: its row is the table's own.
+float spanInCentimetres(float metres) {
+  const float centimetres = nearestSingle(metres, 100, 1);
+  const float whole = std::nearbyint(centimetres);
+  return storeSingle(ExtendedReal(whole) / ExtendedReal(100.0f)) == metres ? whole : centimetres;
+}
+
+TableRow rowAt(const PlateSection& section, const DesignBasis& basis, float metres) {
+  return cellsOf(
+      computeSpanRow(spanInCentimetres(metres), section.ix, section.zx, rowBasis(basis)));
+}
+
+std::string rowRule(const TableRun& run) {
+  if (run.allRows) return "spans from 1.00 m to 12.00 m by 0.10 m, every one (--all-rows)";
+  return "spans from 1.00 m by 0.10 m while the simple-beam load is " +
+         std::to_string(leastLoad(run.basis.units)) + " " + std::string(loadUnit(run.basis.units)) +
+         " or more, to 12.00 m at most";
 }
 
 }  // namespace
@@ -106,7 +136,12 @@ const TableSpec kSpanTable = {
         "Writes the span-based table: the allowable load (kg/m2) for spans of\n"
         "1.00 m upward in steps of 0.10 m, while the simple-beam load is 50 or more.\n",
     .columns = kColumns,
+    .supports = kSupportPairs,
     .runRows = &runRows,
+    .rowAt = &rowAt,
+    .rowRule = &rowRule,
+    .allRowsHelp = "  --all-rows         every span to 12.00 m, also below the least load; the\n"
+                   "                       text and printout reports end with a note of it\n",
     .dialogue = &kDialogue,
     .chart = {.sequenceName = "スパン",
               .valueName = "許容荷重",

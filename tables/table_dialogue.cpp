@@ -152,7 +152,7 @@ std::int32_t askClosingChoice(Runtime& runtime, const TableDialogue& dialogue) {
 void writeReportRecords(const TableSpec& table, const PlateSection& section, OutputUnit& channel) {
   writeReportHead(*table.dialogue, section, channel);
   ReportRows rows(*table.dialogue, channel);
-  table.runRows(section, rows);
+  table.runRows(section, TableRun{}, rows);  // the dialogue's tables are on today's basis
 }
 
 void writeReportRecords(const TableSpec& table, const PlateSection& section,

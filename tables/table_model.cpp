@@ -34,20 +34,19 @@ PrintedValue printedFixed(float value, std::size_t width, int decimals) {
   return printed;
 }
 
+bool saturatedInteger(std::int32_t value) {
+  return value == std::numeric_limits<std::int32_t>::max() ||
+         value == std::numeric_limits<std::int32_t>::min();
+}
+
 // A load of 2^31 or more has been held at the integer's limit: it is no true value.
 PrintedValue printedInteger(std::int32_t value, std::size_t width) {
   char field[kUnboundedWidth];
   writeIntegerField(value, kUnboundedWidth, field);
   PrintedValue printed{unjustified(field)};
-  printed.overflow = printed.text.size() > width ||
-                     value == std::numeric_limits<std::int32_t>::max() ||
-                     value == std::numeric_limits<std::int32_t>::min();
+  printed.saturated = saturatedInteger(value);
+  printed.overflow = printed.text.size() > width || printed.saturated;
   return printed;
-}
-
-PrintedValue printedCell(const ColumnSpec& column, const TableCell& cell) {
-  return column.kind == ElementKind::Fixed ? printedFixed(cell.real, column.width, column.decimals)
-                                           : printedInteger(cell.integer, column.width);
 }
 
 // Keeps every row the table hands over, with its printed cells.
@@ -60,6 +59,10 @@ class ModelRows final : public TableRowSink {
     for (std::size_t c = 0; c < kTableColumns; ++c) {
       printed[c] = printedCell(model_.table->columns[c], row[c]);
     }
+    std::array<GoverningValue, kSupports>& governing = model_.governing.emplace_back();
+    for (std::size_t s = 0; s < kSupports; ++s) {
+      governing[s] = governingValue(*model_.table, row, model_.table->supports[s]);
+    }
   }
 
  private:
@@ -68,20 +71,67 @@ class ModelRows final : public TableRowSink {
 
 }  // namespace
 
-TableModel buildTableModel(const TableSpec& table, const PlateSection& section) {
+SectionText sectionText(const PlateSection& section) {
+  SectionText text;
+  std::string_view name(section.name, kPlateNameSize);
+  while (name.ends_with(' ')) name.remove_suffix(1);
+  text.nameUtf8 = utf8FromCp932(name);
+  text.thickness = printedFixed(section.thickness, 5, 2);
+  text.ix = printedFixed(section.ix, 7, 2);
+  text.zx = printedFixed(section.zx, 7, 2);
+  return text;
+}
+
+PrintedValue printedCell(const ColumnSpec& column, const TableCell& cell) {
+  return column.kind == ElementKind::Fixed ? printedFixed(cell.real, column.width, column.decimals)
+                                           : printedInteger(cell.integer, column.width);
+}
+
+GoverningValue governingValue(const TableSpec& table, const TableRow& row,
+                              const SupportSpec& support) {
+  const std::size_t d = support.deflection;
+  const std::size_t s = support.stress;
+  const bool integers = table.columns[d].kind == ElementKind::Integer;
+  // A saturated load lies beyond the integer's range, on its side: it is placed against
+  // any true value, but two on the same side cannot be told apart.
+  if (integers && saturatedInteger(row[d].integer) && row[d].integer == row[s].integer) {
+    return {d, false};
+  }
+  const bool stressSmaller =
+      cellNumber(table.columns[s], row[s]) < cellNumber(table.columns[d], row[d]);
+  return {stressSmaller ? s : d, true};
+}
+
+std::string fieldText(const ColumnSpec& column, const PrintedValue& printed) {
+  return printed.overflow ? std::string(column.width, '*') : printed.text;
+}
+
+TableModel buildTableModel(const TableSpec& table, const PlateSection& section,
+                           const TableRun& run) {
   TableModel model;
   model.table = &table;
   model.section = section;
-  std::string_view name(section.name, kPlateNameSize);
-  while (name.ends_with(' ')) name.remove_suffix(1);
-  model.nameUtf8 = utf8FromCp932(name);
-  // As the section block prints them: t in fixed 5.2, Ix and Zx in fixed 7.2.
-  model.thickness = printedFixed(section.thickness, 5, 2);
-  model.ix = printedFixed(section.ix, 7, 2);
-  model.zx = printedFixed(section.zx, 7, 2);
+  model.run = run;
+  SectionText text = sectionText(section);
+  model.nameUtf8 = std::move(text.nameUtf8);
+  model.thickness = std::move(text.thickness);
+  model.ix = std::move(text.ix);
+  model.zx = std::move(text.zx);
   ModelRows rows(model);
-  table.runRows(section, rows);
+  model.end = table.runRows(section, run, rows);
   return model;
+}
+
+std::string stoppedText(const TableModel& model) {
+  const Units units = model.run.basis.units;
+  std::string text = tableEndText(model.end.end, units);
+  if (!model.run.allRows) return text;
+  text += " (--all-rows)";
+  if (model.end.ruleRows < model.rows.size()) {
+    text += "; " + tableEndText(TableEnd::LeastLoad, units) + " from " +
+            model.printed[model.end.ruleRows][0].text + " m";
+  }
+  return text;
 }
 
 double cellNumber(const ColumnSpec& column, const TableCell& cell) {

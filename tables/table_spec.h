@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "tables/design_basis.h"
 #include "tables/plate_section.h"
 #include "textio/layout.h"
 #include "textio/shift_jis.h"
@@ -19,13 +20,20 @@ enum class TableKind { Span, Load };
 // Columns of a table in the report's order: the sequence, then the five criteria.
 inline constexpr std::size_t kTableColumns = 6;
 
+// What a column's values are: their unit follows from it and the table's units.
+enum class Quantity { Span, Load };
+
+// The limit of the basis a column's tag names: "(L/300)", "(1400Kg/cm2)".
+enum class ColumnLimit { None, Deflection, CantileverDeflection, Stress };
+
 // One column of a table: how the report writes it and how the other formats name it.
 struct ColumnSpec {
-  std::string_view key;   // stable English key of the machine-readable formats
-  TextForms head;         // the first line of the report's column heads
-  std::string_view tag;   // the second line: the criterion, or the sequence's unit
-  int tagOverhang = 0;    // columns the tag reaches past the end of the head above it
-  std::string_view unit;  // the unit of the values
+  std::string_view key;  // stable English key of the machine-readable formats
+  TextForms head;        // the first line of the report's column heads
+  std::string_view tag;  // the second line: the criterion, or the sequence's unit
+  int tagOverhang = 0;   // columns the tag reaches past the end of the head above it
+  Quantity quantity = Quantity::Load;
+  ColumnLimit limit = ColumnLimit::None;
   ElementKind kind = ElementKind::Integer;  // the report's field: Integer or Fixed
   std::size_t width = 0;
   int decimals = 0;
@@ -54,6 +62,37 @@ class TableRowSink {
 // The dialogue's texts and its report's layouts (tables/table_dialogue.h).
 struct TableDialogue;
 
+// A support condition and the two criteria that hold for it: the smaller value of the
+// pair (load or span) governs; on a tie, the deflection criterion.
+struct SupportSpec {
+  std::string_view key;        // "simple", "continuous", "cantilever"
+  std::string_view head;       // UTF-8: the support's deflection criterion's head
+  std::size_t deflection = 0;  // its columns
+  std::size_t stress = 0;
+};
+inline constexpr std::size_t kSupports = 3;
+
+// How a table is computed: on a basis, and whether the span table goes on past its
+// stop rule to its last span.
+struct TableRun {
+  DesignBasis basis;
+  bool allRows = false;
+};
+
+// What ended a table's rows.
+enum class TableEnd {
+  LeastLoad,  // the span table's simple-beam load fell below its least load
+  LastSpan,   // the span table's 12.00 m
+  LastLoad,   // the load table's 800 kg/m2 (8000 N/m2)
+};
+
+// How a table's rows ended, and how many of them its stop rule keeps: all, unless the
+// span table went past its least load with --all-rows.
+struct TableRowsEnd {
+  TableEnd end = TableEnd::LastSpan;
+  std::size_t ruleRows = 0;
+};
+
 // How a chart shows the table: the sequence across, the five criteria as lines.
 struct ChartSpec {
   std::string_view sequenceName;  // UTF-8, followed by the unit of column 0
@@ -73,9 +112,20 @@ struct TableSpec {
   std::string_view summary;      // a line of the program's help
   std::string_view description;  // the paragraph of the command's help
   std::span<const ColumnSpec, kTableColumns> columns;
-  // Computes the section's rows in order, handing each to the sink as it is made; a
-  // math error or floating-point fault raises its run-time error.
-  void (*runRows)(const PlateSection& section, TableRowSink& sink) = nullptr;
+  std::span<const SupportSpec, kSupports> supports;
+  // Computes the section's rows in order, handing each to the sink as it is made, and
+  // says what ended them; a math error or floating-point fault raises its run-time
+  // error.
+  TableRowsEnd (*runRows)(const PlateSection& section, const TableRun& run,
+                          TableRowSink& sink) = nullptr;
+  // The one row at a value of the sequence (a span in m, a load in the basis's units),
+  // as the table computes its rows.
+  TableRow (*rowAt)(const PlateSection& section, const DesignBasis& basis, float value) = nullptr;
+  // What the table's rows are, in words: "spans from 1.00 m by 0.10 m ...".
+  std::string (*rowRule)(const TableRun& run) = nullptr;
+  // The help of --all-rows, for a table whose rows can end before the last of its
+  // sequence; empty for one that always runs to it, which does not take the option.
+  std::string_view allRowsHelp;
   const TableDialogue* dialogue = nullptr;
   ChartSpec chart;
 };
@@ -89,8 +139,27 @@ const TableSpec& tableSpec(TableKind kind);
 // The table whose command word is command; nullptr for none.
 const TableSpec* findTable(std::string_view command);
 
+// The column's tag on the basis: the report's own tag on today's basis ("(L/300)",
+// "(1400Kg/cm2)", "(kg/m2)"), else the basis's limit and units ("(L/250)",
+// "(137.29N/mm2)", "(N/m2)").
+std::string columnTag(const ColumnSpec& column, const DesignBasis& basis);
+
 // The column's heading with its tag, UTF-8, as the formats beside the report show it:
 // "単純梁 (L/300)".
-std::string columnHeading(const ColumnSpec& column);
+std::string columnHeading(const ColumnSpec& column, const DesignBasis& basis);
+
+// The unit of the column's values in the units: "m", "kg/m2", "N/m2".
+std::string_view columnUnit(const ColumnSpec& column, Units units);
+
+// The support's governing value's heading, "単純梁 決定値", and that of the column
+// naming the criterion that governs it, "単純梁 決定要因".
+std::string governingHeading(const SupportSpec& support);
+std::string governedByHeading(const SupportSpec& support);
+
+// Which criterion of the support a column is: "deflection" or "stress".
+std::string_view criterionKind(const SupportSpec& support, std::size_t column);
+
+// What ended the table, in words: "simple-beam load below 50 kg/m2".
+std::string tableEndText(TableEnd end, Units units);
 
 }  // namespace roofspan

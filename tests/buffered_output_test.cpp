@@ -118,6 +118,35 @@ TEST_F(BufferedHost, AFullBlockLeavesAtARecordsEnd) {
   EXPECT_EQ(consoleBytes.bytes, expected);
 }
 
+// A page record of the longest text, 131 bytes, with its six control bytes, starting in
+// a block filled to just below, at, and just above the last size that still has room
+// for any record: it goes into the block or after it, never past its end.
+TEST_F(BufferedHost, AFullLengthPageRecordNeverRunsPastTheBlock) {
+  const std::string pageText(kRecordBufferSize - 1, 'P');
+  const std::string rowText(kRecordBufferSize - 1, 'r');
+  for (std::size_t filled = kOutputBlockSize - 141; filled <= kOutputBlockSize - 131; ++filled) {
+    SCOPED_TRACE("block filled to 64 KiB - " + std::to_string(kOutputBlockSize - filled));
+    start({});
+    OutputUnit& console = fake.runtime().console;
+    // A first record, which owes no line end before it, then rows of CR LF and 131
+    // bytes each.
+    const std::size_t rows = filled / (2 + rowText.size());
+    const std::size_t first = filled - rows * (2 + rowText.size());
+    ASSERT_LT(first, kRecordBufferSize);
+    record(console, " " + std::string(first, 'f'));
+    for (std::size_t i = 0; i < rows; ++i) record(console, " " + rowText);
+    ASSERT_TRUE(consoleBytes.writes.empty()) << "all of it is still in the block";
+    record(console, "1" + pageText);
+    flushUnit(console, true);
+    std::string expected(first, 'f');
+    for (std::size_t i = 0; i < rows; ++i) expected += CRLF + rowText;
+    ASSERT_EQ(expected.size(), filled);
+    expected += CRLF + FF + BS + " " + CR + pageText;
+    for (const std::string& write : consoleBytes.writes) EXPECT_LE(write.size(), kOutputBlockSize);
+    EXPECT_EQ(consoleBytes.bytes, expected);
+  }
+}
+
 // Bytes outside records longer than the room left, or than a whole block, arrive whole
 // and in order, in writes no larger than a block.
 TEST_F(BufferedHost, BytesOutsideRecordsFillBlocksInOrder) {

@@ -79,7 +79,9 @@ TEST(Catalog, CsvIsEveryTableCommandsRowsAfterItsSection) {
   expectTheFaultReported(run, fixturePath(), fixtureSections());
   std::string expected =
       "name,t (mm),Ix (cm4/m),Zx (cm3/m),table,スパン (m) / 荷　重 (kg/m2),単純梁 (L/300),"
-      "２連続梁 (L/300),曲げ応力 (1400Kg/cm2),片持ち梁 (L/200),同左応力 (1400Kg/cm2)\r\n";
+      "２連続梁 (L/300),曲げ応力 (1400Kg/cm2),片持ち梁 (L/200),同左応力 (1400Kg/cm2),"
+      "単純梁 決定値,２連続梁 決定値,片持ち梁 決定値,単純梁 決定要因,２連続梁 決定要因,"
+      "片持ち梁 決定要因\r\n";
   for (const FixtureSection& s : fixtureSections()) {
     for (const std::string& table : s.tables) {
       if (s.faults) continue;
@@ -260,7 +262,14 @@ TEST(Catalog, EveryRowOfASectionIsOnItsSheet) {
       std::vector<std::string> rows = linesOf(tableCommandOutput(s, table, "csv"));
       ASSERT_GT(rows.size(), 2u);
       for (std::size_t r = 1; r < rows.size(); ++r) {
+        // The sequence and the five criteria, the CSV's first six fields, are the sheet's.
         std::string line = rows[r];
+        std::size_t end = std::string::npos;
+        for (std::size_t at = 0, field = 0; field < 6; ++field, at = end + 1) {
+          end = line.find(',', at);
+          if (end == std::string::npos) break;
+        }
+        line = line.substr(0, end);
         std::replace(line.begin(), line.end(), ',', ' ');
         EXPECT_NE(sheet.find("\n" + line + "\n"), std::string::npos) << line;
       }

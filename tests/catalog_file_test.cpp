@@ -28,7 +28,7 @@ ParsedOptions spanOptions(const std::string& name, const std::string& t, const s
                           const std::string& zx) {
   const char* argv[] = {"--name", name.c_str(), "--t",  t.c_str(),
                         "--ix",   ix.c_str(),   "--zx", zx.c_str()};
-  return parseOptions(kSpanTable, argv, true);
+  return parseOptions(kSpanTable, argv, Charset::Utf8);
 }
 
 std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
@@ -50,10 +50,16 @@ TEST(CatalogFile, EveryCellIsStoredAsTheTableCommandsStoreItsOption) {
       const std::string csv = "name,t,ix,zx\n" + quoted(name) + "," + quoted(number) + "," +
                               quoted(number) + "," + quoted(number) + "\n";
       Catalog catalog = readCatalog(csv, kBoth);
+      ParsedOptions options = spanOptions(name, number, number, number);
+      if (!options.error.empty()) {
+        // Refused alike, for the same reason, and named by its place in the file.
+        const std::string reason = options.error.substr(options.error.find(": "));
+        EXPECT_TRUE(catalog.error.starts_with("line 2, column ")) << catalog.error;
+        EXPECT_TRUE(catalog.error.ends_with(reason)) << catalog.error << " / " << options.error;
+        continue;
+      }
       ASSERT_EQ(catalog.error, "") << number << " " << name;
       ASSERT_EQ(catalog.sections.size(), 1u);
-      ParsedOptions options = spanOptions(name, number, number, number);
-      ASSERT_EQ(options.error, "") << number;
       const PlateSection& read = catalog.sections[0].section;
       const PlateSection& given = options.options.section;
       EXPECT_EQ(std::string(read.name, kPlateNameSize), std::string(given.name, kPlateNameSize));

@@ -177,12 +177,24 @@ TEST(CatalogSplit, AFailureAfterSomeFilesLeavesNoneOfThem) {
                   limited.path(),  "--format", "csv"};
   options.inputClosed = true;
   options.printer = false;
-  options.fileSizeLimit = 2500;  // V-200's span table (50 rows) fits, its load table does not
+  options.fileSizeLimit = 5000;  // V-200's span table (50 rows) fits, its load table (76) does not
   ChildResult large = runChild(options);
   EXPECT_EQ(large.status, 1);
   EXPECT_EQ(large.errorOutput, "roofspan catalog: cannot write the file " + limited.path() +
                                    "/V-200-load.csv: File too large\n");
   EXPECT_TRUE(fs::is_empty(limited.path()));
+}
+
+// How many files the process has open in the directory, named there or not.
+std::size_t openFilesIn(long pid, const std::string& directory) {
+  std::size_t count = 0;
+  std::error_code error;
+  for (const fs::directory_entry& fd :
+       fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    const std::string target = fs::read_symlink(fd.path(), error).string();
+    if (target.starts_with(directory + "/")) ++count;
+  }
+  return count;
 }
 
 TEST(CatalogInterrupted, AnInterruptionLeavesNeitherTheFileNorAnyOfTheSplitFiles) {
@@ -193,7 +205,7 @@ TEST(CatalogInterrupted, AnInterruptionLeavesNeitherTheFileNorAnyOfTheSplitFiles
   struct Case {
     const char* name;
     bool split;
-    std::size_t filesSeen;  // written when the signal comes
+    std::size_t filesSeen;  // being written when the signal comes
   } cases[] = {{"one PDF", false, 1}, {"split", true, 5}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -206,8 +218,14 @@ TEST(CatalogInterrupted, AnInterruptionLeavesNeitherTheFileNorAnyOfTheSplitFiles
       options.argv.insert(options.argv.end(), {"-o", dir.file("catalogue.pdf")});
     }
     BackgroundChild child(options);
-    // The temporary files are there as the run goes: the first, or some of them.
-    ASSERT_TRUE(waitUntil([&] { return filesIn(dir.path()).size() >= c.filesSeen; }, 60000));
+    // The files are being written as the run goes: the one PDF open in the directory
+    // without a name there yet, or some of the split files under their hidden names.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          return (c.split ? filesIn(dir.path()).size() : openFilesIn(child.pid(), dir.path())) >=
+                 c.filesSeen;
+        },
+        60000));
     EXPECT_EQ(child.stop(), 128 + 15);  // SIGTERM
     EXPECT_TRUE(fs::is_empty(dir.path())) << *filesIn(dir.path()).begin();
   }

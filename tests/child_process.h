@@ -22,6 +22,7 @@ struct ChildOptions {
   bool outputClosed = false;             // or no standard output at all
   bool outputPipeClosed = false;         // or a pipe whose reader has gone
   long fileSizeLimit = -1;               // bytes a file may grow to (ulimit -f); -1: none
+  bool namelessFilesRefused = false;     // O_TMPFILE refused, as file systems without it do
   bool printer = true;                   // descriptor 4 open on a capture file
   bool printerReadOnly = false;          // ... opened for reading only
   bool printerPipeClosed = false;        // or descriptor 4 on a pipe whose reader has gone
@@ -41,6 +42,11 @@ struct ChildResult {
 
 // Runs a program to its end, or kills it at the timeout.
 ChildResult runChild(const ChildOptions& options);
+
+// Makes the kernel refuse files without a name (O_TMPFILE) to this process and the
+// programs it starts, with EOPNOTSUPP as a file system that lacks them does (vfat,
+// many network file systems); false when the kernel takes no such filter (qemu-user).
+bool refuseNamelessFiles();
 
 // A program run as a dialogue: its standard input and output are pipes this side
 // writes and reads as it goes, the way a front end or an expect script talks to it.
@@ -94,6 +100,8 @@ class BackgroundChild {
   // Ends it with SIGTERM, and SIGKILL when it is still there after the timeout; returns
   // its exit status, 128 + signal, or -1 when it was not running.
   int stop(int timeoutMilliseconds = 10000);
+  // Its process id; -1 when it was not started.
+  long pid() const { return child_; }
 
  private:
   long child_ = -1;

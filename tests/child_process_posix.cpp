@@ -1,7 +1,12 @@
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -10,6 +15,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -115,8 +121,12 @@ struct ChildPipes {
     openOnto(err.path, O_WRONLY, 2);
   }
   if (options.childSignalIgnored) static_cast<void>(::signal(SIGCHLD, SIG_IGN));
+  // As a shell starts it: this process ignores SIGPIPE while it feeds a pipe, and the
+  // program must not inherit that, or a write it leaves unguarded would go unseen.
+  static_cast<void>(::signal(SIGPIPE, SIG_DFL));
   rlimit noCore{0, 0};  // a program a test ends by SIGQUIT leaves no core file behind
   ::setrlimit(RLIMIT_CORE, &noCore);
+  if (options.namelessFilesRefused && !refuseNamelessFiles()) ::_exit(126);
   if (options.fileSizeLimit >= 0) {
     rlimit limit{static_cast<rlim_t>(options.fileSizeLimit),
                  static_cast<rlim_t>(options.fileSizeLimit)};
@@ -191,7 +201,34 @@ bool openPipe(int (&ends)[2]) { return ::pipe2(ends, O_CLOEXEC) == 0; }
   execWithEnvironment(options);
 }
 
+#if defined(__x86_64__)
+constexpr unsigned kAuditArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+constexpr unsigned kAuditArch = AUDIT_ARCH_AARCH64;
+#endif
+
 }  // namespace
+
+bool refuseNamelessFiles() {
+  constexpr unsigned kTmpfile = __O_TMPFILE;
+  // The flags are the low word of openat's third argument (open's second) on these
+  // little-endian machines.
+  constexpr unsigned kArgument2 = offsetof(seccomp_data, args) + 2 * sizeof(__u64);
+  sock_filter filter[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 0, 5),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_openat, 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kArgument2),
+      BPF_STMT(BPF_ALU | BPF_AND | BPF_K, kTmpfile),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kTmpfile, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EOPNOTSUPP & SECCOMP_RET_DATA)),
+  };
+  sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
 
 ChildResult runChild(const ChildOptions& options) {
   TempFile in(options.input), out, err, printer;

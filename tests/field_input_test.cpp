@@ -113,6 +113,13 @@ TEST(FixedField, ErrorsAndTheirReports) {
 }
 
 TEST(TextField, TakesTwentyBytesAndFillsWithBlanks) {
+  const std::string a = "\x82\xA0";  // あ
+  const std::string kana = "\xB1";   // ｱ, half-width: one byte
+  auto times = [](int n, const std::string& s) {
+    std::string all;
+    for (int i = 0; i < n; ++i) all += s;
+    return all;
+  };
   struct Case {
     std::string line;
     std::string stored;
@@ -121,8 +128,21 @@ TEST(TextField, TakesTwentyBytesAndFillsWithBlanks) {
       {"abc", "abc" + blanks(17)},
       {"a\tb  c", "a\tb  c" + blanks(14)},
       {"", blanks(20)},
-      // A double-byte character cut at the twentieth byte keeps only its first byte.
-      {std::string(19, 'x') + "\x89\xae", std::string(19, 'x') + "\x89"},
+      {std::string(20, 'x'), std::string(20, 'x')},
+      // A double-byte character that ends at the twentieth byte is kept.
+      {times(10, a), times(10, a)},
+      {times(10, a) + "z", times(10, a)},
+      {std::string(18, 'x') + a + "z", std::string(18, 'x') + a},
+      // One that would straddle the twentieth and twenty-first bytes is left out
+      // whole, its place a blank: a first byte alone would be printed with the CR.
+      {"a" + times(10, a), "a" + times(9, a) + " "},
+      {std::string(19, 'x') + "\x89\xAE", std::string(19, 'x') + " "},
+      {std::string(19, 'x') + "\x89", std::string(19, 'x') + " "},
+      // Half-width katakana are whole in one byte, even where a second byte could stand.
+      {times(21, kana), times(20, kana)},
+      {"a" + times(9, a) + kana + "z", "a" + times(9, a) + kana},
+      // A twentieth byte that could begin a character but is the second byte of 次 (8E 9F).
+      {times(9, a) + "\x8E\x9F" + "z", times(9, a) + "\x8E\x9F"},
   };
   for (const Case& c : cases) {
     FakeHost fake;
@@ -293,16 +313,29 @@ TEST(Pause, ShowsItsTextAndRunsALongerReplyAsACommand) {
   }
 }
 
-TEST(Pause, OnAFileTakesTheNextBufferedLine) {
-  FakeHost fake;
-  fake.start({"2\r\n" + std::string(130, 'a') + "\r\n" + "3\r\n"});
-  std::int32_t value = 0;
-  readIntegerField(fake.runtime(), value, 2, false);
-  pausePrompt(fake.runtime());
-  ASSERT_EQ(fake.interpreter.lines.size(), 1u);
-  EXPECT_EQ(fake.interpreter.lines[0], std::string(128, 'a'));  // at most 128 characters
-  readIntegerField(fake.runtime(), value, 2, false);
-  EXPECT_EQ(value, 3);
+TEST(Pause, OnAFileTakesTheNextBufferedLineWithoutItsLineEnd) {
+  struct Case {
+    std::string line;  // the reply's line in the file, its line end included
+    std::vector<std::string> commands;
+  } cases[] = {
+      {"ls -l" + CRLF, {"ls -l"}},
+      {"ls -l" + LF, {"ls -l"}},
+      {" dir  " + CRLF, {" dir"}},
+      {"x" + CRLF, {}},
+      {std::string(127, 'a') + CRLF, {std::string(127, 'a')}},  // its CR is the 128th byte
+      {std::string(128, 'a') + CRLF, {std::string(128, 'a')}},
+      {std::string(130, 'a') + CRLF, {std::string(128, 'a')}},  // at most 128 characters
+  };
+  for (const Case& c : cases) {
+    FakeHost fake;
+    fake.start({"2" + CRLF + c.line + "3" + CRLF});
+    std::int32_t value = 0;
+    readIntegerField(fake.runtime(), value, 2, false);
+    pausePrompt(fake.runtime());
+    EXPECT_EQ(fake.interpreter.lines, c.commands) << visible(c.line);
+    readIntegerField(fake.runtime(), value, 2, false);
+    EXPECT_EQ(value, 3) << visible(c.line) << ": the next field reads the next line";
+  }
 }
 
 TEST(Stop, WritesItsMessageAndEndsWithStatusZero) {

@@ -42,32 +42,44 @@ class InterruptedPrinting : public ::testing::Test {
     options.timeoutMilliseconds = 10000;
     return options;
   }
+  void interruptThreeReports(int signal);
   TempDir dir, bin, temporary;
 };
 
-TEST_F(InterruptedPrinting, AnInterruptionDropsTheJobStartsNoLpAndEndsByItsSignal) {
-  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-    SCOPED_TRACE("signal " + std::to_string(signal));
-    ChildOptions options = spooling();
-    options.environment.emplace_back("TMPDIR", temporary.path());
-    Conversation program(options);
-    ASSERT_TRUE(program.send(kThreePrinted));
-    for (int report = 0; report < 3; ++report) {
-      ASSERT_TRUE(program.waitForOutput(sj(span_text::kClosingPrompt), 5000));
-    }
-    // Three reports are printed and the run waits: the job is gathered, not spooled,
-    // and its file has no name that could be left behind.
-    EXPECT_FALSE(dir.has("starts"));
-    EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
-    program.signal(signal);
-    ChildResult end = program.finish(5000);
-    EXPECT_FALSE(end.timedOut);
-    EXPECT_EQ(end.status, 128 + signal) << "ended by the same signal";
-    EXPECT_EQ(end.errorOutput, kCancelled);
-    EXPECT_FALSE(waitUntil([&] { return dir.has("starts"); }, 300)) << "lp was never started";
-    EXPECT_FALSE(dir.has("received"));
-    EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
+// The run is interrupted by the signal while three printed reports wait for the end of
+// the run: the job is dropped, lp is never started, and the run ends by that signal.
+void InterruptedPrinting::interruptThreeReports(int signal) {
+  SCOPED_TRACE("signal " + std::to_string(signal));
+  ChildOptions options = spooling();
+  options.environment.emplace_back("TMPDIR", temporary.path());
+  Conversation program(options);
+  ASSERT_TRUE(program.send(kThreePrinted));
+  for (int report = 0; report < 3; ++report) {
+    ASSERT_TRUE(program.waitForOutput(sj(span_text::kClosingPrompt), 5000));
   }
+  // Three reports are printed and the run waits: the job is gathered, not spooled,
+  // and its file has no name that could be left behind.
+  EXPECT_FALSE(dir.has("starts"));
+  EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
+  program.signal(signal);
+  ChildResult end = program.finish(5000);
+  EXPECT_FALSE(end.timedOut);
+  EXPECT_EQ(end.status, 128 + signal) << "ended by the same signal";
+  EXPECT_EQ(end.errorOutput, kCancelled);
+  EXPECT_FALSE(waitUntil([&] { return dir.has("starts"); }, 300)) << "lp was never started";
+  EXPECT_FALSE(dir.has("received"));
+  EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
+}
+
+TEST_F(InterruptedPrinting, AnInterruptionDropsTheJobStartsNoLpAndEndsByItsSignal) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) interruptThreeReports(signal);
+}
+
+// The signals whose default action dumps core, on their own: an emulator running the
+// program says so on the standard error output. SIGXCPU: the CPU-time limit, reached as
+// the program prints.
+TEST_F(InterruptedPrinting, ASignalThatDumpsCoreDropsTheJobStartsNoLpAndEndsByIt) {
+  for (int signal : {SIGQUIT, SIGXCPU}) interruptThreeReports(signal);
 }
 
 TEST_F(InterruptedPrinting, AnInterruptionBeforeAnythingIsPrintedStartsNoJob) {

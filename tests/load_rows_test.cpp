@@ -88,6 +88,81 @@ TEST(ComputeLoadRow, DoublePrecisionStoresWhatExtendedPrecisionStores) {
   EXPECT_FALSE(loadRowInDouble(1e10f, 100, 20, row));  // a load beyond a 32-bit integer
 }
 
+// Rows whose span in double precision lies within a few of its last-place units of a
+// point halfway between two floats, on the other side of it from the span in extended
+// precision: stored from the double they would be one unit off. Found once by running
+// the table loads 50 to 800 for 36 million sections, Ix and Zx drawn log-uniformly from
+// 0.1 to 1e5, through the double-precision spans of loadRowInDouble with this machine's
+// exp and log, and keeping those within 1024 units of a halfway point whose float
+// differs from the extended row's. The distance is in units of the double's last place.
+struct NearHalfway {
+  float load, ix, zx;
+  int span;      // 0 to 4
+  int distance;  // from the halfway point, in units of the double's last place
+};
+constexpr NearHalfway kNearHalfway[] = {
+    {90, 0x1.6e7d7ep+9f, 0x1.d0341cp+12f, 1, -2},   {160, 0x1.09db86p+8f, 0x1.5d71fp+1f, 1, -3},
+    {160, 0x1.bb188ap+8f, 0x1.aed324p+13f, 0, -3},  {540, 0x1.06536ap-3f, 0x1.40a82ep+1f, 0, -3},
+    {770, 0x1.57a71ap+15f, 0x1.130dc6p+8f, 3, -3},  {290, 0x1.92962p+14f, 0x1.c97a3cp+1f, 3, 3},
+    {580, 0x1.2df098p+12f, 0x1.5bab4ep+2f, 1, 3},   {610, 0x1.571648p+8f, 0x1.bff8a8p+10f, 3, 3},
+    {510, 0x1.47d90ep+15f, 0x1.7016e2p+13f, 0, -1}, {550, 0x1.a05322p+15f, 0x1.369bb2p+2f, 3, -1},
+    {190, 0x1.3d122ep+6f, 0x1.f682dp+9f, 1, 0},     {180, 0x1.d181a4p+8f, 0x1.2c26dep+7f, 3, 1},
+};
+
+TEST(ComputeLoadRow, NearAHalfwayPointTheDoublePathStandsAsideOrAgrees) {
+  FakeHost fake;
+  fake.start();
+  for (const NearHalfway& c : kNearHalfway) {
+    SCOPED_TRACE(::testing::Message()
+                 << std::hexfloat << "load " << c.load << " Ix " << c.ix << " Zx " << c.zx
+                 << ", span " << c.span + 1 << ", " << c.distance << " units from halfway");
+    const LoadRow extended = loadRowInExtended(c.load, c.ix, c.zx);
+    LoadRow fast;
+    if (loadRowInDouble(c.load, c.ix, c.zx, fast)) {
+      for (int k = 0; k < 5; ++k) {
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(fast.spans[k]),
+                  std::bit_cast<std::uint32_t>(extended.spans[k]))
+            << "span " << k + 1;
+      }
+    }
+    const LoadRow row = computeLoadRow(c.load, c.ix, c.zx);
+    for (int k = 0; k < 5; ++k) EXPECT_EQ(row.spans[k], extended.spans[k]) << "span " << k + 1;
+  }
+}
+
+// On any basis the operands are single-precision values, as today's constants are: the
+// faster way must still store what the extended one stores.
+TEST(ComputeLoadRow, DoublePrecisionStoresWhatExtendedPrecisionStoresOnAnyBasis) {
+  std::mt19937 random(2023);
+  std::uniform_int_distribution<std::int32_t> limits(50, 1000);
+  std::uniform_real_distribution<float> stresses(50.0f, 5000.0f);
+  std::uniform_real_distribution<float> moduli(1e5f, 5e6f);
+  std::uniform_real_distribution<float> section(0.01f, 1e5f);
+  std::size_t taken = 0;
+  for (int i = 0; i < 200000; ++i) {
+    DesignBasis basis;
+    basis.deflection = limits(random);
+    basis.cantileverDeflection = limits(random);
+    basis.allowableStress = stresses(random);
+    basis.modulus = moduli(random);
+    basis.units = i % 2 == 0 ? Units::Kgf : Units::Si;
+    const RowBasis operands = rowBasis(basis);
+    const float load = static_cast<float>(50 + 10 * (i % 76));
+    const float ix = section(random);
+    const float zx = section(random);
+    LoadRow fast;
+    if (!loadRowInDouble(load, ix, zx, fast, operands)) continue;
+    ++taken;
+    const LoadRow extended = loadRowInExtended(load, ix, zx, operands);
+    for (int k = 0; k < 5; ++k) {
+      ASSERT_EQ(std::bit_cast<std::uint32_t>(fast.spans[k]),
+                std::bit_cast<std::uint32_t>(extended.spans[k]))
+          << std::hexfloat << "load " << load << " Ix " << ix << " Zx " << zx << " span " << k;
+    }
+  }
+  EXPECT_GT(taken, 199000u);  // nearly every row takes the faster way
+}
+
 TEST(ComputeLoadRow, AZeroSectionModulusZeroesOnlyTheStressSpans) {
   for (float zx : {0.0f, -0.0f}) {
     LoadRow row = computeLoadRow(50.0f, 100.0f, zx);

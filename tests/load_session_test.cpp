@@ -131,6 +131,9 @@ TEST(LoadSession, TheNameStandsInAThirtyColumnFieldAfterTenBlanks) {
       // Ten full-width characters, two of them with 0x5C as their second byte.
       {"ソフト表面折板ハゼ式", sj("ソフト表面折板ハゼ式")},
       {"", blanks(20)},
+      // The eleventh あ would take bytes 20 and 21: the field ends on a whole character,
+      // and so does the record, its last byte a blank instead of a lone first byte.
+      {"aあああああああああああ", sj("aあああああああああ") + " "},
   };
   for (const Case& c : cases) {
     ASSERT_EQ(c.shown.size(), 20u);

@@ -1,5 +1,5 @@
 // The pause's command at a real terminal, under tmux: the keyboard's Ctrl-C is the
-// command's, and a command typed in UTF-8 is run in UTF-8.
+// command's, and a command is run as typed, in the terminal's character set.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/requirements.h"
 #include "tests/temp_dir.h"
 #include "tests/tmux_pane.h"
 
@@ -23,13 +24,16 @@ const std::string kClosingPrompt = " 番号( 1･･･3 )を選んで下さい�
 class PauseAtATerminal : public ::testing::Test {
  protected:
   void SetUp() override {
+    TerminalLocale terminal = locale();
+    const std::string tool = missingTool(terminal);
+    REQUIRE_OR_SKIP(tool.empty(), tool + " is not installed");
     // The shell of the pane keeps its own life through a Ctrl-C (a trap, which the
     // program does not inherit) so that it can write the program's status.
-    pane = std::make_unique<TmuxPane>("cd '" + files.path() + "'; trap : INT QUIT; " +
-                                      "printf 'ready\\n'; read go; LC_ALL=C.UTF-8 '" +
-                                      ROOFSPAN_BINARY +
-                                      "'; echo \"exit $?\" > status; stty -a > settings");
-    if (!pane->started()) GTEST_SKIP() << "tmux is not installed";  // .ci/run installs it
+    pane = std::make_unique<TmuxPane>(
+        "cd '" + files.path() + "'; trap : INT QUIT; printf 'ready\\n'; read go; " +
+        startedAt(terminal, std::string("'") + ROOFSPAN_BINARY + "'") +
+        "; echo \"exit $?\" > status; stty -a > settings");
+    REQUIRE_OR_SKIP(pane->started(), "tmux is not installed");
     ASSERT_TRUE(pane->waitForText("ready"));
     pane->type("");
   }
@@ -43,6 +47,8 @@ class PauseAtATerminal : public ::testing::Test {
                               {" 断面係数 Zx(cm3/m): ", "40"},
                               {kPause, command}}));
   }
+  // The terminal the program runs at.
+  virtual TerminalLocale locale() const { return {"", "LC_ALL=C.UTF-8", ""}; }
   TempDir files;
   std::unique_ptr<TmuxPane> pane;
 };
@@ -92,6 +98,46 @@ TEST_F(PauseAtATerminal, InvalidUtf8TypedAsANameBecomesOneQuestionMarkABadByte) 
   EXPECT_TRUE(exitedWith(files, 0));
 }
 
+// A command line longer than the console's 128 bytes, typed at terminals of locales that
+// are not installed here: it is run whole, as typed, in the terminal's character set.
+struct LongCommand {
+  TerminalLocale terminal;
+  std::string written;  // what its echo writes: seventy あ as the terminal types them
+};
+
+void PrintTo(const LongCommand& command, std::ostream* out) { PrintTo(command.terminal, out); }
+
+std::string seventy(const std::string& character) {
+  std::string text;
+  for (int i = 0; i < 70; ++i) text += character;
+  return text;
+}
+
+class LongCommandAtATerminal : public PauseAtATerminal,
+                               public ::testing::WithParamInterface<LongCommand> {
+ protected:
+  TerminalLocale locale() const override { return GetParam().terminal; }
+};
+
+TEST_P(LongCommandAtATerminal, RunsWholeAsTyped) {
+  pauseWith("echo " + seventy("あ") + " > long.txt");
+  ASSERT_TRUE(pane->waitForText(kClosingPrompt));
+  EXPECT_EQ(files.read("long.txt"), GetParam().written + "\n");
+  ASSERT_TRUE(pane->answer({{kClosingPrompt, "3"}, {kMenuPrompt, "3"}}));
+  EXPECT_TRUE(exitedWith(files, 0));
+}
+
+const LongCommand kLongCommands[] = {
+    {{"LangNamesUtf8", "-u LC_ALL -u LC_CTYPE LANG=ja_JP.UTF-8", ""}, seventy("あ")},
+    {{"LangIsC", "-u LC_ALL -u LC_CTYPE LANG=C", ""}, seventy("あ")},
+    {{"EucJp", "LC_ALL=ja_JP.eucJP", "eucJP"}, seventy("\xA4\xA2")},  // あ in EUC-JP
+};
+
+INSTANTIATE_TEST_SUITE_P(Locales, LongCommandAtATerminal, ::testing::ValuesIn(kLongCommands),
+                         [](const ::testing::TestParamInfo<LongCommand>& info) {
+                           return info.param.terminal.name;
+                         });
+
 // A terminal that hangs up while SIGHUP is ignored (nohup): reads find the end of the
 // input, which the menu takes as one more invalid choice, but the menu it then draws
 // cannot be written, and that ends the run instead of redrawing the menu for ever.
@@ -99,7 +145,7 @@ TEST(HungUpTerminal, TheFirstWriteThatFailsEndsTheRunWithItsReport) {
   TempDir files;
   TmuxPane pane("cd '" + files.path() + "'; trap '' HUP; printf 'ready\\n'; read go; '" +
                 ROOFSPAN_BINARY + "' 2> errors; echo \"exit $?\" > status");
-  if (!pane.started()) GTEST_SKIP() << "tmux is not installed";  // .ci/run installs it
+  REQUIRE_OR_SKIP(pane.started(), "tmux is not installed");
   ASSERT_TRUE(pane.waitForText("ready"));
   pane.type("");
   ASSERT_TRUE(pane.waitForText(kMenuPrompt));

@@ -9,10 +9,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/child_process.h"
 #include "tests/fake_host.h"
+#include "tests/printed_reports.h"
+#include "tests/session.h"
 #include "tests/temp_dir.h"
 
 namespace roofspan {
@@ -36,14 +40,11 @@ class PendingFileTest : public ::testing::Test {
   PendingFile file{dir.file("out.pdf"), errors};
 };
 
-TEST_F(PendingFileTest, TheFileHasItsNameOnlyOnceFinished) {
+TEST_F(PendingFileTest, TheFileHasNoNameUntilFinished) {
   EXPECT_TRUE(namesIn(dir).empty()) << "nothing before the first byte";
   EXPECT_EQ(put("first ").failure, WriteFailure::None);
   EXPECT_EQ(put("second").written, 6u);
-  std::vector<std::string> during = namesIn(dir);
-  ASSERT_EQ(during.size(), 1u);
-  EXPECT_EQ(during[0].rfind(".out.pdf.", 0), 0u) << during[0];
-  EXPECT_FALSE(dir.has("out.pdf"));
+  EXPECT_TRUE(namesIn(dir).empty()) << "nothing under any name while it is written";
   EXPECT_EQ(file.finish(0), 0);
   EXPECT_EQ(namesIn(dir), std::vector<std::string>{"out.pdf"});
   EXPECT_EQ(dir.read("out.pdf"), "first second");
@@ -136,6 +137,66 @@ const WriterCase kWriterCases[] = {
     {"a directory that is not there", [](const TempDir& dir) { return dir.file("no/out.pdf"); },
      false, "No such file or directory",
      [](const TempDir& dir) { EXPECT_TRUE(namesIn(dir).empty()); }},
+    {"a link to a link in another directory",
+     [](const TempDir& dir) {
+       fs::create_directory(dir.file("sub"));
+       older(dir, "sub/real.pdf");
+       fs::create_symlink("real.pdf", dir.file("sub/inner.pdf"));
+       fs::create_symlink("sub/inner.pdf", dir.file("outer.pdf"));
+       return dir.file("outer.pdf");
+     },
+     false, "",
+     [](const TempDir& dir) {
+       EXPECT_EQ(fs::read_symlink(dir.file("outer.pdf")), "sub/inner.pdf");
+       EXPECT_EQ(fs::read_symlink(dir.file("sub/inner.pdf")), "real.pdf");
+       EXPECT_EQ(dir.read("sub/real.pdf"), kDocument);
+       EXPECT_EQ(namesIn(dir).size(), 2u);
+     }},
+    {"a link to nothing",
+     [](const TempDir& dir) {
+       fs::create_symlink("gone.pdf", dir.file("link.pdf"));
+       return dir.file("link.pdf");
+     },
+     false, "Symbolic link to a file that does not exist",
+     [](const TempDir& dir) {
+       EXPECT_EQ(namesIn(dir), std::vector<std::string>{"link.pdf"});
+       EXPECT_TRUE(fs::is_symlink(dir.file("link.pdf"))) << "the link stays a link";
+     }},
+    {"a link to a directory",
+     [](const TempDir& dir) {
+       fs::create_directory(dir.file("sub"));
+       fs::create_symlink("sub", dir.file("link.pdf"));
+       return dir.file("link.pdf");
+     },
+     false, "Is a directory",
+     [](const TempDir& dir) { EXPECT_TRUE(fs::is_empty(dir.file("sub"))); }},
+    {"a name ending in a slash", [](const TempDir& dir) { return dir.file("out.pdf/"); }, false,
+     "Is a directory", [](const TempDir& dir) { EXPECT_TRUE(namesIn(dir).empty()); }},
+    // Nothing may need a longer name than the file's own.
+    {"a name as long as the system allows",
+     [](const TempDir& dir) { return dir.file(std::string(255, 'n')); }, false, "",
+     [](const TempDir& dir) { EXPECT_EQ(dir.read(std::string(255, 'n')), kDocument); }},
+    {"a file of such a name already there",
+     [](const TempDir& dir) {
+       older(dir, std::string(255, 'n').c_str());
+       return dir.file(std::string(255, 'n'));
+     },
+     false, "",
+     [](const TempDir& dir) {
+       EXPECT_EQ(namesIn(dir).size(), 1u);
+       EXPECT_EQ(dir.read(std::string(255, 'n')), kDocument);
+     }},
+    {"a file with a second hard link",
+     [](const TempDir& dir) {
+       older(dir, "out.pdf");
+       fs::create_hard_link(dir.file("out.pdf"), dir.file("second.pdf"));
+       return dir.file("out.pdf");
+     },
+     false, "",
+     [](const TempDir& dir) {
+       EXPECT_EQ(dir.read("out.pdf"), kDocument);
+       EXPECT_EQ(dir.read("second.pdf"), "older") << "the replacement splits the two";
+     }},
     {"a cancelled file over an older one",
      [](const TempDir& dir) {
        older(dir, "out.pdf");
@@ -148,7 +209,7 @@ const WriterCase kWriterCases[] = {
      }},
 };
 
-TEST(PendingFileCases, EachLeavesTheFileSystemAsItShould) {
+void runWriterCases() {
   for (const WriterCase& c : kWriterCases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
@@ -166,6 +227,38 @@ TEST(PendingFileCases, EachLeavesTheFileSystemAsItShould) {
     EXPECT_EQ(errors.bytes, told);
     c.check(dir);
   }
+}
+
+TEST(PendingFileCases, EachLeavesTheFileSystemAsItShould) { runWriterCases(); }
+
+// The same where the file system has no files without a name: the file is written
+// under a short hidden name, which must be gone whatever the end.
+TEST(PendingFileCases, EachLeavesTheSameWithoutNamelessFiles) {
+  EXPECT_EXIT(
+      {
+        if (!refuseNamelessFiles()) std::_Exit(3);
+        runWriterCases();
+        std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(PendingFileCases, TheNameWhileWrittenIsShortAndHiddenWithoutNamelessFiles) {
+  TempDir dir;
+  std::string name = dir.file(std::string(255, 'n'));
+  EXPECT_EXIT(
+      {
+        if (!refuseNamelessFiles()) std::_Exit(3);
+        PendingFile file(name);
+        file.write(kDocument, sizeof kDocument - 1);
+        std::vector<std::string> during = namesIn(dir);
+        bool shortName =
+            during.size() == 1 && during[0].size() == 11 && during[0].starts_with(".rs");
+        std::_Exit(shortName && file.finish(0) == 0 ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(namesIn(dir), std::vector<std::string>{std::string(255, 'n')});
+  EXPECT_EQ(dir.read(std::string(255, 'n')), kDocument);
 }
 
 // A directory the writer may not write in. The superuser may write anywhere, so the
@@ -187,6 +280,80 @@ TEST(PendingFileCases, AReadOnlyDirectoryIsToldAndLeftEmpty) {
       ::testing::ExitedWithCode(0), "");
   fs::permissions(dir.path(), fs::perms(0755));
   EXPECT_TRUE(namesIn(dir).empty());
+}
+
+// One call the preloaded library noted: "sync" or "name", the file it concerned (device
+// and inode) and, for a name, the name given.
+struct FileCall {
+  std::string kind;
+  std::string file;
+  std::string path;
+};
+
+std::vector<FileCall> fileCalls(const std::string& notes) {
+  std::vector<FileCall> calls;
+  std::istringstream lines(notes);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    FileCall call;
+    std::string device, inode;
+    words >> call.kind >> device >> inode;
+    call.file = device + " " + inode;
+    std::getline(words >> std::ws, call.path);
+    calls.push_back(call);
+  }
+  return calls;
+}
+
+// The writer in the program, seen from outside through a library preloaded into it:
+// the file's contents are on the disk before the call that gives it its name, so that
+// after a crash the name holds the whole new file or whatever it held before. Whichever
+// call that is (rename, or link, relative to a directory or not), it names the file
+// that was synced: the library tells files by their inode.
+TEST(PendingFileOfTheProgram, TheFileIsSyncedBeforeTheCallThatGivesItItsName) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;  // the file's path follows them
+    std::string input;
+  } cases[] = {
+      {"a table command's -o", {"span", "--ix", "200", "--zx", "40", "--format", "csv", "-o"}, ""},
+      {"--print-to", {"--print-to"}, kTwoReports},
+  };
+  const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+  for (const Case& c : cases) {
+    for (bool older : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (older ? ", over an older file" : ", a new file"));
+      TempDir dir;
+      const std::string name = "table.out";
+      if (older) std::ofstream(dir.file(name)) << "older";
+      ChildOptions options;
+      options.argv = {ROOFSPAN_BINARY};
+      options.argv.insert(options.argv.end(), c.arguments.begin(), c.arguments.end());
+      options.argv.push_back(dir.file(name));
+      options.input = c.input;
+      options.printer = false;
+      options.environment = {
+          {"LD_PRELOAD", ROOFSPAN_FILE_CALLS_LIBRARY},
+          {"ROOFSPAN_FILE_CALLS", dir.file("calls")},
+          // The sanitizers' runtime wants to be the first library; here it comes second.
+          {"ASAN_OPTIONS", std::string(sanitizerOptions != nullptr ? sanitizerOptions : "") +
+                               ":verify_asan_link_order=0"}};
+      ChildResult run = runProgram(options);
+      ASSERT_EQ(run.status, 0) << run.errorOutput;
+      const std::vector<FileCall> calls = fileCalls(dir.read("calls"));
+      auto namedLast = std::find_if(calls.rbegin(), calls.rend(), [&](const FileCall& call) {
+        return call.kind == "name" && fs::path(call.path).filename() == name;
+      });
+      ASSERT_NE(namedLast, calls.rend()) << "no rename or link gave the file its name:\n"
+                                         << dir.read("calls");
+      auto synced = std::find_if(namedLast, calls.rend(), [&](const FileCall& call) {
+        return call.kind == "sync" && call.file == namedLast->file;
+      });
+      EXPECT_NE(synced, calls.rend()) << "the file was not synced before it got its name:\n"
+                                      << dir.read("calls");
+      EXPECT_NE(dir.read(name), "older");
+    }
+  }
 }
 
 }  // namespace

@@ -35,6 +35,12 @@ std::string ctrlZLineEndingTheBuffer(const std::string& prefix) {
   return prefix + std::string(132 - prefix.size() - 5, ' ') + CRLF + CTRL_Z + CRLF;
 }
 
+// The prefix and a line of blanks filling the first buffer, then a Ctrl-Z line that
+// starts the second one and ends the input.
+std::string ctrlZLineStartingTheSecondBuffer(const std::string& prefix) {
+  return prefix + std::string(132 - prefix.size() - 2, ' ') + CRLF + CTRL_Z + CRLF;
+}
+
 const std::vector<Script>& scripts() {
   static const std::vector<Script> all = {
       {"screen table and a recalculation, CR LF",
@@ -53,6 +59,16 @@ const std::vector<Script>& scripts() {
        ctrlZLineEndingTheBuffer("1\r\n2\r\nABC\r\n1.2\r\n200\r\n40\r\n\r\n3\r\n") + "3\r\n"},
       {"a Ctrl-Z line ending the first buffer at the thickness",
        ctrlZLineEndingTheBuffer("1\r\n2\r\n") + "1.2\r\n200\r\n40\r\n\r\n3\r\n3\r\n"},
+      // A Ctrl-Z line that is a buffer's first line and the end of the input: end of
+      // input at once, though the pipe cannot know that nothing follows until it ends.
+      {"a Ctrl-Z line alone, first in the first buffer", CTRL_Z + CRLF},
+      {"a Ctrl-Z line first in the second buffer at the menu",
+       ctrlZLineStartingTheSecondBuffer("1\r\n2\r\nABC\r\n1.2\r\n200\r\n40\r\n\r\n3\r\n")},
+      {"a Ctrl-Z line first in the second buffer at the thickness",
+       ctrlZLineStartingTheSecondBuffer("1\r\n2\r\n")},
+      // The NUL closing the input is held back, so the Ctrl-Z line before it ends the read.
+      {"a Ctrl-Z line and a NUL closing the file",
+       "1\n2\nABC\n1.2\n200\n40\n\n3\n" + CTRL_Z + CRLF + NUL},
       {"a Ctrl-Z line inside the first buffer",
        "1\r\n2\r\nABC\r\n1.2\r\n200\r\n40\r\n\r\n3\r\n" + CTRL_Z + CRLF + "3\r\n3\r\n"},
       {"a last line without its line end", "1\n2\nABC\n1.2\n200\n40\n\n3\n3"},

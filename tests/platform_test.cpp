@@ -9,8 +9,6 @@
 #include "platform/host.h"
 #include "platform/path_search.h"
 #include "platform/print_spooler.h"
-#include "platform/terminal_display.h"
-#include "platform/text_codec.h"
 #include "tests/expected_bytes.h"
 #include "tests/fake_host.h"
 #include "tests/temp_dir.h"
@@ -22,124 +20,6 @@ namespace roofspan {
 namespace {
 
 using namespace testing;
-
-const std::string kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
-// What a terminal receives for the pieces the program writes.
-std::string shown(const std::vector<std::string>& pieces, bool utf8, bool flush = false) {
-  RecordingOutput screen;
-  TerminalDisplay display(screen, utf8);
-  for (const std::string& piece : pieces) {
-    WriteResult result = display.write(piece.data(), piece.size());
-    EXPECT_EQ(result.written, piece.size()) << "a piece held back still counts as written";
-  }
-  if (flush) display.flush();
-  std::string bytes = screen.bytes;
-  screen.bytes.clear();  // the display's destructor may show more; only the above counts
-  return bytes;
-}
-
-TEST(TerminalDisplay, ClearScreenHomesTheCursorAndFormFeedsAreDropped) {
-  struct Case {
-    const char* name;
-    std::vector<std::string> pieces;
-    std::string expected;
-  } cases[] = {
-      {"clear screen", {ESC + "[2J"}, ESC + "[2J" + ESC + "[H"},
-      {"after a pending line", {CRLF + ESC + "[2J" + CRLF}, CRLF + ESC + "[2J" + ESC + "[H" + CRLF},
-      {"cut after ESC", {"A" + ESC, "[2J", "B"}, "A" + ESC + "[2J" + ESC + "[H" + "B"},
-      {"cut into single bytes", {ESC, "[", "2", "J"}, ESC + "[2J" + ESC + "[H"},
-      {"new page keeps BS SP CR", {CRLF + FF + BS + " " + CR + "X"}, CRLF + BS + " " + CR + "X"},
-      {"form feed alone", {FF}, ""},
-      {"another sequence passes", {ESC + "[1mA"}, ESC + "[1mA"},
-      {"ESC before a clear screen", {ESC + ESC + "[2J"}, ESC + ESC + "[2J" + ESC + "[H"},
-      {"broken clear screen", {ESC + "[2", FF + "K"}, ESC + "[2K"},
-  };
-  for (const Case& c : cases) {
-    for (bool utf8 : {false, true}) {
-      EXPECT_EQ(visible(shown(c.pieces, utf8)), visible(c.expected)) << c.name << " utf8=" << utf8;
-    }
-  }
-}
-
-TEST(TerminalDisplay, ShiftJisBecomesUtf8InAUtf8Terminal) {
-  const std::string roof = "\x89\xAE\x8D\xAA";  // 屋根 in code page 932
-  struct Case {
-    const char* name;
-    std::vector<std::string> pieces;
-    std::string expected;
-  } cases[] = {
-      {"full-width text", {roof}, "屋根"},
-      {"a character cut between pieces",
-       {roof.substr(0, 1), roof.substr(1, 2), roof.substr(3)},
-       "屋根"},
-      {"half-width middle dots", {"1 \xA5\xA5\xA5 3"}, "1 ･･･ 3"},
-      {"0x5C as second byte and alone", {"\x95\x5C\x5C"}, "表\\"},
-      {"full-width minus", {"\x81\x7C"}, "\xEF\xBC\x8D"},  // U+FF0D
-      {"ASCII and control bytes", {" A\r\n\b"}, " A\r\n\b"},
-      {"an unassigned double-byte code", {"\x85\x40\x41"}, kReplacement + "A"},
-      {"a byte that starts nothing", {"\x80\x41\xFD"}, kReplacement + "A" + kReplacement},
-      {"a first byte before a blank", {"\x81 "}, kReplacement + " "},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(shown(c.pieces, true), c.expected) << c.name;
-  }
-  // A first byte at the very end waits; flushed alone it has no meaning.
-  EXPECT_EQ(shown({"A\x89"}, true), "A");
-  EXPECT_EQ(shown({"A\x89"}, true, true), "A" + kReplacement);
-}
-
-TEST(TerminalDisplay, OtherTerminalsGetTheShiftJisBytesUnchanged) {
-  const std::string bytes = "\x89\xAE\x8D\xAA \xA5\x85\x40\x81";
-  EXPECT_EQ(shown({bytes.substr(0, 3), bytes.substr(3)}, false), bytes);
-}
-
-TEST(TerminalDisplay, AFailingTerminalFailsTheWrite) {
-  RecordingOutput screen;
-  screen.room = 2;
-  screen.failure = WriteFailure::AccessDenied;
-  TerminalDisplay display(screen, true);
-  WriteResult result = display.write("ABCD", 4);
-  EXPECT_LT(result.written, 4u);
-  EXPECT_EQ(result.failure, WriteFailure::AccessDenied);
-}
-
-TEST(TerminalInput, TypedLinesBecomeConsoleLines) {
-  struct Case {
-    const char* name;
-    std::string typed;
-    bool utf8;
-    std::string expected;
-  } cases[] = {
-      {"ASCII", "1.2\n", true, "1.2\r\n"},
-      {"empty line", "\n", true, "\r\n"},
-      {"Japanese name", "波形折板A\n", true, "\x94\x67\x8C\x60\x90\xDC\x94\xC2\x41\r\n"},
-      {"half-width katakana", "ｱ･\n", true, "\xB1\xA5\r\n"},
-      {"no code page 932 form", "\xF0\x9F\x98\x80x\n", true, "?x\r\n"},
-      {"Shift-JIS terminal", "\x94\x67\x8C\x60\n", false, "\x94\x67\x8C\x60\r\n"},
-      {"cut without its line end", "abc", true, "abc"},
-      // One "?" for each byte that is no part of a well-formed character, and every
-      // character after it kept: a stray lead, a lone trail, an ended sequence.
-      {"invalid UTF-8", "\x41\xE9\x42\xFF\x80\x43\xC3\x28\x44\n", true, "A?B??C?(D\r\n"},
-      {"overlong and surrogate forms", "\xC0\xAF\xED\xA0\x80z\n", true, "?????z\r\n"},
-      {"a character cut at the end", "x\xE3\x81\n", true, "x??\r\n"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(visible(consoleLineOf(c.typed, c.utf8)), visible(c.expected)) << c.name;
-  }
-}
-
-TEST(TerminalInput, ACommandLineKeepsWholeCharactersWithinItsRoom) {
-  const std::string typed = "echo あいう";  // 5 bytes, then three of 3 bytes each
-  EXPECT_EQ(utf8Prefix(typed, 100), typed.size());
-  EXPECT_EQ(utf8Prefix(typed, 13), 11u) << "the last character would be cut";
-  EXPECT_EQ(utf8Prefix(typed, 5), 5u);
-  EXPECT_EQ(utf8Prefix("a\xFF\xFF"
-                       "b",
-                       3),
-            3u)
-      << "a stray byte is a character of its own";
-}
 
 TEST(PathSearch, FindsTheFirstMatchingFileAlongThePath) {
   TempDir first, second;

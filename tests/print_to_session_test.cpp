@@ -83,6 +83,23 @@ TEST_F(PrintTo, ALinkedPathReplacesTheFileItNamesAndADeviceIsWrittenDirectly) {
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/null"));
 }
 
+TEST_F(PrintTo, StandardOutputIsRefusedAsThePagesFile) {
+  for (std::vector<std::string> arguments :
+       {std::vector<std::string>{"--print-to", "-"}, std::vector<std::string>{"--print-to=-"}}) {
+    ChildOptions options;
+    options.argv = {ROOFSPAN_BINARY};
+    options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
+    options.input = kTwoReports;
+    options.printer = false;
+    ChildResult result = runProgram(options);
+    EXPECT_EQ(result.status, 2) << arguments[0];
+    EXPECT_EQ(result.output, "") << "not even the menu";
+    EXPECT_EQ(result.errorOutput,
+              "roofspan: --print-to -: the PDF cannot share standard output with the screen; "
+              "name a file\nTry 'roofspan --help' for more information.\n");
+  }
+}
+
 TEST_F(PrintTo, TheFileAppearsOnlyAtTheEndAndReplacesTheOldOneThen) {
   std::ofstream(pdf) << "old";
   // After the printed report a screen table pauses; its command line looks at the
@@ -94,7 +111,7 @@ TEST_F(PrintTo, TheFileAppearsOnlyAtTheEndAndReplacesTheOldOneThen) {
   ChildResult result = run(input, pdf, {{"COMSPEC", "/nonexistent"}});
   ASSERT_EQ(result.status, 0) << result.errorOutput;
   EXPECT_EQ(dir.read("seen"), "old");
-  EXPECT_NE(dir.read("listing").find(".reports.pdf."), std::string::npos) << dir.read("listing");
+  EXPECT_EQ(dir.read("listing"), ".\n..\nreports.pdf\n") << "the new file has no name yet";
   EXPECT_EQ(pdfPageCount(pdf), 2);
   EXPECT_EQ(files(), std::vector<std::string>{"reports.pdf"});
 }
@@ -136,7 +153,7 @@ TEST_F(PrintTo, AnInterruptionLeavesNoFileAndNoTemporaryOne) {
   Conversation program(options);
   ASSERT_TRUE(program.send(kPrintedSpanReport));
   ASSERT_TRUE(program.waitForOutput(sj("番号( 1･･･3 )"), 5000)) << "the report is printed";
-  EXPECT_EQ(files().size(), 2u) << "the old file and the temporary one";
+  EXPECT_EQ(files(), std::vector<std::string>{"reports.pdf"}) << "the new file has no name";
   program.signal(SIGTERM);
   ChildResult end = program.finish(5000);
   EXPECT_EQ(end.status, 128 + SIGTERM);
@@ -174,7 +191,10 @@ TEST_F(PrintTo, AFileLeftIncompleteIsRemovedAndToldAndTheStatusIsOne) {
   options.printer = false;
   ChildResult result = runChild(options);
   EXPECT_EQ(result.status, 1);
-  EXPECT_EQ(result.errorOutput, "PRN: the file " + pdf + " is not written: File too large" + CRLF);
+  // As any printer write that finds no room: the cause, then the report.
+  EXPECT_EQ(result.errorOutput,
+            "PRN: the file " + pdf + " is not written: File too large" + CRLF +
+                report("run-time error F6422: WRITE(PRN)", "- no space left on device"));
   EXPECT_TRUE(files().empty());
 }
 

@@ -7,6 +7,8 @@
 #include "platform/path_search.h"
 #include "tests/expected_bytes.h"
 #include "tests/pdf_check.h"
+#include "tests/requirements.h"
+#include "tests/root_setup.h"
 #include "tests/session.h"
 #include "tests/temp_dir.h"
 
@@ -134,6 +136,49 @@ TEST_F(PrintingSession, AJobFileThatCannotBeMadeOrWrittenEndsTheRunAndStartsNoLp
     EXPECT_EQ(run.status, 1) << c.name;
     EXPECT_EQ(run.errorOutput, c.errorOutput) << c.name;
     EXPECT_FALSE(dir.has("starts")) << c.name << ": a job not kept whole is not handed over";
+  }
+}
+
+// A disk with no room for the printed pages, whether it fills as they are written (here
+// at the end, where one report's pages are written) or cannot take even a new file: the
+// cause, then the report of a printer write that finds no room, as anywhere else.
+TEST_F(PrintingSession, ADiskWithNoRoomIsToldAsNoSpaceLeftAfterItsCause) {
+  REQUIRE_OR_SKIP(runningAsRoot(), "needs root");
+  fakeLp(copyToJob());
+  MountedTmpfs full("64k", 100), noInodes("1m", 1);  // the root directory takes the one
+  ASSERT_TRUE(full.mounted() && noInodes.mounted());
+  ASSERT_TRUE(full.fill("filler"));
+  const std::string noSpace =
+      report("run-time error F6422: WRITE(PRN)", "- no space left on device");
+  struct Case {
+    const char* name;
+    std::string temporaryDirectory;
+    std::string printTo;  // empty: through lp
+    std::string cause;
+  } cases[] = {
+      {"the job's file fills", full.path(), "",
+       "PRN: cannot write the print job's temporary file: No space left on device"},
+      {"the job's file cannot be made", noInodes.path(), "",
+       "PRN: cannot make the print job's temporary file: No space left on device"},
+      {"the file printed to fills", dir.path(), full.path() + "/report.pdf",
+       "PRN: the file " + full.path() + "/report.pdf is not written: No space left on device"},
+      {"the file printed to cannot be made", dir.path(), noInodes.path() + "/report.pdf",
+       "PRN: cannot create the file " + noInodes.path() + "/report.pdf: No space left on device"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChildOptions options;
+    if (!c.printTo.empty()) options.argv = {ROOFSPAN_BINARY, "--print-to", c.printTo};
+    options.input = "1\n" + printedReport("200") + "3\n3\n";
+    options.printer = false;
+    options.environment = {{"PATH", bin.path() + ":" + searchPath()},
+                           {"TMPDIR", c.temporaryDirectory}};
+    options.unsetEnvironment = {"COMSPEC"};
+    ChildResult run = runProgram(options);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.errorOutput, c.cause + CRLF + noSpace);
+    EXPECT_FALSE(dir.has("starts")) << "no job is handed over";
+    EXPECT_FALSE(std::filesystem::exists(full.path() + "/report.pdf"));
   }
 }
 

@@ -58,7 +58,9 @@ TEST(CreditTexts, FillTheirFramesExactly) {
   for (const Case& c : cases) {
     std::string bytes = sj(c.text);
     EXPECT_EQ(bytes.size(), c.columns) << c.text;
-    if (c.framed) EXPECT_TRUE(bytes.front() == '*' && bytes.back() == '*') << c.text;
+    if (c.framed) {
+      EXPECT_TRUE(bytes.front() == '*' && bytes.back() == '*') << c.text;
+    }
   }
 }
 

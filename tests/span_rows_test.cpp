@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cfloat>
@@ -100,6 +101,131 @@ TEST_F(ComputeSpanRow, TheDigitsOfTheExtendedFormatOnEveryMachine) {
   ASSERT_GT(rows.size(), 10u);
   EXPECT_EQ(rows[10].span, 2.0f);
   EXPECT_EQ(loadsOf(rows[10]), expected);
+}
+
+// The row worked out from the section with exact binary fractions, rounding where the
+// extended format and the single-precision stores round: every value is n * 2^e, n an
+// unsigned 128-bit integer, and every rounding is to nearest, ties to even. Positive
+// sections only, whose loads stay below 2^31.
+namespace exact {
+
+struct Binary {
+  unsigned __int128 n = 0;
+  int e = 0;
+};
+
+int bitLength(unsigned __int128 n) {
+  int bits = 0;
+  for (; n != 0; n >>= 1) ++bits;
+  return bits;
+}
+
+Binary ofFloat(float x) {
+  int e = 0;
+  const float m = std::frexp(x, &e);
+  return {static_cast<unsigned __int128>(std::ldexp(m, 24)), e - 24};
+}
+
+Binary times(Binary x, Binary y) { return {x.n * y.n, x.e + y.e}; }
+Binary times(Binary x, std::uint64_t k) { return {x.n * k, x.e}; }
+
+Binary rounded(Binary x, int bits) {
+  const int excess = bitLength(x.n) - bits;
+  if (excess <= 0) return x;
+  unsigned __int128 kept = x.n >> excess;
+  const unsigned __int128 rest = x.n - (kept << excess);
+  const unsigned __int128 half = static_cast<unsigned __int128>(1) << (excess - 1);
+  if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
+  return {kept, x.e + excess};  // a carry to 2^bits is still exact
+}
+
+// x / y rounded to bits significant bits: the integer quotient is taken with at least
+// two bits more than kept, and a remainder left over as one more bit below them, which
+// can only break a tie.
+Binary quotient(Binary x, Binary y, int bits) {
+  const int shift = bits + 2 + bitLength(y.n) - bitLength(x.n);
+  const unsigned __int128 numerator = shift >= 0 ? x.n << shift : x.n;
+  const unsigned __int128 denominator = shift >= 0 ? y.n : y.n << -shift;
+  const unsigned __int128 q = numerator / denominator;
+  const unsigned __int128 sticky = numerator % denominator != 0 ? 1 : 0;
+  return rounded({2 * q + sticky, x.e - y.e - std::max(shift, 0) - 1}, bits);
+}
+
+std::int32_t truncated(Binary x) {
+  const unsigned __int128 whole = x.e >= 0 ? x.n << x.e : -x.e >= 128 ? 0 : x.n >> -x.e;
+  return static_cast<std::int32_t>(whole);
+}
+
+float toFloat(Binary x) {
+  return std::ldexp(static_cast<float>(static_cast<std::uint64_t>(x.n)), x.e);
+}
+
+constexpr int kExtended = 64;  // significant bits of the extended format
+constexpr int kSingle = 24;
+
+Binary extended(Binary x) { return rounded(x, kExtended); }
+Binary single(Binary x) { return rounded(x, kSingle); }
+
+struct Row {
+  float span;
+  Loads loads;
+};
+
+Row workedRow(float spanCm, float ix, float zx) {
+  const Binary l = ofFloat(spanCm);
+  const Binary l2 = single(times(l, l));
+  const Binary l3 = single(times(times(l, l), l));  // exact in the extended format first
+  const Binary a = times(ofFloat(ix), 2100000);
+  const Binary b = times(a, 384);
+  const Binary f = times(ofFloat(zx), 1400);
+  const Binary loads[5] = {
+      single(quotient(b, times(l3, 15), kExtended)),
+      single(quotient(b, times(l3, 9), kExtended)),
+      single(quotient(times(f, 800), l2, kExtended)),
+      single(extended(times(quotient(a, l3, kExtended), 4))),
+      single(extended(times(quotient(times(f, 2), l2, kExtended), 100))),
+  };
+  Row row{toFloat(single(quotient(l, ofFloat(100.0f), kExtended))), {}};
+  for (int i = 0; i < 5; ++i) row.loads[i] = truncated(loads[i]);
+  return row;
+}
+
+}  // namespace exact
+
+// Large sections, where the single-precision load has units of 2 to 16 and the
+// rounding of each intermediate value decides the last digit. Most of these sections
+// were found as those whose cantilever-stress load changes when ((2 f) / L2) * 100 is
+// taken as (200 f) / L2, the one rounding fewer.
+TEST_F(ComputeSpanRow, RowsOfLargeSectionsAsExactFractionsRoundedLikeTheExtendedFormat) {
+  struct Case {
+    float spanCm, ix, zx;
+  } cases[] = {
+      {100, 200, 1132095.25f},   {200, 200, 1132095.25f},      {100, 5000, 32961.5703125f},
+      {100, 12345, 575847.625f}, {400, 80000, 2216892.5f},     {800, 250000, 4606777},
+      {200, 1e6f, 8268038},      {800, 3e6f, 9135970},         {530, 9461, 10000},
+      {1200, 7e6f, 1e7f},        {1150, 123456.7f, 99999.99f},
+  };
+  for (const Case& c : cases) {
+    const exact::Row expected = exact::workedRow(c.spanCm, c.ix, c.zx);
+    const SpanRow row = computeSpanRow(c.spanCm, c.ix, c.zx);
+    EXPECT_EQ(row.span, expected.span) << c.spanCm << " cm, Ix " << c.ix << ", Zx " << c.zx;
+    EXPECT_EQ(loadsOf(row), expected.loads) << c.spanCm << " cm, Ix " << c.ix << ", Zx " << c.zx;
+  }
+  // The model gives the rows worked out before on their own, the last one the digits
+  // that only the extended format's own rounding gives.
+  const struct {
+    float spanCm, ix, zx;
+    Loads loads;
+  } worked[] = {
+      {110, 365, 1, {14742, 24571, 92, 2303, 23}},
+      {530, 9461, 1, {3416, 5694, 3, 533, 0}},
+      {200, 16777216, 8388610, {112742888, 187904816, 234881088, 17616076, 58720272}},
+  };
+  for (const auto& w : worked) EXPECT_EQ(exact::workedRow(w.spanCm, w.ix, w.zx).loads, w.loads);
+  // At 1.00 m, Zx 1132095.25: the quotient rounded to 64 bits times 100 is a hair below
+  // 31698667 and stores 31698666; (200 f) / L2 would be 31698667 exactly and tie to
+  // 31698668.
+  EXPECT_EQ(exact::workedRow(100, 200, 1132095.25f).loads[4], 31698666);
 }
 
 TEST_F(ComputeSpanRow, SimpleBeamLoadsJustBelowFifty) {

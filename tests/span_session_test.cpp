@@ -123,6 +123,21 @@ TEST(SpanSession, APrintedReportGoesToThePrinterAndTheScreenIsClearedTwice) {
   EXPECT_EQ(run.printer.substr(run.printer.size() - 2), CRLF) << "the last row's line end";
 }
 
+TEST(SpanSession, ANameCutAtItsTwentiethByteEndsOnAWholeCharacter) {
+  // a and ten あ: 21 bytes, the last あ on bytes 20 and 21.
+  const SectionView section = {
+      sj("aあああああああああああ"), " 1.20", " 200.00", "  40.00", 200, 40};
+  ChildResult run = runProgram(typed({"1", "1", section.name, "1.2", "200", "40", "3", "3"}));
+  EXPECT_EQ(run.status, 0);
+  const std::string record =
+      CRLF + blanks(8) + sj(kNameLabel) + sj("aあああああああああ") + " " + CRLF;
+  EXPECT_NE(run.printer.find(record), std::string::npos) << visible(run.printer.substr(0, 600));
+  DeviceBytes printer;
+  spanReport(printer, section);
+  printer.end();
+  EXPECT_EQ(visible(run.printer), visible(printer.bytes));
+}
+
 TEST(SpanSession, PagesOfFortyRowsOnThePrinter) {
   struct Case {
     const char* name;

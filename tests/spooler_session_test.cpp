@@ -8,6 +8,8 @@
 #include "tests/expected_bytes.h"
 #include "tests/pdf_check.h"
 #include "tests/printed_reports.h"
+#include "tests/requirements.h"
+#include "tests/root_setup.h"
 #include "tests/session.h"
 #include "tests/span_expected.h"
 
@@ -21,15 +23,9 @@ using namespace testing;
 class RealSpooler : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!runningAsRoot()) GTEST_SKIP() << "cups-pdf runs only under a scheduler run as root";
+    REQUIRE_OR_SKIP(runningAsRoot(), "cups-pdf runs only under a scheduler run as root");
     scheduler = std::make_unique<CupsScheduler>();
     ASSERT_EQ(scheduler->problem(), "");
-  }
-  static bool runningAsRoot() {
-    ChildOptions options;
-    options.argv = {"/usr/bin/id", "-u"};
-    options.printer = false;
-    return runChild(options).output == "0\n";
   }
   // The program on the two reports, printing through lp along the system's path to the
   // destination the environment names.

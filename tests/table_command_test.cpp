@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include "platform/text_codec.h"
 #include "tables/load_rows.h"
 #include "tables/span_rows.h"
+#include "tests/command_run.h"
 #include "tests/expected_bytes.h"
 #include "tests/session.h"
 #include "tests/temp_dir.h"
@@ -25,23 +27,10 @@ using namespace testing;
 
 ChildResult command(const std::vector<std::string>& arguments,
                     const std::string& locale = "C.UTF-8") {
-  ChildOptions options;
-  options.argv.push_back(ROOFSPAN_BINARY);
-  options.argv.insert(options.argv.end(), arguments.begin(), arguments.end());
-  options.inputClosed = true;
-  options.printer = false;
-  options.unsetEnvironment = {"LANG", "LC_CTYPE"};
-  options.environment = {{"LC_ALL", locale}};
-  return runProgram(options);
+  return runCommand(arguments, locale);
 }
 
-ChildResult shell(const std::string& line) {
-  ChildOptions options;
-  options.argv = {"/bin/sh", "-c", line};
-  options.inputClosed = true;
-  options.printer = false;
-  return runChild(options);
-}
+ChildResult shell(const std::string& line) { return runShell(line); }
 
 // One section as a user gives it: the table, and t, Ix and Zx as typed.
 struct Section {
@@ -53,16 +42,16 @@ struct Section {
 };
 
 // The examples of the tables and sections from across the range, in several number
-// forms; some reach the report's asterisks.
+// forms; some reach the report's asterisks, one has no row at all.
 const Section kSections[] = {
     {"span", "V-200", "1.2", "200", "40"},  {"span", "", "1.2D0", "2E2", "4D1"},
     {"span", "TALL", "0.8", "1608", "300"}, {"span", "", "1", "1.607E3", "3E2"},
     {"span", "", "", "0.931", "1"},         {"span", "P40", "1.0", "110", "12.5"},
     {"span", "", "", "365", "1"},           {"span", "", "", "9461", "1.5+2"},
-    {"span", "NEG", "-1", "200", "-40"},    {"span", "NONE", "1.2", "0", "40"},
+    {"span", "THIN", "0", "200", "0.04"},   {"span", "NONE", "1.2", "0.93", "40"},
     {"span", "", "", " 5.5 E4", "1e3"},     {"span", "WIDE", "123", "3E7", "2.1E7"},
     {"load", "V-100", "1.2", "100", "20"},  {"load", "", "", "1.0E2", "2D1"},
-    {"load", "", "0.6", "5.5", "0.3"},      {"load", "", "", "1.5E4", "0"},
+    {"load", "", "0.6", "5.5", "0.3"},      {"load", "", "", "1.5E4", "1E-3"},
     {"load", "", "", "6E11", "5E7"},
 };
 
@@ -81,16 +70,6 @@ std::string dialogueReport(const Section& s) {
       runProgram(menu + "\n1\n" + s.name + "\n" + s.t + "\n" + s.ix + "\n" + s.zx + "\n3\n3\n");
   EXPECT_EQ(run.status, 0) << run.errorOutput;
   return run.printer;
-}
-
-std::vector<std::string> splitOn(std::string_view text, std::string_view separator) {
-  std::vector<std::string> parts;
-  for (std::size_t at = 0;;) {
-    std::size_t end = text.find(separator, at);
-    parts.emplace_back(text.substr(at, end == text.npos ? text.npos : end - at));
-    if (end == text.npos) return parts;
-    at = end + separator.size();
-  }
 }
 
 std::vector<std::string> words(const std::string& line) {
@@ -116,9 +95,6 @@ std::vector<std::vector<std::string>> reportRows(const std::string& printer) {
   }
   return rows;
 }
-
-// The report's field widths: 7 for the first column of either table, 8 for the others.
-std::size_t fieldWidth(std::size_t column) { return column == 0 ? 7 : 8; }
 
 bool isAsterisks(const std::string& w) { return w.find_first_not_of('*') == std::string::npos; }
 
@@ -152,7 +128,17 @@ std::vector<float> storedReals(const Section& s, float ix, float zx) {
   return reals;
 }
 
-TEST(TableCommand, CsvRowsAreTheDialoguesReportRows) {
+// A printed value as a number to compare: asterisks are beyond every value the field
+// holds.
+double printedNumber(const std::string& printed) {
+  return isAsterisks(printed) ? HUGE_VAL : std::stod(spreadsheetNumber(printed));
+}
+
+// Each support's pair of report columns: the support's deflection criterion and its
+// stress criterion.
+constexpr std::size_t kPairs[3][2] = {{1, 3}, {2, 3}, {4, 5}};
+
+TEST(TableCommand, CsvRowsAreTheDialoguesReportRowsWithTheGoverningValues) {
   for (const Section& s : kSections) {
     SCOPED_TRACE(std::string(s.table) + " --ix " + s.ix + " --zx " + s.zx);
     std::vector<std::vector<std::string>> printed = reportRows(dialogueReport(s));
@@ -165,14 +151,25 @@ TEST(TableCommand, CsvRowsAreTheDialoguesReportRows) {
     ASSERT_EQ(lines.size(), printed.size() + 1);
     for (std::size_t r = 0; r < printed.size(); ++r) {
       std::vector<std::string> cells = splitOn(lines[r + 1], ",");
-      ASSERT_EQ(cells.size(), 6u) << lines[r + 1];
+      ASSERT_EQ(cells.size(), 12u) << lines[r + 1];
       for (std::size_t c = 0; c < 6; ++c) {
-        if (isAsterisks(printed[r][c])) {
-          // Too wide for the report's field: the spreadsheet gets the whole number.
-          EXPECT_GT(cells[c].size(), fieldWidth(c)) << cells[c];
-          EXPECT_TRUE(isNumberWord(cells[c]) && !isAsterisks(cells[c])) << cells[c];
-        } else {
-          EXPECT_EQ(cells[c], spreadsheetNumber(printed[r][c])) << "row " << r << " column " << c;
+        // Too wide for the report's field: no number that could be taken for it.
+        const std::string expected =
+            isAsterisks(printed[r][c]) ? "" : spreadsheetNumber(printed[r][c]);
+        EXPECT_EQ(cells[c], expected) << "row " << r << " column " << c;
+      }
+      // Each support's governing value is the smaller of its pair, and names it.
+      for (std::size_t p = 0; p < 3; ++p) {
+        const std::string& deflection = printed[r][kPairs[p][0]];
+        const std::string& stress = printed[r][kPairs[p][1]];
+        const bool stressGoverns = printedNumber(stress) < printedNumber(deflection);
+        const std::string& governing = stressGoverns ? stress : deflection;
+        EXPECT_EQ(cells[6 + p], isAsterisks(governing) ? "" : spreadsheetNumber(governing))
+            << "row " << r << " support " << p;
+        // Equal as printed, either may be the smaller as stored; both print the same.
+        if (printedNumber(deflection) != printedNumber(stress)) {
+          EXPECT_EQ(cells[9 + p], stressGoverns ? "stress" : "deflection")
+              << "row " << r << " support " << p;
         }
       }
     }
@@ -201,13 +198,16 @@ TEST(TableCommand, JsonRowsAreTheReportsAndRoundTripTheStoredFloats) {
     for (std::size_t r = 0; r < printed.size(); ++r) {
       for (std::size_t c = 0; c < 6; ++c) {
         const nlohmann::json& cell = rows[r][columns[c]["key"].get<std::string>()];
-        std::string text = cell["printed"];
-        if (isAsterisks(printed[r][c])) {
-          EXPECT_GT(text.size(), fieldWidth(c)) << text;
-        } else {
-          EXPECT_EQ(text, printed[r][c]) << "row " << r << " column " << c;
-        }
+        // The report's own text, asterisks and all; no stored number where it has none.
+        EXPECT_EQ(cell["printed"], printed[r][c]) << "row " << r << " column " << c;
         bool real = (std::string(s.table) == "span") == (c == 0);
+        if (isAsterisks(printed[r][c])) {
+          EXPECT_TRUE(cell["stored"].is_null()) << cell;
+          EXPECT_EQ(cell["overflow"], true) << cell;
+          nextReal += real ? 1 : 0;
+          continue;
+        }
+        EXPECT_FALSE(cell.contains("overflow")) << cell;
         if (!real) {
           EXPECT_TRUE(cell["stored"].is_number_integer());
           continue;
@@ -263,8 +263,8 @@ std::string printedText(const std::string& printer) {
 }
 
 TEST(TableCommand, TextIsThePrintedReportInTheLocalesCharacterSet) {
-  const Section sections[] = {kSections[0], kSections[2], kSections[5], kSections[9],
-                              kSections[12]};
+  const Section sections[] = {kSections[0], kSections[2],  kSections[5],
+                              kSections[9], kSections[11], kSections[12]};
   for (const Section& s : sections) {
     SCOPED_TRACE(std::string(s.table) + " --ix " + s.ix);
     std::string expected = printedText(dialogueReport(s));
@@ -291,6 +291,51 @@ TEST(TableCommand, AJapaneseNameIsTakenInTheLocalesCharacterSet) {
   EXPECT_NE(text.output.find("折板の種類：" + name + LF), std::string::npos) << text.output;
 }
 
+// Off a terminal the command follows the locale's name too, installed or not (none of
+// these is installed here); a name without a character set keeps the program's Shift-JIS.
+TEST(TableCommand, TheLocalesNameChoosesTheCharacterSetOffATerminal) {
+  const std::string eucName = "\xBB\xEE\xB8\xB3\xC8\xC4";  // 試験板 in EUC-JP
+  const std::string eucNameLine =                          // 折板の種類：試験板
+      "\xC0\xDE\xC8\xC4\xA4\xCE\xBC\xEF\xCE\xE0\xA1\xA7" + eucName + LF;
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::string given;     // the --name argument
+    std::string nameLine;  // its line in the text report
+  } cases[] = {
+      {"LANG in UTF-8", {{"LANG", "ja_JP.UTF-8"}}, "試験板", "折板の種類：試験板" + LF},
+      {"LC_ALL in EUC-JP over LANG",
+       {{"LC_ALL", "ja_JP.eucJP"}, {"LANG", "ja_JP.UTF-8"}},
+       eucName,
+       eucNameLine},
+      {"an empty LC_ALL, then LC_CTYPE",
+       {{"LC_ALL", ""}, {"LC_CTYPE", "ja_JP.EUC-JP"}, {"LANG", "ja_JP.UTF-8"}},
+       eucName,
+       eucNameLine},
+      {"ja_JP without a codeset", {{"LANG", "ja_JP"}}, eucName, eucNameLine},
+      {"LANG in Shift-JIS", {{"LANG", "ja_JP.SJIS"}}, sj("試験板"), sj("折板の種類：試験板") + LF},
+      {"no locale", {}, sj("試験板"), sj("折板の種類：試験板") + LF},
+  };
+  for (const Case& c : cases) {
+    for (const char* format : {"text", "json"}) {
+      ChildOptions options;
+      options.argv = {ROOFSPAN_BINARY, "span",  "--ix",     "200", "--zx", "40",
+                      "--name",        c.given, "--format", format};
+      options.inputClosed = true;
+      options.printer = false;
+      options.unsetEnvironment = {"LC_ALL", "LC_CTYPE", "LANG"};
+      options.environment = c.environment;
+      ChildResult run = runProgram(options);
+      EXPECT_EQ(run.status, 0) << c.name << run.errorOutput;
+      if (std::string_view(format) == "text") {
+        EXPECT_NE(run.output.find(c.nameLine), std::string::npos) << c.name << "\n" << run.output;
+      } else {
+        EXPECT_EQ(nlohmann::json::parse(run.output)["section"]["name"], "試験板") << c.name;
+      }
+    }
+  }
+}
+
 TEST(TableCommand, DoneWhenChecks) {
   ChildResult csv = command({"span", "--ix", "200", "--zx", "40", "--format", "csv"});
   EXPECT_EQ(csv.status, 0);
@@ -298,10 +343,13 @@ TEST(TableCommand, DoneWhenChecks) {
   ASSERT_EQ(lines.size(), 52u) << "51 lines and nothing after the last line end";
   EXPECT_EQ(lines[0],
             "スパン (m),単純梁 (L/300),２連続梁 (L/300),曲げ応力 (1400Kg/cm2),"
-            "片持ち梁 (L/200),同左応力 (1400Kg/cm2)");
-  EXPECT_EQ(lines[1], "1.00,10752,17920,4480,1680,1120");
-  EXPECT_EQ(lines[40], "4.90,91,152,186,14,46");  // the last row of the first page
-  EXPECT_EQ(lines[50], "5.90,52,87,128,8,32");    // the last row of the table
+            "片持ち梁 (L/200),同左応力 (1400Kg/cm2),単純梁 決定値,２連続梁 決定値,片持ち梁 決定値,"
+            "単純梁 決定要因,２連続梁 決定要因,片持ち梁 決定要因");
+  // At 1.00 m the stresses govern: min(10752, 4480), min(17920, 4480), min(1680, 1120).
+  EXPECT_EQ(lines[1], "1.00,10752,17920,4480,1680,1120,4480,4480,1120,stress,stress,stress");
+  // The last row of the first page: min(91, 186), min(152, 186), min(14, 46).
+  EXPECT_EQ(lines[40], "4.90,91,152,186,14,46,91,152,14,deflection,deflection,deflection");
+  EXPECT_EQ(lines[50], "5.90,52,87,128,8,32,52,87,8,deflection,deflection,deflection");
 
   ChildResult bom = command({"span", "--ix", "200", "--zx", "40", "--format", "csv", "--bom"});
   EXPECT_EQ(bom.output, "\xEF\xBB\xBF" + csv.output);
@@ -321,6 +369,7 @@ TEST(TableCommand, DoneWhenChecks) {
   EXPECT_EQ(table["rows"][75]["cantilever_stress"]["stored"].get<float>(), 0.83666f);
   EXPECT_EQ(table["rows"][75]["load"]["stored"], 800);
 
+  // A section of no stiffness is refused before any arithmetic, with no file made.
   TempDir dir;
   ChildOptions options;
   options.argv = {
@@ -329,8 +378,10 @@ TEST(TableCommand, DoneWhenChecks) {
   options.printer = false;
   options.inputClosed = true;
   ChildResult singular = runChild(options);
-  EXPECT_EQ(singular.status, 1);
-  EXPECT_EQ(singular.errorOutput, report("run-time error M6202: MATH", "- log: SING error"));
+  EXPECT_EQ(singular.status, 2);
+  EXPECT_EQ(singular.errorOutput,
+            "roofspan load: --ix: '0' is not above zero\n"
+            "Try 'roofspan load --help' for the options.\n");
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 
   ChildResult abc = command({"span", "--ix", "abc", "--zx", "40"});
@@ -339,151 +390,6 @@ TEST(TableCommand, DoneWhenChecks) {
   EXPECT_NE(firstLine.find("--ix"), std::string::npos) << firstLine;
   EXPECT_NE(firstLine.find("abc"), std::string::npos) << firstLine;
   EXPECT_EQ(abc.output, "");
-}
-
-TEST(TableCommand, BadOptionsAreOneLineAndTheHintWithStatusTwoAndNoFile) {
-  struct Case {
-    std::vector<std::string> arguments;
-    std::vector<std::string> named;  // what the first line must name
-  } cases[] = {
-      {{"span", "--zx", "40"}, {"--ix"}},
-      {{"load", "--ix", "100"}, {"--zx"}},
-      {{"span", "--ix", "200", "--zx", "40", "--bogus"}, {"--bogus"}},
-      {{"span", "--ix", "200", "--zx", "40", "-x"}, {"-x"}},
-      {{"span", "--ix", "abc", "--zx", "40"}, {"--ix", "abc"}},
-      {{"span", "--ix", "200", "--zx", "1.5E"}, {"--zx", "1.5E"}},
-      {{"span", "--ix", "..", "--zx", "40"}, {"--ix", ".."}},
-      {{"span", "--ix", "1.2.3", "--zx", "40"}, {"--ix", "1.2.3"}},
-      {{"load", "--ix", "1E39", "--zx", "40"}, {"--ix", "1E39"}},
-      {{"load", "--ix", "100", "--zx", "20", "--t", "1a"}, {"--t", "1a"}},
-      {{"span", "--ix", "1,5", "--zx", "40"}, {"--ix", "1,5"}},
-      {{"span", "--ix", "12345678901", "--zx", "40"}, {"--ix", "12345678901"}},
-      {{"span", "--ix", "200", "--zx", "40", "--format", "xml"}, {"--format", "xml"}},
-      {{"span", "--ix", "200", "--zx"}, {"--zx"}},
-      {{"span", "--ix", "200", "--zx", "40", "--name", "ABCDEFGHIJKLMNOPQRSTU"},
-       {"--name", "ABCDEFGHIJKLMNOPQRSTU"}},
-      {{"span", "--ix", "200", "--zx", "40", "--bom"}, {"--bom"}},
-      {{"span", "--ix", "200", "--zx", "40", "--project", std::string(41, 'x')}, {"--project"}},
-      {{"span", "--ix", "200", "--zx", "40", "--engineer", "\xFF"}, {"--engineer"}},
-      {{"span", "--ix", "200", "--zx", "40", "--date", "1\t2"}, {"--date"}},
-      {{"span", "--ix", "200", "--zx", "40", "--tables", "span"}, {"--tables"}},
-      {{"span", "--ix", "200", "--zx", "40", "--split", "dir"}, {"--split"}},
-  };
-  for (const Case& c : cases) {
-    TempDir dir;
-    std::vector<std::string> arguments = c.arguments;
-    arguments.insert(arguments.end(), {"-o", dir.file("out.csv")});
-    ChildResult run = command(arguments);
-    SCOPED_TRACE(run.errorOutput);
-    EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.output, "");
-    std::vector<std::string> lines = splitOn(run.errorOutput, LF);
-    ASSERT_EQ(lines.size(), 3u) << "the error, the hint, and the end of the last line";
-    for (const std::string& name : c.named)
-      EXPECT_NE(lines[0].find(name), std::string::npos) << name;
-    EXPECT_NE(lines[1].find("roofspan " + c.arguments[0] + " --help"), std::string::npos);
-    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
-  }
-}
-
-TEST(TableCommand, MathErrorsAndFaultsEndWithTheirReportAndLeaveTheFileAsItWas) {
-  struct Case {
-    std::vector<std::string> arguments;
-    int status;
-    std::string line1, line2;
-  } cases[] = {
-      {{"load", "--ix", "0", "--zx", "20"}, 1, "run-time error M6202: MATH", "- log: SING error"},
-      {{"load", "--ix", "-1", "--zx", "20"},
-       1,
-       "run-time error M6201: MATH",
-       "- log: DOMAIN error"},
-      {{"load", "--ix", "100", "--zx", "-20"},
-       1,
-       "run-time error M6201: MATH",
-       "- sqrt: DOMAIN error"},
-      {{"span", "--ix", "1E30", "--zx", "40"},
-       129,
-       "run-time error M6101: MATH",
-       "- floating-point error: invalid"},
-      {{"span", "--ix", "1E38", "--zx", "40"},
-       132,
-       "run-time error M6104: MATH",
-       "- floating-point error: overflow"},
-  };
-  for (const Case& c : cases) {
-    for (const char* format : {"text", "csv", "json", "svg", "pdf", "printout"}) {
-      SCOPED_TRACE(c.arguments[2] + " " + c.arguments[4] + " " + format);
-      TempDir dir;
-      std::vector<std::string> fresh = c.arguments;
-      fresh.insert(fresh.end(), {"--format", format, "-o", dir.file("new.out")});
-      ChildResult run = command(fresh);
-      EXPECT_EQ(run.status, c.status);
-      EXPECT_EQ(run.errorOutput, report(c.line1, c.line2));
-      EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
-
-      std::filesystem::path old = dir.file("old.out");
-      { std::ofstream(old) << "old table"; }
-      std::vector<std::string> over = c.arguments;
-      over.insert(over.end(), {"--format", format, "--output", old.string()});
-      EXPECT_EQ(command(over).status, c.status);
-      EXPECT_EQ(dir.read("old.out"), "old table");
-      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
-    }
-  }
-}
-
-TEST(TableCommand, AFileIsReplacedWholeKeepingItsPermissions) {
-  TempDir dir;
-  std::string target = dir.file("table.csv");
-  { std::ofstream(target) << "an older table, longer than the new one would be if appended"; }
-  ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
-  ChildResult run = command({"span", "--ix", "200", "--zx", "40", "--format", "csv", "-o", target});
-  EXPECT_EQ(run.status, 0) << run.errorOutput;
-  EXPECT_EQ(run.output, "");
-  ChildResult out = command({"span", "--ix", "200", "--zx", "40", "--format", "csv", "-o", "-"});
-  EXPECT_EQ(dir.read("table.csv"), out.output);
-  struct stat status {};
-  ASSERT_EQ(::stat(target.c_str(), &status), 0);
-  EXPECT_EQ(status.st_mode & 0777, 0640u);
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
-      << "no temporary file is left";
-
-  // Through a link the file it names is replaced, and the link stays.
-  std::filesystem::create_symlink(target, dir.file("link.csv"));
-  run =
-      command({"load", "--ix", "100", "--zx", "20", "--format", "csv", "-o", dir.file("link.csv")});
-  EXPECT_EQ(run.status, 0) << run.errorOutput;
-  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.csv")));
-  EXPECT_NE(dir.read("table.csv").find("荷　重 (kg/m2)"), std::string::npos);
-}
-
-TEST(TableCommand, AWriteFailureIsReportedWithTheSystemsReason) {
-  TempDir dir;
-  struct Case {
-    std::string output;
-    std::string reason;
-  } cases[] = {
-      {"/dev/full", "/dev/full: No space left on device"},
-      {dir.file("missing/t.csv"), dir.file("missing/t.csv") + ": No such file or directory"},
-  };
-  for (const Case& c : cases) {
-    ChildResult run = command({"span", "--ix", "200", "--zx", "40", "-o", c.output});
-    EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errorOutput, "roofspan span: " + c.reason + "\n");
-  }
-  // The table and the help to a full standard output alike.
-  for (const char* help : {"", "--help"}) {
-    ChildOptions options;
-    options.argv = {ROOFSPAN_BINARY, "load", "--ix", "100", "--zx", "20"};
-    if (*help != '\0') options.argv.emplace_back(help);
-    options.inputClosed = true;
-    options.printer = false;
-    options.outputPath = "/dev/full";
-    ChildResult full = runChild(options);
-    EXPECT_EQ(full.status, 1) << help;
-    EXPECT_EQ(full.errorOutput, "roofspan load: standard output: No space left on device\n")
-        << help;
-  }
 }
 
 TEST(TableCommand, TheChartIsWellFormedSvgThatRenders) {

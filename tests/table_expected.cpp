@@ -63,8 +63,21 @@ void newPage(DeviceBytes& channel, const TableTexts& table) {
   channel.record(' ', blanks(65) + table.unit);
 }
 
+// The typed name as its field of 20 bytes keeps it: the whole Shift-JIS characters that
+// fit, a first byte counted with the byte after it.
+std::string storedName(const std::string& typed) {
+  std::size_t end = 0;
+  while (end < typed.size()) {
+    auto c = static_cast<unsigned char>(typed[end]);
+    std::size_t length = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC) ? 2 : 1;
+    if (end + length > 20) break;
+    end += length;
+  }
+  return typed.substr(0, end);
+}
+
 void sectionBlock(DeviceBytes& channel, const TableTexts& table, const SectionTexts& section) {
-  std::string name = section.name.substr(0, 20);
+  std::string name = storedName(section.name);
   channel.record(
       ' ', blanks(8) + table.labels[0] + blanks(table.nameGap) + name + blanks(20 - name.size()));
   channel.record(' ', blanks(8) + table.labels[1] + section.t + blanks(2) + "(mm)");

@@ -40,12 +40,22 @@ std::string tool(const std::vector<std::string>& argv) {
 }
 
 // The table command's CSV rows as a page's text shows them: the values single-spaced.
+// The rows of the table command's CSV as a sheet shows them: the sequence and the five
+// criteria (the CSV's first six fields), one blank between values.
 std::vector<std::string> csvRows(const std::vector<std::string>& arguments) {
   std::vector<std::string> all = arguments;
   all.insert(all.end(), {"--format", "csv"});
   std::vector<std::string> lines = linesOf(roofspan(all).output);
   std::vector<std::string> rows(lines.begin() + 1, lines.end());
-  for (std::string& row : rows) std::replace(row.begin(), row.end(), ',', ' ');
+  for (std::string& row : rows) {
+    std::size_t end = std::string::npos;
+    for (std::size_t at = 0, field = 0; field < 6; ++field, at = end + 1) {
+      end = row.find(',', at);
+      if (end == std::string::npos) break;
+    }
+    row = row.substr(0, end);
+    std::replace(row.begin(), row.end(), ',', ' ');
+  }
   return rows;
 }
 

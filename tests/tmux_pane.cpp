@@ -66,4 +66,22 @@ bool TmuxPane::waitForText(const std::string& text) const {
   return ::testing::AssertionFailure() << "the status file holds: " << dir.read("status");
 }
 
+void PrintTo(const TerminalLocale& locale, std::ostream* out) {
+  *out << "env " << locale.environment;
+  if (!locale.luit.empty()) *out << " under luit -encoding " << locale.luit;
+}
+
+std::string startedAt(const TerminalLocale& locale, const std::string& program) {
+  std::string command = "env " + locale.environment + " " + program;
+  if (locale.luit.empty()) return command;
+  return "luit -encoding '" + locale.luit + "' -- " + command;
+}
+
+std::string missingTool(const TerminalLocale& locale) {
+  if (locale.luit.empty() || !findAlongPath("luit", searchPath(), PathMatch::Executable).empty()) {
+    return {};
+  }
+  return "luit";
+}
+
 }  // namespace roofspan::testing

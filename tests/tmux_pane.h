@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,5 +44,24 @@ class TmuxPane {
 // Waits, bounded, until the file "status" in dir holds the line "exit N" a pane's shell
 // writes when the program ends with status N.
 ::testing::AssertionResult exitedWith(const TempDir& dir, int status);
+
+// A terminal in one of the user's locales: the locale variables the program starts with
+// and, for a terminal that is not UTF-8, the encoding luit gives it. The pane itself
+// stays UTF-8, as a person's terminal emulator is, and luit converts between them, so
+// that the pane shows what a person at such a terminal sees.
+struct TerminalLocale {
+  std::string name;         // names the test
+  std::string environment;  // env's arguments: "-u LC_ALL LANG=ja_JP.UTF-8"
+  std::string luit;         // luit's name of the terminal's encoding; empty for UTF-8
+};
+
+// How a failing case names its terminal.
+void PrintTo(const TerminalLocale& locale, std::ostream* out);
+
+// The shell command that runs the program (its quoted words) at that terminal.
+std::string startedAt(const TerminalLocale& locale, const std::string& program);
+
+// The tool the terminal needs that is not installed ("luit"), or empty.
+std::string missingTool(const TerminalLocale& locale);
 
 }  // namespace roofspan::testing

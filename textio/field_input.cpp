@@ -1,5 +1,8 @@
 #include "textio/field_input.h"
 
+#include <algorithm>
+
+#include "platform/shift_jis_bytes.h"
 #include "textio/input_conversion.h"
 #include "textio/numeric_field.h"
 #include "textio/run_time_error.h"
@@ -72,11 +75,18 @@ void readFixedField(Runtime& runtime, float& variable, int width, int decimals) 
 void readTextField(Runtime& runtime, char* variable, std::size_t length, int width) {
   beginFieldInput(runtime);
   InputUnit& input = runtime.input;
+  std::size_t room = std::min(length, static_cast<std::size_t>(width));
   std::size_t stored = 0;
-  while (stored < length && stored < static_cast<std::size_t>(width)) {
+  while (stored < room) {
     NextByte next = peekByte(input);
     if (next.error != ErrorCode::None) failFieldInput(input, next.error, false);
     if (next.lineEnd) break;
+    // The field ends on a whole character: a first byte in its last byte would be printed
+    // with the byte after the field (the line's CR), so it is left for a blank.
+    if (stored + 1 == room && isShiftJisFirstByte(static_cast<unsigned char>(next.byte)) &&
+        !endsInFirstByte({variable, stored})) {
+      break;
+    }
     takeByte(input);
     variable[stored++] = next.byte;
   }

@@ -8,8 +8,8 @@ namespace {
 constexpr std::string_view kPauseText =
     "Pause - Please enter a blank line (to continue) or a DOS command.\r\n";
 constexpr std::size_t kReplySize = 128;
-// Room for a reply typed in UTF-8, which hands the command over as typed: 128
-// characters of up to three bytes each.
+// Room for a reply typed in UTF-8 or EUC-JP, which hands the command over as typed:
+// 128 characters of up to three bytes each.
 constexpr std::size_t kTypedReplySize = 3 * kReplySize;
 
 // One read of the device, without its final line end.

@@ -1,0 +1,214 @@
+#include "commands/check_formats.h"
+
+#include <algorithm>
+#include <utility>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "commands/format_fields.h"
+#include "platform/text_codec.h"
+
+namespace roofspan {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// What the output says of one criterion, the same words in every format.
+struct CriterionText {
+  std::string support;  // the support's key, on the first criterion of each support
+  std::string key;
+  std::string heading;
+  std::string kind;  // deflection, stress
+  std::string allowableLoad;
+  std::string allowableSpan;
+  std::string utilisation;  // "0.754", or "-" where there is none
+  std::string result;       // OK, NG
+  bool governs = false;
+};
+
+std::string thousandthsText(std::optional<std::uint64_t> thousandths) {
+  if (!thousandths) return "-";
+  std::string fraction = std::to_string(*thousandths % 1000);
+  fraction.insert(0, 3 - fraction.size(), '0');
+  return std::to_string(*thousandths / 1000) + "." + fraction;
+}
+
+const TableSpec& spanTable() { return tableSpec(TableKind::Span); }
+const TableSpec& loadTable() { return tableSpec(TableKind::Load); }
+
+CriterionText criterionText(const SupportCheck& support, std::size_t k, const DesignBasis& basis) {
+  const CriterionCheck& criterion = support.criteria[k];
+  const SupportSpec& pair = spanTable().supports[support.support];
+  const ColumnSpec& loadColumn = spanTable().columns[criterion.column];
+  const ColumnSpec& spanColumn = loadTable().columns[criterion.column];
+  TableCell load;
+  load.integer = criterion.allowableLoad;
+  TableCell span;
+  span.real = criterion.allowableSpan;
+  const PrintedValue printedLoad = printedCell(loadColumn, load);
+  CriterionText text;
+  if (k == 0) text.support = pair.key;
+  text.key = loadColumn.key;
+  text.heading = columnHeading(loadColumn, basis);
+  text.kind = criterionKind(pair, criterion.column);
+  // A load held at the integer's limit is beyond it: no number of it is true.
+  text.allowableLoad = printedLoad.saturated ? "-" : printedLoad.text;
+  text.allowableSpan = readableNumber(printedCell(spanColumn, span).text);
+  text.utilisation = thousandthsText(criterion.thousandths);
+  text.result = criterion.ok ? "OK" : "NG";
+  text.governs = support.governing.known && support.governing.column == criterion.column;
+  return text;
+}
+
+std::vector<CriterionText> criterionTexts(const CaseCheck& check, const DesignBasis& basis) {
+  std::vector<CriterionText> texts;
+  for (const SupportCheck& support : check.supports) {
+    for (std::size_t k = 0; k < 2; ++k) texts.push_back(criterionText(support, k, basis));
+  }
+  return texts;
+}
+
+// The columns a text takes on a terminal: two for each full-width character.
+std::size_t columnsOf(std::string_view utf8) {
+  std::size_t columns = 0;
+  for (std::size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    // Half-width katakana (U+FF61 to U+FF9F, EF BD A1 to EF BE 9F) take one column.
+    const bool halfWidth = length == 3 && lead == 0xEF && i + 1 < utf8.size() &&
+                           (static_cast<unsigned char>(utf8[i + 1]) == 0xBD ||
+                            static_cast<unsigned char>(utf8[i + 1]) == 0xBE);
+    columns += length == 1 || halfWidth ? 1 : 2;
+    i += length;
+  }
+  return columns;
+}
+
+std::string padded(const std::string& text, std::size_t columns, bool right) {
+  const std::size_t used = columnsOf(text);
+  const std::string blanks(columns > used ? columns - used : 0, ' ');
+  return right ? blanks + text : text + blanks;
+}
+
+std::string caseLine(const CommandOptions& options) {
+  return "span " + shortestDecimal(options.span) + " m   load " + shortestDecimal(options.load) +
+         " " + std::string(loadUnit(options.run.basis.units));
+}
+
+std::string checkText(const CommandOptions& options, const CaseCheck& check, Charset charset) {
+  const DesignBasis& basis = options.run.basis;
+  const std::string loads = "allowable load (" + std::string(loadUnit(basis.units)) + ")";
+  std::vector<std::vector<std::string>> table = {
+      {"support", "criterion", loads, "allowable span (m)", "utilisation", "result"}};
+  for (const CriterionText& c : criterionTexts(check, basis)) {
+    table.push_back({c.support, c.heading + (c.governs ? " *" : ""), c.allowableLoad,
+                     c.allowableSpan, c.utilisation, c.result});
+  }
+  std::vector<std::size_t> widths(table[0].size(), 0);
+  for (const std::vector<std::string>& row : table) {
+    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], columnsOf(row[i]));
+  }
+  std::string text = "roofspan check: 折板の荷重・スパン照査\n";
+  text += "section: " + sectionLine(sectionText(options.section)) + "\n";
+  text += "basis:   " + basisLine(basis) + "\n";
+  text += "case:    " + caseLine(options) + "\n\n";
+  for (const std::vector<std::string>& row : table) {
+    std::string line;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+      if (i > 0) line += "  ";
+      line += padded(row[i], widths[i], i >= 2 && i <= 4);
+    }
+    while (line.ends_with(' ')) line.pop_back();
+    text += line + "\n";
+  }
+  text += "\n* governs its support (the smaller allowable load)\n";
+  text += std::string("result: ") + (check.ok ? "OK" : "NG") + "\n";
+  return utf8TextIn(charset, std::move(text));
+}
+
+std::string checkCsv(const CommandOptions& options, const CaseCheck& check) {
+  const DesignBasis& basis = options.run.basis;
+  std::string csv(options.bom ? kUtf8ByteOrderMark : "");
+  if (options.meta) {
+    std::vector<MetaRow> rows = sectionAndBasisRows(options.section, basis);
+    rows.push_back({"span (m)", shortestDecimal(options.span)});
+    rows.push_back(
+        {"load (" + std::string(loadUnit(basis.units)) + ")", shortestDecimal(options.load)});
+    appendMetaRows(csv, rows);
+  }
+  appendCsvRow(csv, {"support", "criterion", "heading", "kind",
+                     "allowable load (" + std::string(loadUnit(basis.units)) + ")",
+                     "allowable span (m)", "utilisation", "result", "governing"});
+  std::string support;
+  for (const CriterionText& c : criterionTexts(check, basis)) {
+    if (!c.support.empty()) support = c.support;
+    appendCsvRow(csv,
+                 {support, c.key, c.heading, c.kind, c.allowableLoad == "-" ? "" : c.allowableLoad,
+                  c.allowableSpan, c.utilisation == "-" ? "" : c.utilisation, c.result,
+                  c.governs ? "yes" : ""});
+  }
+  return csv;
+}
+
+Json utilisationJson(std::optional<std::uint64_t> thousandths) {
+  if (!thousandths) return nullptr;
+  return static_cast<double>(*thousandths) / 1000;
+}
+
+std::string checkJson(const CommandOptions& options, const CaseCheck& check) {
+  const DesignBasis& basis = options.run.basis;
+  Json json;
+  json["section"] = sectionJson(options.section);
+  json["basis"] = basisJson(basis);
+  Json& given = json["case"];
+  given["span"] = storedNumber(options.span);
+  given["load"] = storedNumber(options.load);
+  given["unit"]["span"] = "m";
+  given["unit"]["load"] = loadUnit(basis.units);
+  Json& supports = json["supports"] = Json::array();
+  for (const SupportCheck& support : check.supports) {
+    Json entry;
+    entry["support"] = spanTable().supports[support.support].key;
+    // Built apart: a key added to the object may move the ones before it.
+    Json criteria = Json::array();
+    Json governing = nullptr;
+    for (std::size_t k = 0; k < 2; ++k) {
+      const CriterionCheck& criterion = support.criteria[k];
+      const CriterionText text = criterionText(support, k, basis);
+      Json& item = criteria.emplace_back();
+      item["key"] = text.key;
+      item["heading"] = text.heading;
+      item["kind"] = text.kind;
+      item["allowable_load"] =
+          text.allowableLoad == "-" ? Json(nullptr) : Json(criterion.allowableLoad);
+      item["allowable_span"] = storedNumber(criterion.allowableSpan);
+      item["allowable_span_printed"] = text.allowableSpan;
+      item["utilisation"] = utilisationJson(criterion.thousandths);
+      item["ok"] = criterion.ok;
+      if (text.governs) governing = {{"key", text.key}, {"by", text.kind}};
+    }
+    entry["criteria"] = std::move(criteria);
+    entry["governing"] = std::move(governing);
+    entry["ok"] = support.ok;
+    supports.push_back(std::move(entry));
+  }
+  json["ok"] = check.ok;
+  return jsonText(json);
+}
+
+}  // namespace
+
+std::string checkOutput(const CommandOptions& options, const CaseCheck& check,
+                        Charset charset) {
+  switch (options.format) {
+    case OutputFormat::Csv:
+      return checkCsv(options, check);
+    case OutputFormat::Json:
+      return checkJson(options, check);
+    default:
+      break;
+  }
+  return checkText(options, check, charset);
+}
+
+}  // namespace roofspan

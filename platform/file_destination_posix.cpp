@@ -1,0 +1,246 @@
+#include "platform/file_destination_posix.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <linux/magic.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/own_files_posix.h"
+
+namespace roofspan {
+namespace {
+
+// The kernel's own limit on the links of one lookup.
+constexpr int kMaxLinks = 40;
+// A name that keeps changing while it is looked at is refused after this many looks.
+constexpr int kMaxLooks = 8;
+
+constexpr const char* kDangling = "Symbolic link to a file that does not exist";
+constexpr const char* kNotFollowed =
+    "Symbolic link of another user in a sticky directory that all may write to; not followed";
+constexpr const char* kChanged = "Changed by another program while it was looked at";
+
+struct Split {
+  std::string directory;  // empty: the directory the name is looked up from
+  std::string name;       // empty when the path ends in a slash
+};
+
+Split split(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {{}, path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+bool namesADirectory(const std::string& name) {
+  return name.empty() || name == "." || name == "..";
+}
+
+int openDirectory(int at, const std::string& path) {
+  const char* name = path.empty() ? "." : path.c_str();
+  return aboveStandardHandles(::openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC));
+}
+
+// The entry itself: O_PATH with O_NOFOLLOW opens a link without following it, so that
+// its owner and its text are read from the very link.
+int openEntry(int directory, const std::string& name) {
+  return aboveStandardHandles(::openat(directory, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The kernel's rule for following links (fs.protected_symlinks): in a directory that is
+// sticky and that all may write to, only the follower's own links and those of the
+// directory's owner are followed. Anyone may put a link there, so anything else could
+// be a link planted to make this program replace a file its user did not name.
+bool mayFollow(const struct stat& directory, const struct stat& link) {
+  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+  if ((directory.st_mode & kShared) != kShared) return true;
+  return link.st_uid == ::geteuid() || link.st_uid == directory.st_uid;
+}
+
+bool linkText(int link, std::string& text) {
+  std::array<char, PATH_MAX> buffer{};
+  ssize_t size = ::readlinkat(link, "", buffer.data(), buffer.size());
+  if (size < 0) return false;
+  if (static_cast<std::size_t>(size) == buffer.size()) {
+    errno = ENAMETOOLONG;
+    return false;
+  }
+  text.assign(buffer.data(), static_cast<std::size_t>(size));
+  return true;
+}
+
+}  // namespace
+
+std::string Refusal::text() const { return error != 0 ? std::strerror(error) : reason; }
+
+FileDestination::FileDestination(const std::string& path) {
+  for (int look = 0; look < kMaxLooks; ++look) {
+    if (find(path) == Look::Settled) return;
+  }
+  refuse({0, kChanged});
+}
+
+FileDestination::~FileDestination() { reset(); }
+
+int FileDestination::takeDevice() {
+  int device = device_;
+  device_ = -1;
+  return device;
+}
+
+void FileDestination::reset() {
+  closeOwn(directory_);
+  closeOwn(origin_);
+  closeOwn(device_);
+  kind_ = Kind::Refused;
+  name_.clear();
+}
+
+FileDestination::Look FileDestination::refuse(Refusal refusal) {
+  reset();
+  refusal_ = refusal;
+  return Look::Settled;
+}
+
+FileDestination::Look FileDestination::find(const std::string& path) {
+  reset();
+  if (path.empty()) return refuse({ENOENT});
+  Split place = split(path);
+  if (namesADirectory(place.name)) return refuse({EISDIR});
+  directory_ = openDirectory(AT_FDCWD, place.directory);
+  if (directory_ < 0) return refuse({errno});
+  name_ = place.name;
+  for (int links = 0;; ++links) {
+    int entry = openEntry(directory_, name_);
+    if (entry < 0) {
+      if (errno != ENOENT) return refuse({errno});
+      if (origin_ >= 0) return kernelsOwnLink();
+      kind_ = Kind::New;
+      return Look::Settled;
+    }
+    struct stat status {};
+    Look look = Look::Settled;
+    if (::fstat(entry, &status) != 0) {
+      look = refuse({errno});
+    } else if (!S_ISLNK(status.st_mode)) {
+      look = settle(entry, status);
+    } else if (links == kMaxLinks) {
+      look = refuse({ELOOP});
+    } else {
+      look = follow(entry, status);
+    }
+    closeOwn(entry);
+    if (look != Look::Followed) return look;
+  }
+}
+
+// Takes the link's target as the place of the file, when the rule lets the link be
+// followed; the lookup goes on from there.
+FileDestination::Look FileDestination::follow(int link, const struct stat& status) {
+  struct stat directory {};
+  if (::fstat(directory_, &directory) != 0) return refuse({errno});
+  if (!mayFollow(directory, status)) return refuse({0, kNotFollowed});
+  std::string text;
+  if (!linkText(link, text)) return refuse({errno});
+  Split target = split(text);
+  if (namesADirectory(target.name)) return refuse({EISDIR});
+  // A relative target is read from the link's own directory, as the kernel reads it.
+  int next = openDirectory(text.front() == '/' ? AT_FDCWD : directory_, target.directory);
+  int error = errno;
+  struct statfs fileSystem {};
+  linkOfTheKernels_ =
+      ::fstatfs(directory_, &fileSystem) == 0 && fileSystem.f_type == PROC_SUPER_MAGIC;
+  if (origin_ < 0) {
+    origin_ = directory_;
+    originName_ = name_;
+    directory_ = -1;
+  }
+  closeOwn(directory_);
+  errno = error;
+  if (next < 0 && errno == ENOENT) return kernelsOwnLink();
+  if (next < 0) return refuse({errno});
+  directory_ = next;
+  name_ = target.name;
+  return Look::Followed;
+}
+
+// A link whose text names no file, which the kernel follows all the same: one of its
+// own in /proc, as /dev/stdout leads through /proc/self/fd/1 to "pipe:[...]". What it
+// leads to is written directly, when it is a device or a pipe. Anywhere else the name
+// could be made a link of anyone's before the kernel follows it: a link to nothing.
+FileDestination::Look FileDestination::kernelsOwnLink() {
+  struct stat named {};
+  if (!linkOfTheKernels_ || ::fstatat(origin_, originName_.c_str(), &named, 0) != 0 ||
+      S_ISREG(named.st_mode) || S_ISDIR(named.st_mode)) {
+    return refuse({0, kDangling});
+  }
+  int device =
+      aboveStandardHandles(::openat(origin_, originName_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+  if (device < 0) return refuse({errno});
+  return takeDirect(device, named);
+}
+
+// What the name holds, once it is no link. Changed: it changed while it was looked at.
+FileDestination::Look FileDestination::settle(int entry, const struct stat& status) {
+  if (S_ISDIR(status.st_mode)) return refuse({EISDIR});
+  if (origin_ >= 0) {
+    // The file the path names, as the kernel follows it, must be the one found in the
+    // target's directory: otherwise a link changed while it was read.
+    struct stat named {};
+    if (::fstatat(origin_, originName_.c_str(), &named, 0) != 0 || !sameFile(named, status)) {
+      return Look::Changed;
+    }
+  }
+  Look look = S_ISREG(status.st_mode) ? settleReplaced(entry, status) : settleDirect(status);
+  closeOwn(origin_);
+  return look;
+}
+
+FileDestination::Look FileDestination::settleReplaced(int entry, const struct stat& status) {
+  // Refused where `>` would refuse it: a file this process may not open for writing.
+  if (::faccessat(entry, "", W_OK, AT_EACCESS | AT_EMPTY_PATH) != 0) return refuse({errno});
+  // In a sticky directory the kernel lets only the owners and root rename over another
+  // user's file: refused now, not after everything is written.
+  struct stat directory {};
+  if (::fstat(directory_, &directory) != 0) return refuse({errno});
+  const uid_t caller = ::geteuid();
+  if ((directory.st_mode & S_ISVTX) != 0 && caller != 0 && status.st_uid != caller &&
+      directory.st_uid != caller) {
+    return refuse({EPERM});
+  }
+  replaced_ = status;
+  kind_ = Kind::Replaced;
+  return Look::Settled;
+}
+
+// A device or a pipe is written as it is; opened by its name, so checked to be the one
+// looked at.
+FileDestination::Look FileDestination::settleDirect(const struct stat& status) {
+  int device = aboveStandardHandles(
+      ::openat(directory_, name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+  if (device < 0) return errno == ENOENT || errno == ELOOP ? Look::Changed : refuse({errno});
+  return takeDirect(device, status);
+}
+
+// The device opened by a name, if it is the file looked at by that name.
+FileDestination::Look FileDestination::takeDirect(int device, const struct stat& status) {
+  struct stat opened {};
+  if (::fstat(device, &opened) != 0 || !sameFile(opened, status)) {
+    closeOwn(device);
+    return Look::Changed;
+  }
+  closeOwn(origin_);
+  device_ = device;
+  kind_ = Kind::Direct;
+  return Look::Settled;
+}
+
+}  // namespace roofspan

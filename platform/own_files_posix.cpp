@@ -1,0 +1,35 @@
+#include "platform/own_files_posix.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace roofspan {
+
+int aboveStandardHandles(int fd) {
+  if (fd < 0 || fd > STDERR_FILENO) return fd;
+  int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+  int error = errno;
+  ::close(fd);
+  errno = error;
+  return moved;
+}
+
+void closeOwn(int& fd) noexcept {
+  if (fd < 0) return;
+  int error = errno;
+  ::close(fd);
+  errno = error;
+  fd = -1;
+}
+
+int namelessFileIn(int at, const char* path, int access, mode_t mode) {
+  int fd = ::openat(at, path, O_TMPFILE | access | O_CLOEXEC, mode);
+  // A kernel older than these files takes the flag for O_DIRECTORY alone, and refuses
+  // to open the directory for writing.
+  if (fd < 0 && (errno == EISDIR || errno == EINVAL)) errno = EOPNOTSUPP;
+  return aboveStandardHandles(fd);
+}
+
+}  // namespace roofspan

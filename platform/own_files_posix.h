@@ -1,0 +1,24 @@
+#pragma once
+
+#include <sys/types.h>
+
+namespace roofspan {
+
+// A descriptor the program opened for itself, moved to 3 or above at once, the one it
+// had closed. With a standard handle closed, a new file takes its number: a report
+// meant for the error output would then land in the file, or the console read a
+// job's bytes. Every file, directory or pipe the program opens goes through here. -1
+// stays -1; on failure -1 with errno set.
+int aboveStandardHandles(int fd);
+
+// Closes a descriptor of the program's own, if it is one, and forgets it; keeps errno.
+// Safe in a signal handler.
+void closeOwn(int& fd) noexcept;
+
+// A new file without a name in the directory path (relative to the directory at, or
+// the working directory for AT_FDCWD), opened with access (O_WRONLY or O_RDWR): it
+// exists only while it is open, unless it is linked into a directory. -1 with errno
+// set on failure; EOPNOTSUPP when the file system has no such files.
+int namelessFileIn(int at, const char* path, int access, mode_t mode);
+
+}  // namespace roofspan

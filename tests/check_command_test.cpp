@@ -1,0 +1,230 @@
+// The built program's check of one case, its SI tables, its basis options and
+// --all-rows, as a user runs them: the values worked out here from the formulas.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/command_run.h"
+#include "tests/expected_bytes.h"
+#include "tests/session.h"
+#include "tests/temp_dir.h"
+
+namespace roofspan {
+namespace {
+
+using namespace testing;
+
+ChildResult command(const std::vector<std::string>& arguments) { return runCommand(arguments); }
+
+// The lines of a text whose every line ends with the line end.
+std::vector<std::string> linesOf(const std::string& text, const std::string& end) {
+  std::vector<std::string> lines = splitOn(text, end);
+  if (!lines.empty() && lines.back().empty()) lines.pop_back();
+  return lines;
+}
+
+// The tables' cube root: x to the power of the float nearest 1/3, a little more than
+// the exact root.
+double cubeRoot(double x) { return std::exp(double{1.0f / 3.0f} * std::log(x)); }
+
+std::vector<std::string> wordsOf(const std::string& line) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while ((at = line.find_first_not_of(' ', at)) != std::string::npos) {
+    std::size_t end = line.find(' ', at);
+    words.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+// Ix 200, Zx 40 at 3.00 m: the simple-beam load 384 x 2.1E6 x 200 / (15 x 300^3) =
+// 398.2 kg/m2 and the bending-stress load 800 x 1400 x 40 / 300^2 = 497.8 kg/m2; at
+// 300 kg/m2 the spans (384 x 2.1E6 x 200 / (15 x 300))^(1/3) = 329.70 cm and
+// (800 x 1400 x 40 / 300)^(1/2) = 386.44 cm.
+TEST(CheckCommand, EachCriterionOfTheSupportWithItsUtilisation) {
+  ChildResult ok = command({"check", "--ix", "200", "--zx", "40", "--span", "3.0", "--load", "300",
+                            "--support", "simple"});
+  EXPECT_EQ(ok.status, 0) << ok.errorOutput;
+  EXPECT_EQ(ok.errorOutput, "");
+  const std::vector<std::string> lines = linesOf(ok.output, LF);
+  ASSERT_GE(lines.size(), 9u) << ok.output;
+  EXPECT_EQ(lines[1], "section: t = 0.00 mm   Ix = 200.00 cm4/m   Zx = 40.00 cm3/m");
+  EXPECT_EQ(lines[2],
+            "basis:   E = 2100000 kg/cm2   fa = 1400 kg/cm2   L/300, cantilever L/200   "
+            "self-weight not included");
+  EXPECT_EQ(lines[3], "case:    span 3 m   load 300 kg/m2");
+  // 300 / 398 = 0.75377 and 300 / 497 = 0.60362, rounded up; the smaller load governs.
+  EXPECT_EQ(wordsOf(lines[6]), (std::vector<std::string>{"simple", "単純梁", "(L/300)", "*", "398",
+                                                         "3.297", "0.754", "OK"}));
+  EXPECT_EQ(wordsOf(lines[7]),
+            (std::vector<std::string>{"曲げ応力", "(1400Kg/cm2)", "497", "3.864", "0.604", "OK"}));
+  EXPECT_EQ(lines.back(), "result: OK");
+
+  // 400 kg/m2 is more than 398: not held, status 3.
+  ChildResult ng = command({"check", "--ix", "200", "--zx", "40", "--span", "3.0", "--load", "400",
+                            "--support", "simple"});
+  EXPECT_EQ(ng.status, 3);
+  const std::vector<std::string> ngLines = linesOf(ng.output, LF);
+  // 400 / 398 = 1.00503 and 400 / 497 = 0.80483, rounded up.
+  EXPECT_EQ(wordsOf(ngLines[6]).back(), "NG");
+  EXPECT_EQ(wordsOf(ngLines[6])[6], "1.006");
+  EXPECT_EQ(wordsOf(ngLines[7])[4], "0.805");
+  EXPECT_EQ(ngLines.back(), "result: NG");
+}
+
+TEST(CheckCommand, JsonAndCsvCarryTheCaseTheSectionAndTheBasis) {
+  ChildResult json = command(
+      {"check", "--ix", "200", "--zx", "40", "--span", "3", "--load", "300", "--format", "json"});
+  nlohmann::json check = nlohmann::json::parse(json.output);
+  EXPECT_EQ(check["section"]["ix"], 200.0);
+  EXPECT_EQ(check["basis"]["deflection"], 300);
+  EXPECT_EQ(check["case"]["span"], 3.0);
+  ASSERT_EQ(check["supports"].size(), 3u) << "every support by default";
+  const nlohmann::json& simple = check["supports"][0];
+  EXPECT_EQ(simple["support"], "simple");
+  EXPECT_EQ(simple["criteria"][0]["allowable_load"], 398);
+  EXPECT_EQ(simple["criteria"][0]["utilisation"], 0.754);
+  EXPECT_EQ(simple["criteria"][1]["allowable_load"], 497);
+  EXPECT_EQ(simple["governing"]["key"], "simple_beam");
+  EXPECT_EQ(simple["governing"]["by"], "deflection");
+  // Two spans: 384 x 2.1E6 x 200 / (9 x 300^3) = 663.7; the cantilever 4 x 2.1E6 x 200 /
+  // 300^3 = 62.2 and 200 x 1400 x 40 / 300^2 = 124.4: 300 kg/m2 is too much for it.
+  EXPECT_EQ(check["supports"][1]["criteria"][0]["allowable_load"], 663);
+  EXPECT_EQ(check["supports"][2]["criteria"][0]["allowable_load"], 62);
+  EXPECT_EQ(check["supports"][2]["criteria"][1]["allowable_load"], 124);
+  EXPECT_EQ(check["supports"][2]["ok"], false);
+  EXPECT_EQ(check["ok"], false);
+  EXPECT_EQ(json.status, 3);
+
+  ChildResult csv = command({"check", "--ix", "200", "--zx", "40", "--span", "3", "--load", "300",
+                             "--support", "continuous", "--format", "csv", "--meta"});
+  EXPECT_EQ(csv.status, 0) << csv.errorOutput;
+  const std::vector<std::string> rows = linesOf(csv.output, CRLF);
+  // The section and the basis, the case, an empty row, the header and two criteria.
+  ASSERT_EQ(rows.size(), 16u) << csv.output;
+  EXPECT_EQ(rows[0], "name,");
+  EXPECT_EQ(rows[4], "units,kgf");
+  EXPECT_EQ(rows[9], "self-weight,not included");
+  EXPECT_EQ(rows[10], "span (m),3");
+  EXPECT_EQ(rows[11], "load (kg/m2),300");
+  EXPECT_EQ(rows[12], "");
+  // 300 / 663 = 0.45249 rounded up; (384 x 2.1E6 x 200 / (9 x 300))^(1/3) = 390.86 cm.
+  EXPECT_EQ(rows[14], "continuous,two_span,２連続梁 (L/300),deflection,663,3.909,0.453,OK,");
+  // 300 / 497 = 0.604; (800 x 1400 x 40 / 300)^(1/2) cm as before; 497 is less than 663.
+  EXPECT_EQ(rows[15],
+            "continuous,bending_stress,曲げ応力 (1400Kg/cm2),stress,497,3.864,0.604,OK,yes");
+}
+
+TEST(CheckCommand, SiAndTheBasisAsANewUserRunsThem) {
+  // The first row's simple-beam load: the stored 10752.0 kg/m2 x 9.80665 = 105441.1008.
+  ChildResult si =
+      command({"span", "--ix", "200", "--zx", "40", "--units", "si", "--format", "csv"});
+  EXPECT_EQ(si.status, 0) << si.errorOutput;
+  const std::vector<std::string> rows = linesOf(si.output, CRLF);
+  EXPECT_EQ(rows[0].substr(0, rows[0].find(",単純梁 決定値")),
+            "スパン (m),単純梁 (L/300),２連続梁 (L/300),曲げ応力 (137.29N/mm2),片持ち梁 (L/200),"
+            "同左応力 (137.29N/mm2)");
+  // 17920 x 9.80665 = 175735.168, 4480 x 9.80665 = 43933.792, 1680 x 9.80665 =
+  // 16475.172, 1120 x 9.80665 = 10983.448; the stresses govern.
+  EXPECT_EQ(rows[1], "1.00,105441,175735,43933,16475,10983,43933,43933,10983,stress,stress,stress");
+
+  // The load table on L/200: the simple beam's span at 50 kg/m2 is
+  // (384 x 2.1E6 x 100 / (50 x 10))^(1/3) cm, 5.443 m.
+  ChildResult load =
+      command({"load", "--ix", "100", "--zx", "20", "--deflection", "200", "--format", "json"});
+  EXPECT_EQ(load.status, 0) << load.errorOutput;
+  nlohmann::json table = nlohmann::json::parse(load.output);
+  EXPECT_EQ(table["basis"]["deflection"], 200);
+  EXPECT_EQ(table["basis"]["cantilever_deflection"], 200);
+  EXPECT_EQ(table["basis"]["units"], "kgf");
+  EXPECT_EQ(table["columns"][1]["heading"], "単純梁 (L/200)");
+  const double simple = cubeRoot(384.0 * 2.1e6 * 100 / (50 * 10)) / 100;
+  EXPECT_NEAR(table["rows"][0]["simple_beam"]["stored"].get<double>(), simple, 1e-6);
+  EXPECT_EQ(table["rows"][0]["simple_beam"]["printed"], "5.443");
+  // Two spans at L/200: (384 x 2.1E6 x 100 / (50 x 6))^(1/3) cm.
+  EXPECT_NEAR(table["rows"][0]["two_span"]["stored"].get<double>(),
+              cubeRoot(384.0 * 2.1e6 * 100 / (50 * 6)) / 100, 1e-6);
+  EXPECT_EQ(table["stopped"], "the last load, 800 kg/m2");
+}
+
+TEST(CheckCommand, SiTablesHaveTheirOwnSequenceAndStopRule) {
+  // The SI load table: 500 to 8000 N/m2 by 100.
+  ChildResult load =
+      command({"load", "--ix", "100", "--zx", "20", "--units", "si", "--format", "json"});
+  EXPECT_EQ(load.status, 0) << load.errorOutput;
+  nlohmann::json table = nlohmann::json::parse(load.output);
+  ASSERT_EQ(table["rows"].size(), 76u);
+  for (std::size_t r = 0; r < 76; ++r) EXPECT_EQ(table["rows"][r]["load"]["stored"], 500 + 100 * r);
+  EXPECT_EQ(table["columns"][0]["heading"], "荷　重 (N/m2)");
+  EXPECT_EQ(table["basis"]["g"], 9.80665);
+  EXPECT_EQ(table["stopped"], "the last load, 8000 N/m2");
+  // 500 N/m2 is 50.985 kg/m2: the simple beam's span (384 x 2.1E6 x 100 x 9.80665 /
+  // (500 x 15))^(1/3) cm.
+  EXPECT_NEAR(table["rows"][0]["simple_beam"]["stored"].get<double>(),
+              cubeRoot(384.0 * 2.1e6 * 100 * 9.80665 / (500 * 15)) / 100, 1e-6);
+
+  // Ix 1608 holds 50 kg/m2 at 12.00 m, which is 490.3 N/m2: the SI table stops below 500.
+  ChildResult kgf = command({"span", "--ix", "1608", "--zx", "300", "--format", "json"});
+  ChildResult si =
+      command({"span", "--ix", "1608", "--zx", "300", "--units", "si", "--format", "json"});
+  EXPECT_EQ(nlohmann::json::parse(kgf.output)["rows"].size(), 111u);
+  EXPECT_EQ(nlohmann::json::parse(kgf.output)["stopped"], "the last span, 12.00 m");
+  nlohmann::json siTable = nlohmann::json::parse(si.output);
+  EXPECT_EQ(siTable["rows"].size(), 110u);
+  EXPECT_EQ(siTable["stopped"], "simple-beam load below 500 N/m2");
+}
+
+TEST(CheckCommand, AllRowsRunTheSpanTableToTwelveMetresAndSaySo) {
+  // Ix 200: from 6.00 m the simple-beam load is below 50 kg/m2; with --all-rows the rows
+  // go on to 12.00 m, where it is 384 x 2.1E6 x 200 / (15 x 1200^3) = 6.2.
+  ChildResult json =
+      command({"span", "--ix", "200", "--zx", "40", "--all-rows", "--format", "json"});
+  EXPECT_EQ(json.status, 0) << json.errorOutput;
+  nlohmann::json table = nlohmann::json::parse(json.output);
+  ASSERT_EQ(table["rows"].size(), 111u);
+  EXPECT_EQ(table["rows"][50]["span"]["printed"], "6.00");
+  EXPECT_EQ(table["rows"][50]["simple_beam"]["stored"], 49);
+  EXPECT_EQ(table["rows"][110]["simple_beam"]["stored"], 6);
+  EXPECT_EQ(table["stopped"],
+            "the last span, 12.00 m (--all-rows); simple-beam load below 50 kg/m2 from 6.00 m");
+
+  ChildResult csv =
+      command({"span", "--ix", "200", "--zx", "40", "--all-rows", "--format", "csv", "--meta"});
+  const std::vector<std::string> rows = linesOf(csv.output, CRLF);
+  EXPECT_EQ(rows[0], "table,span");
+  EXPECT_EQ(rows[11], "rows,\"spans from 1.00 m to 12.00 m by 0.10 m, every one (--all-rows)\"");
+  EXPECT_EQ(rows[12],
+            "stopped,\"the last span, 12.00 m (--all-rows); simple-beam load below 50 kg/m2 from "
+            "6.00 m\"");
+  EXPECT_EQ(rows[13], "");
+  EXPECT_EQ(rows.size(), 14u + 1 + 111);
+
+  // The report as printed, to 12.00 m, and a note after an empty line.
+  ChildResult text = command({"span", "--ix", "200", "--zx", "40", "--all-rows"});
+  EXPECT_EQ(text.status, 0) << text.errorOutput;
+  const std::vector<std::string> lines = linesOf(text.output, LF);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[lines.size() - 3], "");
+  EXPECT_EQ(lines[lines.size() - 2], blanks(8) + "注：--all-rows により 12.00 m まで全行を表示");
+  EXPECT_EQ(lines.back(), blanks(12) + "単純梁の荷重は  6.00 m 以降 50Kg/m2 未満");
+  EXPECT_NE(text.output.find(blanks(8) + "12.00" + blanks(11) + "6"), std::string::npos);
+}
+
+TEST(CheckCommand, TheChartDrawsEachSupportsGoverningLineBold) {
+  TempDir dir;
+  const std::string svg = dir.file("span.svg");
+  ChildResult run = command({"span", "--ix", "200", "--zx", "40", "--format", "svg", "-o", svg});
+  ASSERT_EQ(run.status, 0) << run.errorOutput;
+  const std::string drawing = dir.read("span.svg");
+  // Five criteria thin, three governing lines bold, and the legend's three bold samples.
+  EXPECT_EQ(countOf(drawing, "stroke-width:3.5;"), 6u);
+  EXPECT_EQ(countOf(drawing, "stroke-width:1;"), 5u + 1u + 5u)
+      << "the frame, the legend's thin samples";
+}
+
+}  // namespace
+}  // namespace roofspan
