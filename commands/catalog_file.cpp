@@ -4,8 +4,8 @@
 #include <array>
 #include <optional>
 
-#include "commands/command_options.h"
 #include "commands/csv_reader.h"
+#include "commands/option_values.h"
 
 namespace roofspan {
 namespace {
@@ -47,7 +47,8 @@ Header readHeader(const CsvRecord& record) {
   for (std::size_t i = 0; i < record.fields.size(); ++i) {
     const std::string key = columnKey(record.fields[i].text);
     const auto* known = std::find(std::begin(kColumnNames), std::end(kColumnNames), key);
-    const std::string place = at(record.line, i + 1) + " (" + quotedValue(record.fields[i].text) + "): ";
+    const std::string place =
+        at(record.line, i + 1) + " (" + quotedValue(record.fields[i].text) + "): ";
     if (known == std::end(kColumnNames)) {
       header.error = place + "is not one of the columns name, t, ix, zx, table";
       return header;
@@ -114,7 +115,8 @@ std::optional<std::string> readSection(const CsvRecord& record, const Header& he
         refused = readSectionValue(place, field.text, SectionValue::Zx, entry.section);
         break;
       case Column::Table:
-        if (std::optional<std::string> reason = readTables(field.text, defaultTables, entry.tables)) {
+        if (std::optional<std::string> reason =
+                readTables(field.text, defaultTables, entry.tables)) {
           refused = place + ": " + *reason;
         }
         break;

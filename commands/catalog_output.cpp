@@ -74,11 +74,11 @@ void put(OutputDevice& out, std::string_view bytes) { out.write(bytes.data(), by
 // headings differ (the sequence: スパン or 荷重), the column's head names each.
 class CsvWriter final : public FormatWriter {
  public:
-  CsvWriter(OutputDevice& out, const Catalog& catalog, const CommandOptions& options)
-      : out_(out) {
+  CsvWriter(OutputDevice& out, const Catalog& catalog, const CommandOptions& options) : out_(out) {
     std::vector<std::string> header = {"name", "t (mm)", "Ix (cm4/m)", "Zx (cm3/m)", "table"};
     std::vector<std::vector<std::string>> headings;
-    for (const TableSpec* table : tablesUsed(catalog)) headings.push_back(csvHeader(*table, options.run.basis));
+    for (const TableSpec* table : tablesUsed(catalog))
+      headings.push_back(csvHeader(*table, options.run.basis));
     for (std::size_t c = 0; !headings.empty() && c < headings.front().size(); ++c) {
       std::string joined;
       for (const std::vector<std::string>& table : headings) {

@@ -68,24 +68,4 @@ ParsedOptions parseCheckOptions(std::span<const char* const> arguments, Charset 
 // options but the section's, which the file gives.
 ParsedOptions parseCatalogOptions(std::span<const char* const> arguments, Charset textCharset);
 
-// A value of the section, as --t, --ix and --zx take it: t zero or more, Ix and Zx above
-// zero.
-enum class SectionValue { Thickness, Ix, Zx };
-
-// The value read as the dialogue's fixed 10.0 field reads a typed line, taken whole:
-// nothing when it is stored, else the line that refuses it, "<label>: '<value>' <why>".
-// The one reading of t, Ix and Zx for every input that gives them.
-std::optional<std::string> readSectionValue(std::string_view label, std::string_view value,
-                                            SectionValue which, PlateSection& section);
-
-// The name as the text field stores it: Shift-JIS (converted from the character set),
-// blank-filled to 20 bytes, ending on a whole character; nothing when it is stored, else
-// the line that refuses it.
-std::optional<std::string> readSectionName(std::string_view label, std::string_view value,
-                                           Charset charset, char (&name)[kPlateNameSize]);
-
-// A value as a message quotes it: '<value>', its line ends and tabs spelled out so that
-// the message stays one line.
-std::string quotedValue(std::string_view value);
-
 }  // namespace roofspan

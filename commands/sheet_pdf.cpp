@@ -58,7 +58,8 @@ namespace {
 std::string deflectionLimits(const TableSpec& table, const DesignBasis& basis) {
   std::string limits;
   for (const ColumnSpec& column : table.columns) {
-    if (column.limit != ColumnLimit::Deflection && column.limit != ColumnLimit::CantileverDeflection) {
+    if (column.limit != ColumnLimit::Deflection &&
+        column.limit != ColumnLimit::CantileverDeflection) {
       continue;
     }
     const std::string tag = columnTag(column, basis);
@@ -98,7 +99,8 @@ void addTable(const TableModel& model, SheetData& sheet) {
   // The five criteria under one head: what their values are, and in which unit.
   sheet.groups.push_back(
       {1, kTableColumns - 1,
-       std::string(table.chart.valueName) + " (" + withSuperscripts(columnUnit(table.columns[1], model.run.basis.units)) + ")"});
+       std::string(table.chart.valueName) + " (" +
+           withSuperscripts(columnUnit(table.columns[1], model.run.basis.units)) + ")"});
   sheet.rows.reserve(model.printed.size());
   for (const std::array<PrintedValue, kTableColumns>& printed : model.printed) {
     std::vector<std::string>& row = sheet.rows.emplace_back();
@@ -128,7 +130,8 @@ SheetData tableSheet(const TableModel& model, const SheetTitle& title) {
   sheet.note =
       "荷重は幅 1 m あたりの等分布荷重。自重は含まない：表と照合する荷重に折板の自重を含めること。";
   addTable(model, sheet);
-  std::string identity = "t " + readableNumber(model.thickness.text) + " mm　" + std::string(table.title);
+  std::string identity =
+      "t " + readableNumber(model.thickness.text) + " mm　" + std::string(table.title);
   sheet.footer = model.nameUtf8.empty() ? identity : model.nameUtf8 + "　" + identity;
   return sheet;
 }

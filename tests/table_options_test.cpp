@@ -150,7 +150,8 @@ TEST(TableOptions, WhatTheFieldRefusesOrWouldNotReadWholeIsRefused) {
     ParsedOptions parsed = parse({"--ix", "200", "--zx", value});
     // A line end is spelled out: the refusal stays one line.
     std::string shown = value;
-    if (const std::size_t lf = shown.find('\n'); lf != std::string::npos) shown.replace(lf, 1, "\\n");
+    if (const std::size_t lf = shown.find('\n'); lf != std::string::npos)
+      shown.replace(lf, 1, "\\n");
     EXPECT_NE(parsed.error.find("--zx: '" + shown + "'"), std::string::npos)
         << value << ": " << parsed.error;
   }
