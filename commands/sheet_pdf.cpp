@@ -1,6 +1,7 @@
 #include "commands/sheet_pdf.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 
@@ -93,20 +94,30 @@ void addTable(const TableModel& model, SheetData& sheet) {
   const TableSpec& table = *model.table;
   for (const ColumnSpec& column : table.columns) {
     sheet.columns.push_back({std::string(column.head.utf8),
-                             withSuperscripts(columnTag(column, model.run.basis)), false,
+                             withSuperscripts(columnTag(column, model.run.basis)),
                              &column == &table.columns[0]});
   }
-  // The five criteria under one head: what their values are, and in which unit.
+  // The five criteria under one head: what their values are, in which unit, and what the
+  // shade means, on every page that shows it.
   sheet.groups.push_back(
       {1, kTableColumns - 1,
        std::string(table.chart.valueName) + " (" +
-           withSuperscripts(columnUnit(table.columns[1], model.run.basis.units)) + ")"});
+           withSuperscripts(columnUnit(table.columns[1], model.run.basis.units)) +
+           ")　網掛けは各支持条件の決定値"});
   sheet.rows.reserve(model.printed.size());
-  for (const std::array<PrintedValue, kTableColumns>& printed : model.printed) {
+  sheet.shadedCells.reserve(model.printed.size());
+  for (std::size_t r = 0; r < model.printed.size(); ++r) {
     std::vector<std::string>& row = sheet.rows.emplace_back();
     for (std::size_t c = 0; c < kTableColumns; ++c) {
-      row.push_back(cellText(table.columns[c], printed[c]));
+      row.push_back(cellText(table.columns[c], model.printed[r][c]));
     }
+    // Each support's governing value, the smaller of its pair; the bending stress may
+    // govern both beams. Where which is smaller cannot be told, nothing is shaded.
+    std::uint32_t shaded = 0;
+    for (const GoverningValue& governing : model.governing[r]) {
+      if (governing.known) shaded |= 1U << governing.column;
+    }
+    sheet.shadedCells.push_back(shaded);
   }
 }
 

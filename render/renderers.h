@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -47,13 +48,12 @@ struct ChartData {
   std::vector<std::array<double, kChartSupports>> governing;   // row by row
 };
 
-// One column of a table sheet: its heads, whether it is shaded as a governing one, and
-// whether it is the table's sequence, the same rows of values on every sheet of the
-// table (drawn once for the document where they recur).
+// One column of a table sheet: its heads, and whether it is the table's sequence, the
+// same rows of values on every sheet of the table (drawn once for the document where
+// they recur).
 struct SheetColumn {
   std::string head;  // UTF-8, as are all the sheet's texts: 単純梁
   std::string tag;   // the line under the head: (L/300); may be empty
-  bool shaded = false;
   bool sequence = false;
 };
 
@@ -87,8 +87,11 @@ struct SheetData {
   std::vector<SheetColumn> columns;
   std::vector<SheetColumnGroup> groups;        // covering every column once, in order
   std::vector<std::vector<std::string>> rows;  // each a text per column, right-aligned
-  std::size_t rowsPerGroup = 5;                // a rule after every so many rows; pages break there
-  std::string footer;                          // what identifies a loose page, beside "k / n"
+  // The cells shaded as governing, row by row: bit c for column c; none where it has
+  // fewer rows.
+  std::vector<std::uint32_t> shadedCells;
+  std::size_t rowsPerGroup = 5;  // a rule after every so many rows; pages break there
+  std::string footer;            // what identifies a loose page, beside "k / n"
   // The document's outline: a new entry at this sheet's first page when outlineSection
   // is not empty, and this sheet's entry under the latest section entry when
   // outlineSheet is not empty.

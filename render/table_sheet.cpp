@@ -44,7 +44,7 @@ constexpr double kRowPitch = 10.2;
 constexpr double kFirstColumnWidth = 58;
 constexpr double kColumnWidth = 64;  // the widest a value column gets
 
-constexpr double kShade = 0.88;         // the grey of a governing column
+constexpr double kShade = 0.88;         // the grey of a governing cell
 constexpr double kHeadingShade = 0.93;  // the grey behind the headings of a block
 
 // The baseline of a line of text of the size, centred in a band from top. The middle
@@ -306,7 +306,6 @@ class SheetPages {
     for (const SheetColumn& column : sheet_.columns) {
       keyAdd(key, column.head);
       keyAdd(key, column.tag);
-      keyAdd(key, column.shaded ? "shaded" : "");
     }
     for (const SheetColumnGroup& group : sheet_.groups) {
       keyAdd(key, std::to_string(group.first) + " " + std::to_string(group.count));
@@ -315,12 +314,13 @@ class SheetPages {
     return key;
   }
 
-  // The table's frame and heads for the rows, then the rows' values.
-  // The table's frame and heads for the rows, its sequence, then the rows' values, row
-  // by row: a row's values are then written as one string with few moves.
+  // The governing cells' shade under the frame, the table's frame and heads for the rows,
+  // its sequence, then the rows' values, row by row: a row's values are then written as
+  // one string with few moves.
   void table(double top, std::size_t first, std::size_t count) {
-    canvas_.stamp(tableKey(top, count), kPageWidth, kPageHeight, [&] { tableFrame(top, count); });
     const double bodyTop = top + headsHeight();
+    shade(bodyTop, first, count);
+    canvas_.stamp(tableKey(top, count), kPageWidth, kPageHeight, [&] { tableFrame(top, count); });
     for (std::size_t c = 0; c < sheet_.columns.size(); ++c) {
       if (!sheet_.columns[c].sequence) continue;
       std::string key = "sequence " + std::to_string(top) + " " + std::to_string(valueEnds_[c]);
@@ -332,6 +332,28 @@ class SheetPages {
     for (std::size_t r = 0; r < count; ++r) {
       for (std::size_t c = 0; c < sheet_.columns.size(); ++c) {
         if (!sheet_.columns[c].sequence) cell(bodyTop, r, first + r, c);
+      }
+    }
+  }
+
+  // Each column's run of shaded cells as one rectangle: a criterion mostly governs many
+  // rows together.
+  void shade(double bodyTop, std::size_t first, std::size_t count) {
+    const auto shaded = [&](std::size_t line, std::size_t c) {
+      const std::size_t r = first + line;
+      return r < sheet_.shadedCells.size() && ((sheet_.shadedCells[r] >> c) & 1U) != 0;
+    };
+    for (std::size_t c = 0; c < sheet_.columns.size() && c < 32; ++c) {
+      for (std::size_t line = 0; line < count;) {
+        if (!shaded(line, c)) {
+          ++line;
+          continue;
+        }
+        const std::size_t start = line;
+        while (line < count && shaded(line, c)) ++line;
+        canvas_.fill(edges_[c], bodyTop + kRowPitch * static_cast<double>(start),
+                     edges_[c + 1] - edges_[c], kRowPitch * static_cast<double>(line - start),
+                     kShade);
       }
     }
   }
@@ -353,11 +375,6 @@ class SheetPages {
     const double bodyTop = top + headsHeight();
     const double bottom =
         bodyTop + kRowPitch * static_cast<double>(std::max<std::size_t>(count, 1));
-    for (std::size_t c = 0; c < n; ++c) {
-      if (!sheet_.columns[c].shaded) continue;
-      const double from = groupOf(c) != nullptr ? top + kHeadPitch : top;
-      canvas_.fill(edges_[c], from, edges_[c + 1] - edges_[c], bottom - from, kShade);
-    }
     heads(top);
     canvas_.box(edges_[0], top, edges_[n] - edges_[0], bottom - top);
     canvas_.line(edges_[0], bodyTop, edges_[n], bodyTop, SheetCanvas::kRule);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -223,16 +224,18 @@ TEST(TableSheet, TheTableIsCentredInTheTextBlock) {
   EXPECT_GT(left, 51) << "inside the margins of 18 mm";
 }
 
-// A sheet made by hand: n rows of "r" and a number, the second column shaded.
+// A sheet made by hand: n rows of "r" and a number, the second column's cells of the
+// odd rows shaded.
 SheetData handMade(std::size_t rows) {
   SheetData sheet;
   sheet.title = "TITLE";
   sheet.section = "HAND";
   sheet.titleFields = {{"A", "B"}};
-  sheet.columns = {{"FIRST", "", false}, {"SHADED", "(x)", true}, {"PLAIN", "(y)", false}};
+  sheet.columns = {{"FIRST", "", false}, {"SHADED", "(x)", false}, {"PLAIN", "(y)", false}};
   sheet.groups = {{1, 2, "GROUP"}};
   for (std::size_t r = 0; r < rows; ++r) {
     sheet.rows.push_back({"r" + std::to_string(r), "1", "2"});
+    sheet.shadedCells.push_back(r % 2 == 1 ? 1U << 1 : 0U);
   }
   sheet.footer = "HAND FOOT";
   return sheet;
@@ -284,24 +287,71 @@ TEST(TableSheetDrawing, PagesBreakAtWholeGroupsAndEveryPageIsNumbered) {
   }
 }
 
-TEST(TableSheetDrawing, AGoverningColumnIsShadedAndTheOthersAreNot) {
+TEST(TableSheetDrawing, TheCellsMarkedShadedAreAndTheOthersAreNot) {
   TempDir dir;
   const std::string pdf = drawn({handMade(10)}, dir);
   Raster page = raster(pdf, dir);
   ASSERT_EQ(page.width, 596);
-  double shadedX = 0, plainX = 0, rowY = 0;
+  double shadedX = 0, plainX = 0, oddY = 0, evenY = 0;
   for (const PdfWord& word : pdfWords(pdf)) {
     if (word.text == "SHADED") shadedX = word.xMin;
     if (word.text == "PLAIN") plainX = word.xMin;
-    if (word.text == "r3") rowY = (word.yMin + word.yMax) / 2;
+    if (word.text == "r3") oddY = (word.yMin + word.yMax) / 2;
+    if (word.text == "r4") evenY = (word.yMin + word.yMax) / 2;
   }
-  ASSERT_GT(shadedX * plainX * rowY, 0);
+  ASSERT_GT(shadedX * plainX * oddY * evenY, 0);
   // Left of the heads' words, where a value right-aligned in its column never reaches.
-  const int shaded = page.at(static_cast<int>(shadedX) - 4, static_cast<int>(rowY));
-  const int plain = page.at(static_cast<int>(plainX) - 4, static_cast<int>(rowY));
-  EXPECT_LT(shaded, 240);
-  EXPECT_GT(shaded, 180);
-  EXPECT_GT(plain, 250);
+  const auto grey = [&](double x, double y) {
+    return page.at(static_cast<int>(x) - 4, static_cast<int>(y));
+  };
+  EXPECT_LT(grey(shadedX, oddY), 240);
+  EXPECT_GT(grey(shadedX, oddY), 180);
+  EXPECT_GT(grey(shadedX, evenY), 250);
+  EXPECT_GT(grey(plainX, oddY), 250);
+}
+
+// The table command's sheet shades each support's governing value, the smaller of its
+// pair: simple beam 単純梁 or 曲げ応力, two-span ２連続梁 or 曲げ応力, cantilever 片持ち梁 or
+// 同左応力. For V-200 (Ix 200, Zx 40): at 1.00 m the stresses govern all three (4480 <
+// 10752, 4480 < 17920, 1120 < 1680); at 2.50 m the simple beam's deflection (688 <
+// 716), the two-span beam's stress (716 < 1146) and the cantilever's deflection (107 <
+// 179).
+TEST(TableSheet, EachSupportsGoverningValueIsShaded) {
+  TempDir dir;
+  const std::string pdf = sheet(dir, {"span", "--ix", "200", "--zx", "40"});
+  Raster page = raster(pdf, dir);
+  ASSERT_EQ(page.width, 596);
+  const std::vector<PdfWord> words = pdfWords(pdf);
+  struct Row {
+    const char* span;
+    std::vector<std::pair<std::string, bool>> cells;  // a value and whether it is shaded
+  } rows[] = {
+      {"1.00",
+       {{"10752", false}, {"17920", false}, {"4480", true}, {"1680", false}, {"1120", true}}},
+      {"2.50", {{"688", true}, {"1146", false}, {"716", true}, {"107", true}, {"179", false}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.span);
+    double y = 0;
+    for (const PdfWord& word : words) {
+      if (word.text == row.span) y = (word.yMin + word.yMax) / 2;
+    }
+    ASSERT_GT(y, 0);
+    for (const auto& [value, shaded] : row.cells) {
+      double x = 0;
+      for (const PdfWord& word : words) {
+        if (word.text == value && std::abs((word.yMin + word.yMax) / 2 - y) < 2) x = word.xMin;
+      }
+      ASSERT_GT(x, 0) << value;
+      const int grey = page.at(static_cast<int>(x) - 4, static_cast<int>(y));
+      if (shaded) {
+        EXPECT_LT(grey, 240) << value;
+      } else {
+        EXPECT_GT(grey, 250) << value;
+      }
+    }
+  }
+  EXPECT_NE(pdfText(pdf).find("網掛けは各支持条件の決定値"), std::string::npos);
 }
 
 TEST(TableSheetDrawing, TheOutlineHasAnEntryForEachSectionAndItsSheets) {
