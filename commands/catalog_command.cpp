@@ -81,8 +81,11 @@ int writeCatalog(const CommandOptions& options, const Catalog& catalog, CatalogS
     bool failed = false;
     for (const TableSpec* table : entry.tables) {
       ++tables;
+      // --all-rows is for the tables that take it, as their commands do.
+      TableRun run = options.run;
+      run.allRows = run.allRows && !table->allRowsHelp.empty();
       try {
-        if (!sink.add(entry, buildTableModel(*table, entry.section, options.run))) return 1;
+        if (!sink.add(entry, buildTableModel(*table, entry.section, run))) return 1;
       } catch (const RunTimeFault& fault) {
         progress.interrupt();
         messages.say(inputName(options.catalogFile) + ", line " + std::to_string(entry.line) +

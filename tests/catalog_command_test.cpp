@@ -118,6 +118,51 @@ TEST(Catalog, JsonIsAnArrayOfTheTableCommandsObjects) {
   EXPECT_EQ(next, array.size());
 }
 
+// The table commands' basis options, read by their reader, apply to every section: each
+// table is what its command writes with the same options, and the sheet states the
+// basis in its units.
+TEST(Catalog, TakesTheTableCommandsBasisOptions) {
+  const std::string csv = "name,t,ix,zx,table\nV-200,1.2,200,40,both\nP-30,0.6,30,6.75,span\n";
+  const std::vector<std::string> basis = {
+      "--units", "si", "--deflection", "250", "--allowable-stress", "150", "--all-rows"};
+  std::vector<std::string> arguments = {"catalog", "-", "--format", "json"};
+  arguments.insert(arguments.end(), basis.begin(), basis.end());
+  ChildResult run = roofspan(arguments, csv);
+  ASSERT_EQ(run.status, 0) << run.errorOutput;
+  nlohmann::json array = nlohmann::json::parse(run.output);
+  struct Table {
+    std::vector<std::string> command;
+  } tables[] = {
+      {{"span", "--name", "V-200", "--t", "1.2", "--ix", "200", "--zx", "40"}},
+      {{"load", "--name", "V-200", "--t", "1.2", "--ix", "200", "--zx", "40"}},
+      {{"span", "--name", "P-30", "--t", "0.6", "--ix", "30", "--zx", "6.75"}},
+  };
+  ASSERT_EQ(array.size(), std::size(tables));
+  for (std::size_t i = 0; i < std::size(tables); ++i) {
+    std::vector<std::string> command = tables[i].command;
+    command.insert(command.end(), {"--format", "json"});
+    // --all-rows is the span table's alone; the catalogue gives it to its span tables.
+    for (std::size_t b = 0; b < basis.size(); ++b) {
+      if (basis[b] != "--all-rows" || command[0] == "span") command.push_back(basis[b]);
+    }
+    ChildResult alone = roofspan(command);
+    ASSERT_EQ(alone.status, 0) << alone.errorOutput;
+    EXPECT_EQ(array[i], nlohmann::json::parse(alone.output)) << command[0] << " " << command[2];
+  }
+
+  TempDir dir;
+  arguments = {"catalog", "-",         "--units", "si", "--deflection",
+               "250",     "--modulus", "200000",  "-o", dir.file("si.pdf")};
+  ASSERT_EQ(roofspan(arguments, csv).status, 0);
+  const std::string text = singleSpaced(pdfText(dir.file("si.pdf")));
+  for (const char* part :
+       {"ヤング係数 E = 200000 N/mm²", "許容曲げ応力度 fb = 137.29 N/mm²",
+        "たわみ制限 単純梁 L/250、２連続梁 L/250、片持ち梁 L/200", "重力加速度 g = 9.80665 m/s²",
+        "許容荷重 (N/m²)", "(137.29N/mm²)", "(L/250)", "許容スパン (m)"}) {
+    EXPECT_NE(text.find(part), std::string::npos) << part;
+  }
+}
+
 TEST(Catalog, StandardInputIsReadForADash) {
   std::string csv = "name,t,ix,zx\nV-200,1.2,200,40\n";
   ChildResult run = roofspan({"catalog", "-", "--format", "json", "--tables", "load"}, csv);
@@ -361,6 +406,12 @@ TEST(Catalog, BadOptionsAreOneLineAndTheHint) {
       {"catalog", "a.csv", "--split", "d", "-o", "x.pdf"},
       {"catalog", "a.csv", "--bom"},
       {"catalog", "a.csv", "--ix", "200"},
+      {"catalog", "a.csv", "--name", "V"},
+      {"catalog", "a.csv", "--meta", "--format", "csv"},
+      {"catalog", "a.csv", "--span", "3"},
+      {"catalog", "a.csv", "--units", "SI"},
+      {"catalog", "a.csv", "--deflection", "40"},
+      {"catalog", "a.csv", "--units", "si", "--units", "si"},
       {"catalog", "a.csv", "--project", std::string(41, 'x')},
   };
   for (const std::vector<std::string>& arguments : cases) {
@@ -378,7 +429,8 @@ TEST(Catalog, BadOptionsAreOneLineAndTheHint) {
             "roofspan catalog: /no/such/catalogue.csv: No such file or directory\n");
   ChildResult help = roofspan({"catalog", "--help"});
   EXPECT_EQ(help.status, 0);
-  for (const char* option : {"--format", "--tables", "--split", "--project", "--output"}) {
+  for (const char* option : {"--format", "--tables", "--split", "--project", "--output", "--units",
+                             "--deflection", "--modulus", "--all-rows"}) {
     EXPECT_NE(help.output.find(option), std::string::npos) << option;
   }
 }
