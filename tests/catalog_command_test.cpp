@@ -314,7 +314,7 @@ TEST(Catalog, EveryRowOfASectionIsOnItsSheet) {
           end = line.find(',', at);
           if (end == std::string::npos) break;
         }
-        line = line.substr(0, end);
+        if (end != std::string::npos) line.resize(end);
         std::replace(line.begin(), line.end(), ',', ' ');
         EXPECT_NE(sheet.find("\n" + line + "\n"), std::string::npos) << line;
       }

@@ -54,7 +54,7 @@ std::vector<std::string> csvRows(const std::vector<std::string>& arguments) {
       end = row.find(',', at);
       if (end == std::string::npos) break;
     }
-    row = row.substr(0, end);
+    if (end != std::string::npos) row.resize(end);
     std::replace(row.begin(), row.end(), ',', ' ');
   }
   return rows;
