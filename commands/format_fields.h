@@ -22,8 +22,13 @@ inline constexpr std::string_view kCsvLineEnd = "\r\n";
 // comma, a quote or a line end; CR LF after it.
 void appendCsvRow(std::string& csv, const std::vector<std::string>& fields);
 
+// One CSV field, quoted with its quotes doubled when it holds a comma, a quote or a
+// line end.
+void appendCsvField(std::string& csv, std::string_view field);
+
 // A printed value as a number a spreadsheet reads: a zero before a bare point
-// (".837" is "0.837", "-.01" is "-0.01").
+// (".837" is "0.837", "-.01" is "-0.01"); appended, or as a string.
+void appendReadableNumber(std::string& out, std::string_view text);
 std::string readableNumber(std::string text);
 
 // The shortest decimal that reads back as the same single-precision value.

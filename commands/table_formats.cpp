@@ -10,12 +10,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A cell of the CSV: the printed value as a number, nothing for one the report cannot
-// print.
-std::string numericText(const PrintedValue& printed) {
-  return printed.overflow ? std::string() : readableNumber(printed.text);
-}
-
 std::vector<MetaRow> tableMetaRows(const TableModel& model) {
   std::vector<MetaRow> rows = {{"table", std::string(model.table->command)}};
   for (MetaRow& row : sectionAndBasisRows(model.section, model.run.basis)) {
@@ -26,17 +20,10 @@ std::vector<MetaRow> tableMetaRows(const TableModel& model) {
   return rows;
 }
 
-// The row's cells after those already in cells.
-void appendRowCells(const TableModel& model, std::size_t r, std::vector<std::string>& cells) {
-  const TableSpec& table = *model.table;
-  for (const PrintedValue& printed : model.printed[r]) cells.push_back(numericText(printed));
-  for (const GoverningValue& governing : model.governing[r]) {
-    cells.push_back(governing.known ? numericText(model.printed[r][governing.column]) : "");
-  }
-  for (std::size_t s = 0; s < kSupports; ++s) {
-    const GoverningValue& governing = model.governing[r][s];
-    cells.emplace_back(governing.known ? criterionKind(table.supports[s], governing.column) : "");
-  }
+// A cell of the CSV: the printed value as a number, nothing for one the report cannot
+// print. A number holds nothing a CSV field quotes.
+void appendNumberCell(std::string& csv, const PrintedValue& printed) {
+  if (!printed.overflow) appendReadableNumber(csv, printed.text);
 }
 
 // A value as JSON: its printed text, the report's own (asterisks where its field cannot
@@ -84,11 +71,30 @@ std::vector<std::string> csvHeader(const TableSpec& table, const DesignBasis& ba
 
 void appendCsvRows(std::string& csv, const TableModel& model,
                    const std::vector<std::string>& leading) {
-  std::vector<std::string> fields;
+  // Written straight into the text, the leading fields made once: a catalogue's CSV is
+  // some hundred thousand rows.
+  std::string prefix;
+  for (const std::string& field : leading) {
+    appendCsvField(prefix, field);
+    prefix.push_back(',');
+  }
+  const TableSpec& table = *model.table;
   for (std::size_t r = 0; r < model.rows.size(); ++r) {
-    fields.assign(leading.begin(), leading.end());
-    appendRowCells(model, r, fields);
-    appendCsvRow(csv, fields);
+    csv.append(prefix);
+    for (std::size_t c = 0; c < kTableColumns; ++c) {
+      if (c > 0) csv.push_back(',');
+      appendNumberCell(csv, model.printed[r][c]);
+    }
+    for (const GoverningValue& governing : model.governing[r]) {
+      csv.push_back(',');
+      if (governing.known) appendNumberCell(csv, model.printed[r][governing.column]);
+    }
+    for (std::size_t s = 0; s < kSupports; ++s) {
+      const GoverningValue& governing = model.governing[r][s];
+      csv.push_back(',');
+      if (governing.known) appendCsvField(csv, criterionKind(table.supports[s], governing.column));
+    }
+    csv.append(kCsvLineEnd);
   }
 }
 
