@@ -50,7 +50,7 @@ void appendReadableNumber(std::string& out, std::string_view text) {
   out.append(text);
 }
 
-std::string readableNumber(std::string text) {
+std::string readableNumber(std::string_view text) {
   std::string number;
   appendReadableNumber(number, text);
   return number;

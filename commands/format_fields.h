@@ -29,7 +29,7 @@ void appendCsvField(std::string& csv, std::string_view field);
 // A printed value as a number a spreadsheet reads: a zero before a bare point
 // (".837" is "0.837", "-.01" is "-0.01"); appended, or as a string.
 void appendReadableNumber(std::string& out, std::string_view text);
-std::string readableNumber(std::string text);
+std::string readableNumber(std::string_view text);
 
 // The shortest decimal that reads back as the same single-precision value.
 std::string shortestDecimal(float value);
