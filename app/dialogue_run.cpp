@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "app/main_menu.h"
+#include "platform/interruption.h"
 #include "textio/program_end.h"
 
 namespace roofspan {
@@ -10,12 +11,26 @@ namespace roofspan {
 int runDialogue(const PrintingChoice& choice) {
   Host host = systemHost();
   Printing printing(host, choice);
+  // Nothing is asked of a user whose printing cannot even begin.
+  if (!printing.begin()) {
+    if (const int signal = takeInterruption()) endByInterruption(signal);
+    return 1;
+  }
   // The units' blocks are large: the runtime lives on the heap, for the whole run.
   auto runtime = std::make_unique<Runtime>();
   startRuntime(*runtime, host);
   const int status = runToEnd(*runtime, [&] { MainMenu(*runtime); });
+  // An interruption, seen by a wait or come as the run ended: the finished reports are
+  // printed, and the program ends by the signal. The finishing may wait again (lp, a
+  // slow disk); a further signal then ends the program at once.
+  if (const int signal = takeInterruption()) {
+    printing.finishInterrupted(runtime->printingReport);
+    endByInterruption(signal);
+  }
   // The units are closed: the printer's last bytes have reached the job.
-  return printing.finish(status);
+  const int end = printing.finish(status);
+  if (const int signal = takeInterruption()) endByInterruption(signal);
+  return end;
 }
 
 }  // namespace roofspan

@@ -25,40 +25,52 @@ Printing::Printing(Host& host, const PrintingChoice& choice)
       if (host.printer != nullptr) return;  // descriptor 4
       spooler_ = std::make_unique<PrintSpooler>(searchPath(), errors, lpOptions(false));
       pdf_ = std::make_unique<PdfJob>(*spooler_, errors);
-      useJob(host, *pdf_, *pdf_, false);
+      useJob(host, *pdf_);
       return;
     case PrintingChoice::Target::File:
       file_ = std::make_unique<PendingFile>(choice.file, errors);
       pdf_ = std::make_unique<PdfJob>(*file_, errors);
-      useJob(host, *pdf_, *pdf_, false);
+      useJob(host, *pdf_);
       return;
     case PrintingChoice::Target::Raw:
-      // The printer's own bytes in large blocks, as descriptor 4 would take them.
       spooler_ = std::make_unique<PrintSpooler>(searchPath(), errors, lpOptions(true));
-      useJob(host, *spooler_, *spooler_, true);
+      useJob(host, *spooler_);
       return;
   }
 }
 
-void Printing::useJob(Host& host, OutputDevice& printer, PrintJob& job, bool inBlocks) {
-  host.printer = &printer;
-  host.printerInBlocks = inBlocks;
-  job_ = &job;
+// The reports are kept in storage until each is whole, so the printer unit may hand
+// them over in large blocks.
+void Printing::useJob(Host& host, PrintJob& job) {
+  reports_ = std::make_unique<FinishedReports>(job);
+  host.printer = reports_.get();
+  host.printerInBlocks = true;
+  host.printedReports = reports_.get();
 }
 
+bool Printing::begin() { return file_ == nullptr || file_->open(); }
+
 int Printing::finish(int status) {
-  if (job_ == nullptr) return status;
-  int end = job_->finish(status);
+  if (reports_ == nullptr) return status;
+  int end = reports_->finish(status);
   // A run that ends well has written no report. The pages it printed last may reach the
   // disk only now, and a disk that is full then is told as it is when it fills earlier:
   // the cause, then the printer's report.
-  if (status == 0 && job_->ranOutOfRoom()) {
+  if (status == 0 && reports_->ranOutOfRoom()) {
     char report[kReportSize];
     const std::size_t size = formatReport(ErrorCode::NoSpaceLeft, "PRN", report);
     errorOutput_->write(report, size);
     end = exitStatusOf(ErrorCode::NoSpaceLeft);
   }
   return end;
+}
+
+void Printing::finishInterrupted(bool reportCut) {
+  if (reports_ == nullptr) return;
+  std::string line = reports_->finishInterrupted(reportCut);
+  if (line.empty()) return;
+  line += "\r\n";
+  errorOutput_->write(line.data(), line.size());
 }
 
 }  // namespace roofspan

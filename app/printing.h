@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/finished_reports.h"
 #include "pages/pdf_job.h"
 #include "platform/host.h"
 #include "platform/pending_file.h"
@@ -13,7 +14,7 @@ namespace roofspan {
 // Where the printed reports go, as the command line asks.
 struct PrintingChoice {
   enum class Target {
-    Standard,  // descriptor 4 when open at the start, else lp with a PDF document
+    Standard,  // descriptor 4 when it is the printer, else lp with a PDF document
     File,      // a PDF file, no spooler
     Raw,       // lp -o raw with the printer's own bytes
   };
@@ -28,18 +29,25 @@ class Printing {
  public:
   // Gives the host its printer.
   Printing(Host& host, const PrintingChoice& choice);
+  // Begins what must be there before the first prompt: the file printed to, made in its
+  // directory. False when it cannot be (the cause told) or an interruption ended the
+  // wait for it.
+  bool begin();
   // Completes the print job, if there is one; returns the status to end the program
   // with: status, or 1 instead of 0 when printing failed.
   int finish(int status);
+  // After an interruption: the job is completed with the finished reports, the one
+  // being printed (reportCut) dropped, and one line on the error output says so.
+  void finishInterrupted(bool reportCut);
 
  private:
-  void useJob(Host& host, OutputDevice& printer, PrintJob& job, bool inBlocks);
+  void useJob(Host& host, PrintJob& job);
 
   std::unique_ptr<PrintSpooler> spooler_;
   std::unique_ptr<PendingFile> file_;
   std::unique_ptr<PdfJob> pdf_;
+  std::unique_ptr<FinishedReports> reports_;
   OutputDevice* errorOutput_;
-  PrintJob* job_ = nullptr;
 };
 
 }  // namespace roofspan

@@ -80,6 +80,7 @@ int writeCatalog(const CommandOptions& options, const Catalog& catalog, CatalogS
     const CatalogSection& entry = catalog.sections[s];
     bool failed = false;
     for (const TableSpec* table : entry.tables) {
+      if (pendingInterruption() != 0) return 1;  // the files unfinished, for the caller to drop
       ++tables;
       // --all-rows is for the tables that take it, as their commands do.
       TableRun run = options.run;
@@ -129,12 +130,19 @@ int runCatalogCommand(std::span<const char* const> arguments) {
     messages.say(inputName(options.catalogFile) + ", " + catalog.error);
     return 2;
   }
-  // Files written as the run goes are removed when it is interrupted.
+  // An interruption is taken up between two tables; a second one ends the run at once,
+  // and the files being written, registered to be cancelled, go with it.
   catchInterruptions();
   keepFreedMemoryForReuse();
   std::unique_ptr<CatalogSink> sink = openCatalogSink(options, catalog, messages);
-  if (sink == nullptr) return 1;
-  return writeCatalog(options, catalog, *sink, messages);
+  const int status = sink == nullptr ? 1 : writeCatalog(options, catalog, *sink, messages);
+  // An interruption ends the run between two tables, or once its files are in place:
+  // what is not in place yet goes with the sink, then the run ends by the signal.
+  if (const int signal = takeInterruption()) {
+    sink.reset();
+    endByInterruption(signal);
+  }
+  return status;
 }
 
 }  // namespace roofspan

@@ -1,5 +1,6 @@
 #include "commands/command_messages.h"
 
+#include "platform/interruption.h"
 #include "platform/output_file.h"
 #include "platform/standard_handles.h"
 
@@ -25,6 +26,9 @@ int CommandMessages::report(const RunTimeFault& fault) {
 
 int CommandMessages::writeOutput(const std::string& name, std::string_view bytes) {
   std::string failure = writeWholeOutput(name, bytes);
+  // An interruption, which ends any wait for the output, ends the command by its signal
+  // without a file.
+  if (const int signal = takeInterruption()) endByInterruption(signal);
   if (failure.empty()) return 0;
   say((name == "-" ? std::string("standard output") : name) + ": " + failure);
   return 1;

@@ -148,7 +148,7 @@ SheetData tableSheet(const TableModel& model, const SheetTitle& title) {
 }
 
 std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out, CommandMessages& messages) {
-  RenderersLoad drawing = loadRenderers();
+  RenderersLoad drawing = loadRenderers(Drawing::Pages);
   if (drawing.renderers == nullptr) {
     messages.say("the sheet cannot be drawn: " + drawing.error);
     return nullptr;

@@ -56,14 +56,18 @@ ChartData chartData(const TableModel& model) {
 }  // namespace
 
 std::optional<std::string> tableChartSvg(const TableModel& model, OutputDevice& errorOutput) {
-  RenderersLoad drawing = loadRenderers();
-  if (drawing.renderers == nullptr) {
-    std::string line = "roofspan " + std::string(model.table->command) +
-                       ": the chart cannot be drawn: " + drawing.error + "\n";
-    errorOutput.write(line.data(), line.size());
-    return std::nullopt;
-  }
-  return drawing.renderers->chartSvg(chartData(model));
+  const std::string command = "roofspan " + std::string(model.table->command);
+  RenderersLoad drawing = loadRenderers(Drawing::Chart);
+  std::optional<std::string> svg;
+  if (drawing.renderers != nullptr) svg = drawing.renderers->chartSvg(chartData(model));
+  if (svg) return svg;
+  // As the printed pages, the chart is not drawn with boxes for its Japanese labels.
+  std::string line = drawing.renderers == nullptr
+                         ? command + ": the chart cannot be drawn: " + drawing.error + "\n"
+                         : command + ": no font with Japanese characters for the chart; " +
+                               "install the Debian package " + kPageFontPackage + "\n";
+  errorOutput.write(line.data(), line.size());
+  return std::nullopt;
 }
 
 }  // namespace roofspan

@@ -13,6 +13,7 @@
 #include "commands/table_chart.h"
 #include "commands/table_formats.h"
 #include "platform/host.h"
+#include "platform/interruption.h"
 #include "platform/standard_handles.h"
 #include "platform/user_locale.h"
 #include "tables/case_check.h"
@@ -43,7 +44,10 @@ int runCommand(CommandMessages& messages, const ParsedOptions& parsed, Help help
   } catch (const RunTimeFault& fault) {
     return messages.report(fault);
   }
-  if (!output.bytes) return 1;  // the renderer has said why
+  if (!output.bytes) {
+    if (const int signal = takeInterruption()) endByInterruption(signal);
+    return 1;  // the renderer has said why
+  }
   const int written = messages.writeOutput(parsed.options.output, *output.bytes);
   return written != 0 ? written : output.status;
 }
@@ -80,6 +84,7 @@ constexpr int kNotHeld = 3;
 
 int runTableCommand(const TableSpec& table, std::span<const char* const> arguments) {
   ignoreBrokenPipes();
+  catchInterruptions();
   CommandMessages messages(table.command, standardErrorOutput());
   // The name was typed where standard input is, as the text is read where standard
   // output is: a locale that names no character set means UTF-8 at a terminal only.
@@ -94,6 +99,7 @@ int runTableCommand(const TableSpec& table, std::span<const char* const> argumen
 
 int runCheckCommand(std::span<const char* const> arguments) {
   ignoreBrokenPipes();
+  catchInterruptions();
   CommandMessages messages("check", standardErrorOutput());
   return runCommand(
       messages, parseCheckOptions(arguments, standardInputCharset()), &checkHelp,

@@ -19,10 +19,11 @@ class PdfJob final : public PrintJob {
   // The font first, then the job: without a font nothing is started.
   bool open() override;
   WriteResult write(const char* bytes, std::size_t size) override;
-  // Completes the document, then the job.
+  // Completes the document, then the job; a job with nothing printed is dropped.
   int finish(int status) override;
+  bool askPrinter() override { return target_.askPrinter(); }
   bool ranOutOfRoom() const override { return target_.ranOutOfRoom(); }
-  // The target registers itself for interruptions; this is for an owner that cancels.
+  // The target registers itself to be cancelled; this is for an owner that drops it.
   void cancel() noexcept override { target_.cancel(); }
 
  private:
@@ -31,6 +32,7 @@ class PdfJob final : public PrintJob {
   PdfPrinter pages_;
   bool opened_ = false;
   bool ready_ = false;
+  bool printed_ = false;  // bytes have reached the pages
 };
 
 }  // namespace roofspan

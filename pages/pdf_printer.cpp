@@ -25,7 +25,7 @@ WriteFailure PdfPrinter::finish() {
 bool PdfPrinter::open() {
   if (renderer_ != nullptr) return true;
   if (failed_) return false;
-  RenderersLoad drawing = loadRenderers();
+  RenderersLoad drawing = loadRenderers(Drawing::Pages);
   if (drawing.renderers != nullptr) renderer_ = drawing.renderers->openPdf(document_);
   if (renderer_ == nullptr) {
     failed_ = true;

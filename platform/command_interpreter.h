@@ -10,8 +10,9 @@ namespace roofspan {
 class CommandInterpreter {
  public:
   virtual ~CommandInterpreter() = default;
-  // Starts the interpreter with the line; failures and status are ignored.
-  virtual void run(std::string_view commandLine) = 0;
+  // Starts the interpreter with the line and waits for it; failures and status are
+  // ignored. False when an interruption ended the wait (the command goes on alone).
+  virtual bool run(std::string_view commandLine) = 0;
 };
 
 // Where the pause looks for its command interpreter.

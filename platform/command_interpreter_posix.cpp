@@ -1,8 +1,7 @@
-#include "platform/command_interpreter.h"
-
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/command_interpreter.h"
 #include "platform/interruption.h"
 #include "platform/path_search.h"
 #include "platform/spawn_posix.h"
@@ -10,7 +9,7 @@
 namespace roofspan {
 namespace {
 
-enum class StartOutcome { Ran, Missing, Failed };
+enum class StartOutcome { Ran, Missing, Failed, Interrupted };
 
 // Starts program with its switch and the line, without any shell in between, and waits.
 // Meanwhile the keyboard's signals are the command's, as under system().
@@ -22,28 +21,29 @@ StartOutcome startAndWait(const std::string& program, const char* option, const 
     return (error == ENOENT || error == EACCES || error == ENOTDIR) ? StartOutcome::Missing
                                                                     : StartOutcome::Failed;
   }
-  waitForChild(child);
-  return StartOutcome::Ran;
+  return waitForChild(child) == kWaitInterrupted ? StartOutcome::Interrupted : StartOutcome::Ran;
 }
 
 // A host without the original interpreter still has its own.
 constexpr const char* kHostShell = "/bin/sh";
 
-void runWith(const InterpreterSearch& search, std::string_view commandLine) {
+// False when an interruption ended the wait for the command.
+bool runWith(const InterpreterSearch& search, std::string_view commandLine) {
   std::string line(commandLine);
-  if (!search.comspec.empty() &&
-      startAndWait(search.comspec, "/c", line) != StartOutcome::Missing) {
-    return;
+  StartOutcome outcome = StartOutcome::Missing;
+  if (!search.comspec.empty()) outcome = startAndWait(search.comspec, "/c", line);
+  if (outcome == StartOutcome::Missing) {
+    std::string commandCom = findAlongPath("command.com", search.path, PathMatch::RegularFile);
+    if (!commandCom.empty()) outcome = startAndWait(commandCom, "/c", line);
   }
-  std::string commandCom = findAlongPath("command.com", search.path, PathMatch::RegularFile);
-  if (!commandCom.empty() && startAndWait(commandCom, "/c", line) != StartOutcome::Missing) return;
-  startAndWait(kHostShell, "-c", line);
+  if (outcome == StartOutcome::Missing) outcome = startAndWait(kHostShell, "-c", line);
+  return outcome != StartOutcome::Interrupted;
 }
 
 class SearchingInterpreter final : public CommandInterpreter {
  public:
   explicit SearchingInterpreter(InterpreterSearch search) : search_(std::move(search)) {}
-  void run(std::string_view commandLine) override { runWith(search_, commandLine); }
+  bool run(std::string_view commandLine) override { return runWith(search_, commandLine); }
 
  private:
   InterpreterSearch search_;
@@ -51,9 +51,9 @@ class SearchingInterpreter final : public CommandInterpreter {
 
 class SystemInterpreter final : public CommandInterpreter {
  public:
-  void run(std::string_view commandLine) override {
+  bool run(std::string_view commandLine) override {
     const char* comspec = std::getenv("COMSPEC");
-    runWith({comspec != nullptr ? comspec : "", searchPath()}, commandLine);
+    return runWith({comspec != nullptr ? comspec : "", searchPath()}, commandLine);
   }
 };
 

@@ -10,6 +10,7 @@ enum class WriteFailure {
   NoSpace,       // the device is full: nothing written and no error, or ENOSPC
   AccessDenied,  // the handle refuses writing (read-only, locked, denied)
   Other,         // any other failure: a broken pipe, a closed handle, an I/O error
+  Interrupted,   // an interruption ended the wait for the device: no failure of it
 };
 
 // Outcome of one write to a device.
@@ -20,8 +21,9 @@ struct WriteResult {
 
 // Outcome of one read from a device.
 struct ReadResult {
-  std::size_t count = 0;  // bytes delivered; 0 means end of input
-  bool failed = false;    // the operating system reported a read error
+  std::size_t count = 0;     // bytes delivered; 0 means end of input
+  bool failed = false;       // the operating system reported a read error
+  bool interrupted = false;  // an interruption ended the wait for input
 };
 
 // A byte sink: the console's output, the error output or the printer.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/interruption.h"
 #include "platform/terminal_display.h"
 #include "platform/text_codec.h"
 
@@ -38,24 +39,44 @@ WriteFailure classify(int fd, int error) {
   }
 }
 
-// Waits until a non-blocking descriptor is ready; other descriptors return at once.
+// Waits until a non-blocking descriptor is ready, or an interruption ends the wait;
+// other descriptors return at once. The caller looks at the interruption.
 void waitFor(int fd, short events) {
   pollfd entry{fd, events, 0};
-  while (::poll(&entry, 1, -1) < 0 && errno == EINTR) {
+  while (pendingInterruption() == 0 && ::poll(&entry, 1, -1) < 0 && errno == EINTR) {
   }
 }
 
+// A read of the descriptor, waiting as long as it takes: -1 with errno EINTR when an
+// interruption ended the wait, or came before it.
 ssize_t readRetrying(int fd, char* buffer, std::size_t size) {
   for (;;) {
+    if (pendingInterruption() != 0) {
+      errno = EINTR;
+      return -1;
+    }
     ssize_t n = ::read(fd, buffer, size);
-    if (n >= 0 || errno != EINTR) {
-      if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-        waitFor(fd, POLLIN);
-        continue;
-      }
+    if (n >= 0) return n;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      waitFor(fd, POLLIN);
+    } else if (errno != EINTR) {
       return n;
     }
   }
+}
+
+ReadResult readOutcome(ssize_t n) {
+  if (n >= 0) return {static_cast<std::size_t>(n), false};
+  const bool interrupted = errno == EINTR;
+  return {0, !interrupted, interrupted};
+}
+
+// A write that waits for someone else, which an interruption may end: to anything but a
+// regular file (a pipe, a FIFO, a socket, a terminal, a device). A regular file takes
+// its bytes at once, and a print job's pages are never lost to an interruption there.
+bool writeCanWait(int fd) {
+  struct stat status;
+  return ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode);
 }
 
 // Reads and drops the rest of an over-long typed line.
@@ -70,8 +91,12 @@ void dropRestOfLine(int fd) {
 }  // namespace
 
 WriteResult FdOutputDevice::write(const char* bytes, std::size_t size) {
+  if (waits_ == Waits::Unknown) waits_ = writeCanWait(fd_) ? Waits::Yes : Waits::No;
   std::size_t done = 0;
   while (done < size) {
+    if (waits_ == Waits::Yes && pendingInterruption() != 0) {
+      return {done, WriteFailure::Interrupted};
+    }
     ssize_t n = ::write(fd_, bytes + done, size - done);
     if (n > 0) {
       done += static_cast<std::size_t>(n);
@@ -101,9 +126,7 @@ WriteResult FdOutputDevice::failed(std::size_t done, int error) {
 
 ReadResult FdInputDevice::read(char* buffer, std::size_t size) {
   if (terminal_) return readTerminalLine(buffer, size, false);
-  ssize_t n = readRetrying(fd_, buffer, size);
-  if (n < 0) return {0, true};
-  return {static_cast<std::size_t>(n), false};
+  return readOutcome(readRetrying(fd_, buffer, size));
 }
 
 ReadResult FdInputDevice::readCommandLine(char* buffer, std::size_t capacity, std::size_t limit) {
@@ -119,7 +142,7 @@ ReadResult FdInputDevice::readCommandLine(char* buffer, std::size_t capacity, st
 ReadResult FdInputDevice::readTerminalLine(char* buffer, std::size_t size, bool asTyped) {
   char line[4096];
   ssize_t n = readRetrying(fd_, line, sizeof line);
-  if (n < 0) return {0, true};
+  if (n < 0) return readOutcome(n);
   std::size_t length = static_cast<std::size_t>(n);
   if (length == sizeof line && line[length - 1] != '\n') dropRestOfLine(fd_);
   std::string_view typed(line, length);

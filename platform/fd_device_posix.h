@@ -9,7 +9,9 @@
 namespace roofspan {
 
 // An output device on an open file descriptor. A failed write is told once, as one
-// line on the error output: what could not be written and the system's reason.
+// line on the error output: what could not be written and the system's reason. A
+// write that waits for a reader (a pipe, a terminal) ends as Interrupted when an
+// interruption is pending, without a word.
 class FdOutputDevice final : public OutputDevice {
  public:
   // cannotWrite starts the line that tells a failure, e.g. "CON: cannot write standard
@@ -20,14 +22,17 @@ class FdOutputDevice final : public OutputDevice {
 
  private:
   WriteResult failed(std::size_t done, int error);
+  enum class Waits { Unknown, Yes, No };
   int fd_;
+  Waits waits_ = Waits::Unknown;  // whether a write may wait for someone else
   std::string cannotWrite_;
   OutputDevice* errorOutput_;
   bool told_ = false;
 };
 
 // An input device on an open file descriptor; a terminal yields one line per read,
-// converted to code page 932 from the character set the terminal types.
+// converted to code page 932 from the character set the terminal types. A pending
+// interruption ends a read, or the wait for one, as interrupted.
 class FdInputDevice final : public InputDevice {
  public:
   FdInputDevice(int fd, bool terminal, Charset typed = Charset::ShiftJis)

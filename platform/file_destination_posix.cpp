@@ -182,8 +182,7 @@ FileDestination::Look FileDestination::kernelsOwnLink() {
       S_ISREG(named.st_mode) || S_ISDIR(named.st_mode)) {
     return refuse({0, kDangling});
   }
-  int device =
-      aboveStandardHandles(::openat(origin_, originName_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+  int device = openToWrite(origin_, originName_.c_str(), 0);
   if (device < 0) return refuse({errno});
   return takeDirect(device, named);
 }
@@ -224,8 +223,7 @@ FileDestination::Look FileDestination::settleReplaced(int entry, const struct st
 // A device or a pipe is written as it is; opened by its name, so checked to be the one
 // looked at.
 FileDestination::Look FileDestination::settleDirect(const struct stat& status) {
-  int device = aboveStandardHandles(
-      ::openat(directory_, name_.c_str(), O_WRONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+  int device = openToWrite(directory_, name_.c_str(), O_NOFOLLOW);
   if (device < 0) return errno == ENOENT || errno == ELOOP ? Look::Changed : refuse({errno});
   return takeDirect(device, status);
 }

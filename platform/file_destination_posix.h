@@ -19,7 +19,9 @@ struct Refusal {
 // that follows is done relative to that descriptor: nothing is looked up again by a
 // path that another user could change meanwhile. A symbolic link as the last
 // component is followed only as the kernel's protected_symlinks rule would follow it,
-// whatever the machine's setting, and only to a file that exists.
+// whatever the machine's setting, and only to a file that exists. A device or a pipe
+// is opened here: a FIFO waits for its reader, and an interruption ends the wait (the
+// destination is then refused with EINTR).
 class FileDestination {
  public:
   enum class Kind {

@@ -2,6 +2,7 @@
 
 #include "platform/command_interpreter.h"
 #include "platform/device.h"
+#include "platform/print_job.h"
 #include "platform/standard_handles.h"
 
 namespace roofspan {
@@ -11,11 +12,14 @@ struct Host {
   StandardHandles console;  // the console: standard input, output and error output
   OutputDevice* printer = nullptr;
   bool printerInBlocks = false;  // the printer takes large blocks rather than each record
+  // The printer's side of the printed reports, for a print job; none for descriptor 4.
+  PrintedReports* printedReports = nullptr;
   CommandInterpreter* interpreter = nullptr;
 };
 
 // The real services of this process; also readies the process for them. The printer
-// is descriptor 4 when it was open at the start, else none yet.
+// is descriptor 4 when it was open for writing at the start and not handed to another
+// protocol (make's jobserver), else none yet.
 Host systemHost();
 
 // Makes a write to a pipe nobody reads, or beyond the file-size limit, fail with an

@@ -13,7 +13,7 @@ Host systemHost() {
   static_cast<void>(std::signal(SIGCHLD, SIG_DFL));
   catchInterruptions();
   // Asked before anything is opened, so that no descriptor of ours is taken for it.
-  bool printerOpen = standardPrinterOpen();
+  bool printerOpen = standardPrinterUsable();
   Host host;
   host.console = standardHandles();
   host.interpreter = &systemInterpreter();

@@ -4,13 +4,13 @@
 
 namespace roofspan {
 
-// Work that an interruption must stop before the program ends by its signal, so that
+// Work that must be stopped when an interruption ends the program at once, so that
 // nothing is handed over in part: a print job whose input has not ended, a printed
 // file written under a temporary name.
 class CancellableJob {
  public:
-  // Stops the job; called from the signal handler, so it makes only calls that are
-  // safe there (kill, waitpid, unlink, write, close).
+  // Stops the job, quietly; called from the signal handler, so it makes only calls that
+  // are safe there (kill, waitpid, unlink, close).
   virtual void cancel() noexcept = 0;
 
  protected:
@@ -20,19 +20,36 @@ class CancellableJob {
 // The most jobs registered at once.
 inline constexpr std::size_t kMaxCancellableJobs = 4;
 
-// Catches SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGXCPU (the CPU-time limit). Each
-// cancels every registered job, puts back the terminal settings standard input had
-// when this was called, and ends the process by the same signal with its default
-// action, so the parent sees the usual status.
+// Catches SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGXCPU (the CPU-time limit), except
+// one the parent ignored. The first is only recorded: the call that waits returns
+// (nothing is restarted), every wait of the platform then says "interrupted", and the
+// run ends at its boundary, which keeps what the run finished and ends by the signal
+// (endByInterruption). A further one ends the program at once: every registered job
+// is cancelled, the terminal put back and the process ended by that signal.
 void catchInterruptions();
 
-// Registers a job to cancel on an interruption; false when kMaxCancellableJobs are
-// registered already. The job stays registered until unregistered.
+// The signal of an interruption that the program has not yet taken up; 0 while there is
+// none. Every wait of the platform looks at it before it waits, and again when the
+// wait is cut short.
+int pendingInterruption();
+
+// Takes up the pending interruption and returns its signal, 0 when there is none. From
+// then on the waits wait as usual: the next signal ends the program at once.
+int takeInterruption();
+
+// Puts back the terminal settings standard input had when catchInterruptions() was
+// called, and ends the process by the signal with its default action, so that the
+// parent sees the usual status (130 after SIGINT).
+[[noreturn]] void endByInterruption(int signal);
+
+// Registers a job to cancel when the program ends at once; false when
+// kMaxCancellableJobs are registered already. It stays registered until unregistered.
 bool registerCancellable(CancellableJob& job);
 void unregisterCancellable(CancellableJob& job);
 
-// Holds interruptions back while it lives, so that a job and what cancel() looks at
-// are set up or taken down together; an interruption meanwhile comes after it.
+// Holds interruptions back while it lives, for the instant in which a job and what
+// cancel() looks at change together (a file given its name, lp started with the job);
+// an interruption meanwhile comes after it. Never around a call that can wait.
 class InterruptionsHeld {
  public:
   InterruptionsHeld();

@@ -13,11 +13,13 @@ namespace {
 // fault of the program.
 constexpr int kInterruptions[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU};
 
-// Read by the signal handler: every member is set before the handler can run, or
-// changed only with interruptions held.
+// Read by the signal handler: every member is set before the handler can run, changed
+// only with interruptions held, or atomic.
 struct InterruptionState {
   std::atomic<CancellableJob*> jobs[kMaxCancellableJobs] = {};
-  termios terminal{};  // standard input's settings at the start
+  std::atomic<int> recorded{0};    // the signal of the first interruption
+  std::atomic<bool> taken{false};  // the program has taken it up
+  termios terminal{};              // standard input's settings at the start
   bool terminalSaved = false;
   int heldDepth = 0;                        // nesting of InterruptionsHeld
   sigset_t heldBefore{};                    // the signal mask outside the outermost hold
@@ -34,23 +36,46 @@ sigset_t interruptionSet() {
   return set;
 }
 
-extern "C" void onInterruption(int signal) {
-  for (auto& slot : state.jobs) {
-    CancellableJob* job = slot.load();
-    if (job != nullptr) job->cancel();
-  }
-  if (state.terminalSaved) ::tcsetattr(0, TCSANOW, &state.terminal);
-  // Ends by the same signal: its default action, delivered when it is unblocked.
+// Only while this process group has the terminal: from the background the terminal is
+// another job's, and its settings are that job's. SIGTTOU is held all the same, since
+// the shell may move the job between the look and the change, and a background process
+// that changes a terminal's settings is stopped by it instead.
+void putBackTerminal() noexcept {
+  if (!state.terminalSaved || ::tcgetpgrp(0) != ::getpgrp()) return;
+  sigset_t ttou;
+  sigset_t before;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  ::sigprocmask(SIG_BLOCK, &ttou, &before);
+  ::tcsetattr(0, TCSANOW, &state.terminal);
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+[[noreturn]] void endBySignal(int signal) noexcept {
   struct sigaction defaultAction {};
   defaultAction.sa_handler = SIG_DFL;
   sigemptyset(&defaultAction.sa_mask);
   ::sigaction(signal, &defaultAction, nullptr);
-  static_cast<void>(::raise(signal));  // pending until unblocked below
+  // Delivered at once, or, inside the handler that blocks it, when unblocked below.
+  static_cast<void>(::raise(signal));
   sigset_t only;
   sigemptyset(&only);
   sigaddset(&only, signal);
   ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
   ::_exit(128 + signal);  // a default action that did not end the process
+}
+
+extern "C" void onInterruption(int signal) {
+  int none = 0;
+  if (state.recorded.compare_exchange_strong(none, signal)) return;
+  // A second one: the program is slow to end, or stuck in its finishing. It ends now,
+  // and what it had not handed over is dropped.
+  for (auto& slot : state.jobs) {
+    CancellableJob* job = slot.load();
+    if (job != nullptr) job->cancel();
+  }
+  putBackTerminal();
+  endBySignal(signal);
 }
 
 }  // namespace
@@ -60,6 +85,8 @@ void catchInterruptions() {
   struct sigaction action {};
   action.sa_handler = onInterruption;
   action.sa_mask = interruptionSet();  // one interruption is handled at a time
+  // No SA_RESTART: a call that waits returns with EINTR, so that the wait ends.
+  action.sa_flags = 0;
   for (int signal : kInterruptions) {
     struct sigaction before {};
     ::sigaction(signal, nullptr, &before);
@@ -67,6 +94,20 @@ void catchInterruptions() {
     if (before.sa_handler == SIG_IGN) continue;
     ::sigaction(signal, &action, nullptr);
   }
+}
+
+int pendingInterruption() { return state.taken.load() ? 0 : state.recorded.load(); }
+
+int takeInterruption() {
+  if (state.taken.load()) return 0;
+  const int signal = state.recorded.load();
+  if (signal != 0) state.taken.store(true);
+  return signal;
+}
+
+void endByInterruption(int signal) {
+  putBackTerminal();
+  endBySignal(signal);
 }
 
 bool registerCancellable(CancellableJob& job) {

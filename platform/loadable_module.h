@@ -1,19 +1,30 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace roofspan {
 
+// A module file as it was built: its size and SHA-256, recorded at build time.
+struct ModuleIdentity {
+  std::uint64_t size = 0;
+  const char* sha256 = "";  // lowercase hexadecimal
+};
+
 // An entry point of a module loaded at run time, or why there is none.
 struct ModuleSymbol {
   void* address = nullptr;  // nullptr when the module or the symbol could not be loaded
-  std::string error;        // the loader's reason, naming the file it tried last
+  std::string error;        // the reason, naming the file tried last
 };
 
 // Loads the module file called fileName and finds its symbol. The module is looked for
 // beside the executable (the build tree), then in the directory the program is
-// installed to take its modules from. A loaded module stays loaded for the life of the
-// process, so that its code may be called at any time until the exit.
-ModuleSymbol loadModuleSymbol(const std::string& fileName, const char* symbol);
+// installed to take its modules from. The file found is loaded only when it is the one
+// built (identity): a truncated or changed module would otherwise be mapped as it is,
+// and the first page missing from it would end the program by SIGBUS. A loaded module
+// stays loaded for the life of the process, so that its code may be called at any time
+// until the exit.
+ModuleSymbol loadModuleSymbol(const std::string& fileName, const char* symbol,
+                              const ModuleIdentity& identity);
 
 }  // namespace roofspan

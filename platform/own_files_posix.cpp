@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "platform/interruption.h"
+
 namespace roofspan {
 
 int aboveStandardHandles(int fd) {
@@ -22,6 +24,17 @@ void closeOwn(int& fd) noexcept {
   ::close(fd);
   errno = error;
   fd = -1;
+}
+
+int openToWrite(int at, const char* name, int flags) {
+  for (;;) {
+    if (pendingInterruption() != 0) {
+      errno = EINTR;
+      return -1;
+    }
+    int fd = ::openat(at, name, O_WRONLY | O_NOCTTY | O_CLOEXEC | flags);
+    if (fd >= 0 || errno != EINTR) return aboveStandardHandles(fd);
+  }
 }
 
 int namelessFileIn(int at, const char* path, int access, mode_t mode) {

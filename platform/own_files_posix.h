@@ -15,6 +15,12 @@ int aboveStandardHandles(int fd);
 // Safe in a signal handler.
 void closeOwn(int& fd) noexcept;
 
+// Opens name in the directory at for writing, as a device or a pipe is opened: the
+// open may wait (a FIFO waits for its reader) until an interruption ends the wait. -1
+// with errno EINTR then, or when an interruption was pending before; otherwise as
+// aboveStandardHandles(openat(at, name, O_WRONLY | O_NOCTTY | O_CLOEXEC | flags)).
+int openToWrite(int at, const char* name, int flags);
+
 // A new file without a name in the directory path (relative to the directory at, or
 // the working directory for AT_FDCWD), opened with access (O_WRONLY or O_RDWR): it
 // exists only while it is open, unless it is linked into a directory. -1 with errno

@@ -17,8 +17,10 @@ class FileDestination;
 // writing is refused. A symbolic link is followed to an existing file, the one then
 // replaced, unless it is another user's in a sticky directory that all may write to.
 // "-" is standard output, and a device or a pipe is written directly. The file is
-// opened by open(), at the first byte. It registers itself to be cancelled by an
-// interruption. The first failure is kept, and told once with its reason.
+// made by open(), or at the first byte. It registers itself to be cancelled when an
+// interruption ends the program at once. The first failure is kept, and told once with
+// its reason; an interruption that ends a wait for the file (a FIFO's reader, a stalled
+// pipe) fails it without a word, since the end of the run tells it.
 class PendingFile final : public PrintJob {
  public:
   // path is the file's name; errorOutput, when given, is told why the file cannot be
@@ -42,7 +44,7 @@ class PendingFile final : public PrintJob {
   int finish(int status) override;
   bool ranOutOfRoom() const override;
   // Closes and drops the unfinished file; the file never appears, and one of its name
-  // already there stays. Safe in a signal handler: an interruption calls it.
+  // already there stays. Safe in a signal handler: a second interruption calls it.
   void cancel() noexcept override;
   // The reason for the first failure; empty while there is none.
   const std::string& failure() const { return failure_; }

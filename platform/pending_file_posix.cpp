@@ -148,11 +148,18 @@ int PendingFile::makeShortNamed(mode_t mode) {
 
 WriteResult PendingFile::write(const char* bytes, std::size_t size) {
   if (!open()) {
-    return {0, noRoom(lostBy_) ? WriteFailure::NoSpace : WriteFailure::AccessDenied};
+    return {0, lostBy_ == EINTR  ? WriteFailure::Interrupted
+               : noRoom(lostBy_) ? WriteFailure::NoSpace
+                                 : WriteFailure::AccessDenied};
   }
+  // What an interruption cut short stays short: the rest never waits for that reader.
+  if (writeError_ == EINTR) return {0, WriteFailure::AccessDenied};
   errno = 0;
   WriteResult result = FdOutputDevice(fd_).write(bytes, size);
-  if (result.failure != WriteFailure::None && writeError_ == 0) {
+  if (result.failure == WriteFailure::Interrupted) {
+    writeError_ = EINTR;
+    failed_ = true;
+  } else if (result.failure != WriteFailure::None && writeError_ == 0) {
     // A device that took nothing may have said nothing: then it is full.
     int error = errno;
     writeError_ = error != 0 ? error : result.failure == WriteFailure::NoSpace ? ENOSPC : EIO;
@@ -236,7 +243,8 @@ void PendingFile::fail(const std::string& what, int error, const char* reason) {
   if (!failure_.empty()) return;
   lostBy_ = error;
   failure_ = Refusal{error, reason}.text();
-  if (errorOutput_ == nullptr) return;
+  // An interruption that ended a wait for the file is told with the end of the run.
+  if (errorOutput_ == nullptr || error == EINTR) return;
   std::string line = "PRN: " + what + ": " + failure_ + "\r\n";
   errorOutput_->write(line.data(), line.size());
 }

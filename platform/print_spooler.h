@@ -14,9 +14,9 @@ namespace roofspan {
 // The system print spooler as the printer: everything printed in one run is one print
 // job for the program "lp", found along PATH. The job's bytes are gathered in a
 // temporary file that has no name (so it never stays behind), made at the first byte;
-// lp is started only when the program ends, with that file as its standard input. An
-// interruption before then drops the file: no lp is started and nothing is queued. lp's
-// own output goes to the error output, or nowhere when that is closed.
+// lp is started only when the program ends, with that file as its standard input;
+// cancelled before then, the file is dropped: no lp is started and nothing is queued.
+// lp's own output goes to the error output, or nowhere when that is closed.
 class PrintSpooler final : public PrintJob {
  public:
   // path is searched for lp; errorOutput is told why printing failed; lp is given the
@@ -42,7 +42,11 @@ class PrintSpooler final : public PrintJob {
   int finish(int status) override;
   bool ranOutOfRoom() const override { return failed_ && refusal_ == WriteFailure::NoSpace; }
 
-  // Before the job is handed over: drops it and tells that it was cancelled.
+  // Asks the spooler, once, whether it has the destination lp would print to, and tells
+  // in one line when it has not: the tables printed would be lost.
+  bool askPrinter() override;
+
+  // Before the job is handed over: drops it.
   void cancel() noexcept override;
 
  private:
@@ -60,6 +64,7 @@ class PrintSpooler final : public PrintJob {
   // Changed only with interruptions held, as cancel() reads it.
   int job_ = -1;  // the job's temporary file until it is handed over or dropped
   bool failed_ = false;
+  bool asked_ = false;                                 // the destination has been asked for
   WriteFailure refusal_ = WriteFailure::AccessDenied;  // what a refused write says
 };
 

@@ -10,6 +10,7 @@
 
 #include "platform/own_files_posix.h"
 #include "platform/path_search.h"
+#include "platform/print_destination.h"
 #include "platform/print_spooler.h"
 #include "platform/spawn_posix.h"
 
@@ -20,7 +21,9 @@ constexpr const char* kSpooler = "lp";
 constexpr std::string_view kCannotStart = "PRN: cannot start the print spooler lp: ";
 constexpr std::string_view kCannotMake = "PRN: cannot make the print job's temporary file: ";
 constexpr std::string_view kCannotWrite = "PRN: cannot write the print job's temporary file";
-constexpr std::string_view kCancelled = "PRN: the print job was cancelled\r\n";
+constexpr std::string_view kNoPrinter = "PRN: no printer: ";
+constexpr std::string_view kTablesLost =
+    "; the printed tables will be lost — end with Ctrl-C and use --print-to FILE";
 
 // The directory for the job's file: TMPDIR, or /tmp when it is not set.
 std::string temporaryDirectory() {
@@ -73,11 +76,18 @@ PrintSpooler::~PrintSpooler() {
 }
 
 void PrintSpooler::cancel() noexcept {
-  if (job_ < 0) return;  // nothing printed, or the job has been handed over
-  ::close(job_);         // the file has no name: closing it is its end
-  job_ = -1;
-  ssize_t told = ::write(2, kCancelled.data(), kCancelled.size());
-  static_cast<void>(told);  // nothing more can be done about a failure here
+  // Nothing printed, or the job has been handed over: there is nothing to drop. The
+  // file has no name, so closing it is its end.
+  closeOwn(job_);
+}
+
+bool PrintSpooler::askPrinter() {
+  if (asked_) return true;
+  asked_ = true;
+  DestinationAnswer answer = askDestination(path_);
+  if (!answer.missing.empty())
+    tell(std::string(kNoPrinter) + answer.missing + std::string(kTablesLost));
+  return !answer.interrupted;
 }
 
 WriteResult PrintSpooler::write(const char* bytes, std::size_t size) {
@@ -155,8 +165,10 @@ bool PrintSpooler::fail(std::string_view cause, int error) {
   return false;
 }
 
-// Whether lp ended well; tells how it ended otherwise.
+// Whether lp ended well; tells how it ended otherwise. An interruption that ended the
+// wait leaves lp with the whole job, going on alone.
 bool PrintSpooler::checkEnd(int waitStatus) {
+  if (waitStatus == kWaitInterrupted) return true;
   if (waitStatus != -1 && WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == 0) return true;
   tell(endOf(waitStatus));
   return false;

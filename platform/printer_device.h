@@ -7,7 +7,9 @@ namespace roofspan {
 // The standard printer handle (4), open from the start and never opened or closed here.
 OutputDevice& standardPrinter();
 
-// Whether the standard printer handle was open when the program started.
-bool standardPrinterOpen();
+// Whether the standard printer handle is the printer: open for writing when the
+// program started, and not a descriptor that the environment hands to another protocol
+// (make's jobserver, named in MAKEFLAGS). Any other descriptor 4 is left alone.
+bool standardPrinterUsable();
 
 }  // namespace roofspan

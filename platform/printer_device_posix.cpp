@@ -1,14 +1,60 @@
-#include "platform/printer_device.h"
-
 #include <fcntl.h>
+#include <sys/stat.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/fd_device_posix.h"
+#include "platform/printer_device.h"
 #include "platform/standard_handles.h"
 
 namespace roofspan {
 namespace {
 
 constexpr int kStandardPrinter = 4;
+
+bool openForWriting(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags != -1 && (flags & O_ACCMODE) != O_RDONLY;
+}
+
+int number(std::string_view text) {
+  int value = -1;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+// make's jobserver as a recipe inherits it: --jobserver-auth=R,W (--jobserver-fds=R,W
+// before make 4.2) names the two ends of its token pipe, --jobserver-auth=fifo:PATH a
+// named pipe. A token written to or read from there changes how many jobs make runs.
+bool isJobserver(int fd, std::string_view value) {
+  if (value.starts_with("fifo:")) {
+    struct stat named {};
+    struct stat open {};
+    const std::string path(value.substr(5));
+    return ::stat(path.c_str(), &named) == 0 && ::fstat(fd, &open) == 0 &&
+           named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+  }
+  const std::size_t comma = value.find(',');
+  if (comma == std::string_view::npos) return false;
+  return number(value.substr(0, comma)) == fd || number(value.substr(comma + 1)) == fd;
+}
+
+bool handedToMake(int fd) {
+  const char* flags = std::getenv("MAKEFLAGS");
+  if (flags == nullptr) return false;
+  std::string_view words(flags);
+  while (!words.empty()) {
+    const std::size_t end = words.find(' ');
+    std::string_view word = words.substr(0, end);
+    words = end == std::string_view::npos ? std::string_view() : words.substr(end + 1);
+    for (std::string_view option : {"--jobserver-auth=", "--jobserver-fds="}) {
+      if (word.starts_with(option) && isJobserver(fd, word.substr(option.size()))) return true;
+    }
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -18,6 +64,8 @@ OutputDevice& standardPrinter() {
   return printer;
 }
 
-bool standardPrinterOpen() { return ::fcntl(kStandardPrinter, F_GETFD) != -1; }
+bool standardPrinterUsable() {
+  return openForWriting(kStandardPrinter) && !handedToMake(kStandardPrinter);
+}
 
 }  // namespace roofspan

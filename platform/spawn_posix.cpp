@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <optional>
+#include <string_view>
 
 #include "platform/interruption.h"
 
@@ -44,30 +45,57 @@ struct SpawnSetup {
   }
 };
 
+// The strings as the null-ended array of pointers that exec takes.
+std::vector<char*> pointersTo(std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  pointers.reserve(strings.size() + 1);
+  for (std::string& s : strings) pointers.push_back(s.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// This process's environment with the entries given in place of those of their names.
+std::vector<std::string> environmentWith(const std::vector<std::string>& entries) {
+  std::vector<std::string> variables;
+  if (entries.empty()) return variables;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    std::string_view text(*variable);
+    bool replaced = false;
+    for (const std::string& entry : entries) {
+      std::string_view name(entry.data(), entry.find('=') + 1);
+      replaced = replaced || text.starts_with(name);
+    }
+    if (!replaced) variables.emplace_back(text);
+  }
+  variables.insert(variables.end(), entries.begin(), entries.end());
+  return variables;
+}
+
 }  // namespace
 
 int spawnProgram(const std::string& path, const std::vector<std::string>& argv,
-                 const std::vector<Redirect>& redirects, pid_t& child, KeyboardSignals keyboard) {
+                 const std::vector<Redirect>& redirects, pid_t& child, KeyboardSignals keyboard,
+                 const std::vector<std::string>& environment) {
   std::vector<std::string> args = argv;  // posix_spawn takes non-const strings
-  std::vector<char*> pointers;
-  pointers.reserve(args.size() + 1);
-  for (std::string& arg : args) pointers.push_back(arg.data());
-  pointers.push_back(nullptr);
+  std::vector<char*> pointers = pointersTo(args);
+  std::vector<std::string> variables = environmentWith(environment);
+  std::vector<char*> variablePointers = pointersTo(variables);
   SpawnSetup setup(redirects, keyboard);
   // An ignored signal stays ignored across the start: the keyboard's are ignored here
   // for as long as it takes.
   std::optional<KeyboardInterruptsIgnored> ignoring;
   if (keyboard == KeyboardSignals::Ignored) ignoring.emplace();
   return ::posix_spawn(&child, path.c_str(), &setup.actions, &setup.attributes, pointers.data(),
-                       environ);
+                       environment.empty() ? environ : variablePointers.data());
 }
 
 int waitForChild(pid_t child) {
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
+  for (;;) {
+    if (pendingInterruption() != 0) return kWaitInterrupted;
+    if (::waitpid(child, &status, 0) >= 0) return status;
     if (errno != EINTR) return -1;
   }
-  return status;
 }
 
 }  // namespace roofspan

@@ -23,12 +23,20 @@ enum class KeyboardSignals {
 // environment, without a shell in between. The signals this program ignores or holds
 // back for its own reasons (SIGPIPE, SIGXFSZ, the keyboard's while a command runs) are
 // at their default there and none is blocked, except the keyboard's when Ignored.
-// Returns 0 and the child's id, or the error number of the failed start.
+// Returns 0 and the child's id, or the error number of the failed start. The
+// environment's entries ("NAME=value") take the place of this process's of the same
+// names.
 int spawnProgram(const std::string& path, const std::vector<std::string>& argv,
                  const std::vector<Redirect>& redirects, pid_t& child,
-                 KeyboardSignals keyboard = KeyboardSignals::Default);
+                 KeyboardSignals keyboard = KeyboardSignals::Default,
+                 const std::vector<std::string>& environment = {});
 
-// Waits for the child to end; returns its wait status.
+// What waitForChild returns when an interruption ended the wait, or came before it;
+// the child goes on on its own.
+inline constexpr int kWaitInterrupted = -2;
+
+// Waits for the child to end; returns its wait status, -1 when it cannot be learnt, or
+// kWaitInterrupted.
 int waitForChild(pid_t child);
 
 }  // namespace roofspan

@@ -28,12 +28,6 @@ constexpr Colour kLineColours[] = {
     {0.80, 0.10, 0.15}, {0.50, 0.30, 0.70},
 };
 
-// The printed pages' font, else whatever Pango gives for Japanese.
-std::string chartFontFamily() {
-  std::string family = pageFontFamily();
-  return family.empty() ? std::string("monospace") : family;
-}
-
 // One axis: its range, whether it is logarithmic, and its ticks.
 struct Axis {
   double low = 0;
@@ -92,7 +86,9 @@ std::string tickText(double v, int decimals) {
 // The chart of one table, drawn on a cairo context.
 class Chart {
  public:
-  Chart(cairo_t* cr, const ChartData& chart) : cr_(cr), chart_(chart) {}
+  // family is the font of every text: the printed pages'.
+  Chart(cairo_t* cr, const ChartData& chart, std::string family)
+      : cr_(cr), family_(std::move(family)), chart_(chart) {}
 
   void draw() {
     cairo_set_source_rgb(cr_, 1, 1, 1);
@@ -281,7 +277,7 @@ class Chart {
   static constexpr double kBold = 3.5;
 
   cairo_t* cr_;
-  std::string family_ = chartFontFamily();
+  std::string family_;
   const ChartData& chart_;
   Axis x_;
   Axis y_;
@@ -294,12 +290,14 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
 
 }  // namespace
 
-std::string drawChartSvg(const ChartData& chart) {
+std::optional<std::string> drawChartSvg(const ChartData& chart) {
+  std::string family = pageFontFamily();
+  if (family.empty()) return std::nullopt;
   std::string svg;
   cairo_surface_t* surface =
       cairo_svg_surface_create_for_stream(appendBytes, &svg, kWidth, kHeight);
   cairo_t* cr = cairo_create(surface);
-  Chart(cr, chart).draw();
+  Chart(cr, chart, std::move(family)).draw();
   cairo_destroy(cr);
   cairo_surface_finish(surface);
   cairo_surface_destroy(surface);

@@ -13,7 +13,9 @@ class ModuleRenderers final : public Renderers {
   std::unique_ptr<DocumentRenderer> openPdf(OutputDevice& out) override {
     return PdfRenderer::open(out);
   }
-  std::string chartSvg(const ChartData& chart) override { return drawChartSvg(chart); }
+  std::optional<std::string> chartSvg(const ChartData& chart) override {
+    return drawChartSvg(chart);
+  }
   std::unique_ptr<SheetDocument> openSheets(OutputDevice& out) override {
     return TableSheetRenderer::open(out);
   }

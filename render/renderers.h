@@ -4,11 +4,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/device.h"
+#include "platform/loadable_module.h"
 #include "render/page.h"
 
 namespace roofspan {
@@ -119,8 +121,9 @@ class Renderers {
  public:
   // A PDF document written to out; nullptr when no usable font is installed.
   virtual std::unique_ptr<DocumentRenderer> openPdf(OutputDevice& out) = 0;
-  // The chart as an SVG document.
-  virtual std::string chartSvg(const ChartData& chart) = 0;
+  // The chart as an SVG document; none when no font with Japanese characters is
+  // installed, as its texts are Japanese.
+  virtual std::optional<std::string> chartSvg(const ChartData& chart) = 0;
   // A PDF document of table sheets written to out, A4 portrait; nullptr when no usable
   // font is installed.
   virtual std::unique_ptr<SheetDocument> openSheets(OutputDevice& out) = 0;
@@ -129,12 +132,22 @@ class Renderers {
   ~Renderers() = default;
 };
 
-// The module's renderers, loaded once; nullptr and the reason when it cannot be loaded.
+// What the module is loaded to draw: the address space its libraries take to start
+// differs (Pango's threads, cairo's surfaces).
+enum class Drawing { Pages, Chart };  // table sheets are pages
+
+// The module's renderers, loaded once; nullptr and the reason when it cannot be loaded:
+// the module missing, damaged or from another build, or too little address space left
+// under ulimit -v for its libraries to start (they end the program when a thread or an
+// allocation fails, rather than say so).
 struct RenderersLoad {
   Renderers* renderers = nullptr;
   std::string error;
 };
-RenderersLoad loadRenderers();
+RenderersLoad loadRenderers(Drawing drawing);
+
+// The drawing module as it was built with this program; generated at build time.
+extern const ModuleIdentity kRenderModuleIdentity;
 
 // The module's one entry point; the object it returns lives as long as the process.
 extern "C" {

@@ -111,6 +111,7 @@ std::int32_t askSection(Runtime& runtime, const TableDialogue& dialogue, PlateSe
   clearScreen(runtime);
   dialogue.banner(runtime.console);
   const std::int32_t printChoice = askPrintChoice(runtime);
+  if (printChoice == kToPrinter) printingChosen(runtime);
   prompt(runtime, dialogue.namePrompt);
   readTextField(runtime, section.name, kPlateNameSize, static_cast<int>(kPlateNameSize));
   askSectionValues(runtime, dialogue, section);
@@ -118,10 +119,7 @@ std::int32_t askSection(Runtime& runtime, const TableDialogue& dialogue, PlateSe
 }
 
 OutputUnit& reportChannel(Runtime& runtime, std::int32_t printChoice) {
-  if (printChoice == kToPrinter) {
-    connectPrinter(runtime);  // on every report; a connected printer stays as it is
-    return channelUnit(runtime, kPrinterChannel);
-  }
+  if (printChoice == kToPrinter) return startPrintedReport(runtime);
   clearScreen(runtime);
   return channelUnit(runtime, kConsoleChannel);
 }
@@ -130,6 +128,7 @@ void writeReport(Runtime& runtime, const TableSpec& table, std::int32_t printCho
                  const PlateSection& section) {
   writeReportRecords(table, section, reportChannel(runtime, printChoice));
   if (printChoice == kToPrinter) {
+    endPrintedReport(runtime);
     clearScreen(runtime);
   } else {
     pausePrompt(runtime);

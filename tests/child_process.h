@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,6 +70,10 @@ class Conversation {
   bool waitForOutput(std::string_view text, int timeoutMilliseconds);
   // Sends the signal to the program.
   void signal(int number);
+  // The program's process id, while it runs.
+  long pid() const { return child_; }
+  // What the program has written to its error output so far.
+  std::string errorOutput() const;
   // Closes the program's input and waits for its end, killing it at the timeout.
   ChildResult finish(int timeoutMilliseconds);
   // All the output read so far.
@@ -83,6 +89,39 @@ class Conversation {
   int output_fd_ = -1;
   std::string output_;
   std::size_t seen_ = 0;  // output before this has been matched by a wait
+};
+
+// How a process waits, as the kernel shows it in /proc/PID: whether it sleeps, where
+// (wchan), and the signals it holds back (SigBlk).
+struct ProcessWait {
+  bool sleeping = false;           // State S: waiting in the kernel
+  std::string where;               // the kernel function it waits in (wchan)
+  unsigned long long blocked = 0;  // bit n - 1 for signal n
+};
+ProcessWait processWait(long pid);
+
+// Waits, bounded, until the process sleeps in the kernel, at three looks in a row, in a
+// function whose name holds wait ("wait_for_partner": a FIFO's open; "pipe_write",
+// "pipe_read", "do_wait"), with none of SIGINT, SIGTERM, SIGHUP and SIGQUIT held back:
+// a wait that any of them ends. Says what it last saw otherwise.
+::testing::AssertionResult waitsOpenToInterruptions(long pid, std::string_view wait,
+                                                    int timeoutMilliseconds = 5000);
+
+// A FIFO with a reader that never reads, its buffer made as small as the kernel allows
+// (one page): a writer that opens it goes on at once, and a write of more than a page
+// waits for ever. Removed with this object.
+class StalledReader {
+ public:
+  explicit StalledReader(std::string path);
+  ~StalledReader();
+  StalledReader(const StalledReader&) = delete;
+  StalledReader& operator=(const StalledReader&) = delete;
+  bool ready() const { return reader_ >= 0; }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+  int reader_ = -1;
 };
 
 // A program left running while a test goes on, such as a server: no standard input,

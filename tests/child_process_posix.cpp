@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -21,6 +22,7 @@
 #include <functional>
 #include <iterator>
 #include <sstream>
+#include <string>
 #include <thread>
 
 #include "tests/child_process.h"
@@ -330,6 +332,49 @@ bool Conversation::waitForOutput(std::string_view text, int timeoutMilliseconds)
 
 void Conversation::signal(int number) {
   if (child_ > 0) ::kill(static_cast<pid_t>(child_), number);
+}
+
+std::string Conversation::errorOutput() const { return captures_->err.read(); }
+
+ProcessWait processWait(long pid) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::ifstream status(proc + "/status");
+  ProcessWait wait;
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("State:")) wait.sleeping = line.find("S (sleeping)") != std::string::npos;
+    if (line.starts_with("SigBlk:")) wait.blocked = std::stoull(line.substr(7), nullptr, 16);
+  }
+  std::ifstream(proc + "/wchan") >> wait.where;  // "0" while it runs
+  return wait;
+}
+
+::testing::AssertionResult waitsOpenToInterruptions(long pid, std::string_view where,
+                                                    int timeoutMilliseconds) {
+  constexpr unsigned long long kInterruptions =
+      1ULL << (SIGINT - 1) | 1ULL << (SIGTERM - 1) | 1ULL << (SIGHUP - 1) | 1ULL << (SIGQUIT - 1);
+  ProcessWait wait;
+  int seen = 0;  // looks in a row that found it there: a passing sleep is not the wait
+  for (int waited = 0; waited < timeoutMilliseconds; waited += 10) {
+    wait = processWait(pid);
+    const bool there = wait.sleeping && wait.where.find(where) != std::string::npos;
+    seen = there && (wait.blocked & kInterruptions) == 0 ? seen + 1 : 0;
+    if (seen == 3) return ::testing::AssertionSuccess();
+    sleepMilliseconds(10);
+  }
+  return ::testing::AssertionFailure()
+         << "process " << pid << (wait.sleeping ? " sleeps" : " runs") << " in " << wait.where
+         << ", SigBlk " << std::hex << wait.blocked;
+}
+
+StalledReader::StalledReader(std::string path) : path_(std::move(path)) {
+  if (::mkfifo(path_.c_str(), 0600) != 0) return;
+  reader_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (reader_ >= 0) ::fcntl(reader_, F_SETPIPE_SZ, 4096);
+}
+
+StalledReader::~StalledReader() {
+  if (reader_ >= 0) ::close(reader_);
+  ::unlink(path_.c_str());
 }
 
 ChildResult Conversation::finish(int timeoutMilliseconds) {

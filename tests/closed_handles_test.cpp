@@ -18,6 +18,7 @@
 #include "platform/print_spooler.h"
 #include "tests/expected_bytes.h"
 #include "tests/fake_host.h"
+#include "tests/fake_spooler.h"
 #include "tests/pdf_check.h"
 #include "tests/printed_reports.h"
 #include "tests/session.h"
@@ -192,7 +193,7 @@ TEST(ClosedStandardHandles, TheSpoolersJobIsThePrintersBytesAlone) {
   for (const ClosedHandles& c : kClosed) {
     SCOPED_TRACE(c.what);
     TempDir bin, jobs;
-    bin.script("lp", "cat > '" + jobs.file("job") + "'");
+    fakeSpooler(bin, "cat > '" + jobs.file("job") + "'");
     ChildOptions options = withClosed(c, {ROOFSPAN_BINARY, "--print-raw"});
     options.input = kTwoReportsThenTheEnd;
     options.environment = {{"PATH", bin.path() + ":" + searchPath()}};

@@ -129,6 +129,10 @@ ChildResult CupsScheduler::client(const std::string& program, std::vector<std::s
   return runChild(options);
 }
 
+bool CupsScheduler::makeDefault() {
+  return client("/usr/sbin/lpadmin", {"-d", queue_}).status == 0;
+}
+
 std::vector<std::string> CupsScheduler::jobs() {
   std::istringstream lines(client("/usr/bin/lpstat", {"-W", "all", "-o", queue_}).output);
   std::vector<std::string> jobs;

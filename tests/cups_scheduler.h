@@ -33,6 +33,8 @@ class CupsScheduler {
   // CUPS_SERVER for a client of this scheduler.
   std::pair<std::string, std::string> server() const { return {"CUPS_SERVER", socket_}; }
 
+  // Makes the queue the scheduler's default destination; false when lpadmin fails.
+  bool makeDefault();
   // The lines lpstat gives for the queue's jobs, completed or not.
   std::vector<std::string> jobs();
   // Waits until the job is completed; false when it is not within the timeout.

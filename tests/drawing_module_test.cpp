@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -89,17 +90,139 @@ TEST(DrawingModule, WithoutItTablesAreWrittenAndDrawingFailsWithTheLoadersReason
                 ": cannot open shared object file: No such file or directory" + kCR + kLF);
 }
 
-TEST(DrawingModule, AFileThatIsNoModuleIsReportedAndNotPassedOver) {
+// The module file as it is found, changed: never loaded (a file cut short would be
+// mapped as it is, and reading its missing pages end the program by SIGBUS), but told
+// as what it is by each way of drawing, with the status of its failure.
+TEST(DrawingModule, AModuleDamagedOrFromAnotherBuildIsRefusedBeforeItIsLoaded) {
+  std::ifstream built(ROOFSPAN_RENDER_MODULE, std::ios::binary);
+  const std::string module((std::istreambuf_iterator<char>(built)), {});
+  ASSERT_GT(module.size(), 4096u);
+  std::string changed = module;
+  changed[changed.size() / 2] = static_cast<char>(changed[changed.size() / 2] ^ 1);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"no shared object", "not a shared object\n"},
+      {"cut short", module.substr(0, module.size() / 2)},
+      {"one bit changed", changed},
+      {"a byte more", module + '\0'},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    std::string program = layOut(dir, ROOFSPAN_MODULE_DIR_FROM_BIN);
+    // Beside the program, where it is looked for first.
+    std::string damaged = (fs::path(dir.path()) / "bin" / "roofspan-render.so").string();
+    std::ofstream(damaged, std::ios::binary) << c.bytes;
+    const std::string why = damaged + " is damaged or from another build";
+    ChildResult svg = run(program, "svg");
+    EXPECT_EQ(svg.status, 1);
+    EXPECT_EQ(svg.errorOutput, "roofspan span: the chart cannot be drawn: " + why + kLF);
+    ChildResult printout = run(program, "printout");
+    EXPECT_EQ(printout.status, 1);
+    EXPECT_EQ(printout.errorOutput, "PRN: the printed pages cannot be drawn: " + why + kCR + kLF);
+    ChildResult sheet = run(program, "pdf");
+    EXPECT_EQ(sheet.status, 1);
+    EXPECT_EQ(sheet.errorOutput, "roofspan span: the sheet cannot be drawn: " + why + kLF);
+    ChildOptions printing;
+    printing.argv = {program, "--print-to", dir.file("pages.pdf")};
+    printing.input = "1\n1\nPLATE\n1.2\n200\n40\n3\n3\n";
+    printing.printer = false;
+    ChildResult printed = runChild(printing);
+    EXPECT_EQ(printed.status, 1);
+    EXPECT_EQ(printed.errorOutput, "PRN: the printed pages cannot be drawn: " + why + kCR + kLF +
+                                       kCR + kLF + "run-time error F6421: WRITE(PRN)" + kCR + kLF +
+                                       "- file read-only or locked against writing" + kCR + kLF);
+    EXPECT_FALSE(fs::exists(dir.file("pages.pdf")));
+  }
+}
+
+// A drawing command, or the dialogue printing one table to a file, under ulimit -v.
+ChildResult underLimit(const std::string& kilobytes, std::vector<std::string> command,
+                       const std::string& input = {}) {
+  ChildOptions options;
+  options.argv = {"/bin/sh", "-c", "ulimit -v " + kilobytes + " && exec \"$@\"", "sh"};
+  options.argv.insert(options.argv.end(), command.begin(), command.end());
+  options.input = input;
+  options.inputClosed = input.empty();
+  options.printer = false;
+  options.environment = {{"LC_ALL", "C.UTF-8"}};
+  return runChild(options);
+}
+
+// GLib ends the program when it cannot start a thread, and fontconfig takes a failed
+// allocation for a missing font: too little address space is told before the module is
+// loaded. The limits that work are those the manual page gives (ulimit -s 8192).
+TEST(DrawingModule, TooLittleAddressSpaceIsToldBeforeTheLibrariesStart) {
+#ifdef ROOFSPAN_SANITIZED
+  GTEST_SKIP() << "the sanitizers' shadow memory needs more address space than any limit";
+#endif
   TempDir dir;
-  std::string program = layOut(dir, ROOFSPAN_MODULE_DIR_FROM_BIN);
-  std::string broken = (fs::path(dir.path()) / "bin" / "roofspan-render.so").string();
-  std::ofstream(broken) << "not a shared object\n";
-  ChildResult svg = run(program, "svg");
+  const std::string kPrinted = "1\n1\nPLATE\n1.2\n200\n40\n3\n3\n";
+  struct Case {
+    const char* name;
+    std::vector<std::string> command;
+    std::string input;
+    std::string works;  // kB
+    std::string cause;  // what the line starts with
+  } cases[] = {
+      {"svg",
+       {ROOFSPAN_BINARY, "span", "--ix", "200", "--zx", "40", "--format", "svg"},
+       "",
+       "96000",
+       "roofspan span: the chart cannot be drawn: "},
+      {"printout",
+       {ROOFSPAN_BINARY, "span", "--ix", "200", "--zx", "40", "--format", "printout", "-o",
+        dir.file("t.pdf")},
+       "",
+       "84000",
+       "PRN: the printed pages cannot be drawn: "},
+      {"pdf",
+       {ROOFSPAN_BINARY, "span", "--ix", "200", "--zx", "40", "--format", "pdf", "-o",
+        dir.file("s.pdf")},
+       "",
+       "84000",
+       "roofspan span: the sheet cannot be drawn: "},
+      {"--print-to",
+       {ROOFSPAN_BINARY, "--print-to", dir.file("p.pdf")},
+       kPrinted,
+       "84000",
+       "PRN: the printed pages cannot be drawn: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChildResult refused = underLimit("40000", c.command, c.input);
+    EXPECT_EQ(refused.status, 1) << refused.errorOutput;
+    EXPECT_TRUE(
+        refused.errorOutput.starts_with(c.cause + "the address space left under ulimit -v, "))
+        << refused.errorOutput;
+    EXPECT_NE(refused.errorOutput.find(" kB drawing needs"), std::string::npos)
+        << refused.errorOutput;
+    ChildResult drawn = underLimit(c.works, c.command, c.input);
+    EXPECT_EQ(drawn.status, 0) << drawn.errorOutput;
+  }
+}
+
+// A chart whose every label would be boxes is not drawn, as the pages are not.
+TEST(DrawingModule, AChartWithoutAFontForJapaneseIsRefusedAsThePagesAre) {
+  TempDir dir;
+  std::string config = dir.file("fonts.conf");
+  std::ofstream(config) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                        << "<fontconfig>\n<cachedir>" << dir.file("cache") << "</cachedir>\n"
+                        << "</fontconfig>\n";
+  ChildOptions options;
+  options.argv = {ROOFSPAN_BINARY, "span", "--ix", "200", "--zx", "40", "--format", "svg"};
+  options.inputClosed = true;
+  options.printer = false;
+  options.environment = {{"LC_ALL", "C.UTF-8"}, {"FONTCONFIG_FILE", config}};
+  ChildResult svg = runChild(options);
   EXPECT_EQ(svg.status, 1);
-  const std::string start = "roofspan span: the chart cannot be drawn: " + broken + ": ";
-  EXPECT_TRUE(svg.errorOutput.starts_with(start)) << svg.errorOutput;
-  EXPECT_GT(svg.errorOutput.size(), start.size() + 1) << "the loader's reason follows the file";
-  EXPECT_EQ(svg.errorOutput.find('\n'), svg.errorOutput.size() - 1) << svg.errorOutput;
+  EXPECT_EQ(svg.output, "");
+  EXPECT_EQ(svg.errorOutput,
+            "roofspan span: no font with Japanese characters for the chart; install the Debian "
+            "package fonts-ipafont-gothic" +
+                std::string(kLF));
 }
 
 }  // namespace

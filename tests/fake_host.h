@@ -48,7 +48,10 @@ class ScriptedInput final : public InputDevice {
 // Remembers the command lines it was asked to run.
 class RecordingInterpreter final : public CommandInterpreter {
  public:
-  void run(std::string_view commandLine) override { lines.emplace_back(commandLine); }
+  bool run(std::string_view commandLine) override {
+    lines.emplace_back(commandLine);
+    return true;
+  }
   std::vector<std::string> lines;
 };
 

@@ -190,7 +190,7 @@ TEST(FileReplacement, ALinkThroughTheProcessesDescriptorsLeadsToWhatTheyAre) {
 }
 
 // Only root and the owners may rename over another user's file in a sticky directory:
-// the printed file is refused at the first printed byte, not when the session ends.
+// the printed file is refused before anything is asked, not when the session ends.
 TEST(FileReplacement, AnotherUsersFileInAStickyDirectoryIsRefusedBeforeAnythingIsPrinted) {
   REQUIRE_OR_SKIP(runningAsRoot(), "needs root");
   TempDir dir;
@@ -205,10 +205,9 @@ TEST(FileReplacement, AnotherUsersFileInAStickyDirectoryIsRefusedBeforeAnythingI
   options.printer = false;
   ChildResult run = runChild(options);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(
-      run.errorOutput,
-      "PRN: cannot create the file " + pdf + ": Operation not permitted\r\n" +
-          report("run-time error F6421: WRITE(PRN)", "- file read-only or locked against writing"));
+  EXPECT_EQ(run.errorOutput,
+            "PRN: cannot create the file " + pdf + ": Operation not permitted" + CRLF);
+  EXPECT_EQ(run.output, "") << "not even the menu";
   EXPECT_EQ(dir.read("shared/reports.pdf"), "older");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1);
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -155,6 +156,36 @@ TEST(HungUpTerminal, TheFirstWriteThatFailsEndsTheRunWithItsReport) {
   EXPECT_EQ(files.read("errors"),
             "CON: cannot write standard output: Input/output error\r\n\r\n"
             "run-time error F6421: WRITE(CON)\r\n- file read-only or locked against writing\r\n");
+}
+
+// A run started in the background of an interactive shell (it stops as soon as it reads
+// the terminal) and then sent SIGTERM, which the shell follows with SIGCONT: it ends by
+// the signal. Putting back the settings of a terminal another job holds would stop it
+// again instead ("Stopped (tty output)").
+TEST(BackgroundRun, ASignalEndsItRatherThanStoppingIt) {
+  TempDir files;
+  TmuxPane pane("cd '" + files.path() + "' && exec bash --norc --noprofile -i");
+  REQUIRE_OR_SKIP(pane.started(), "tmux is not installed");
+  pane.type(std::string("'") + ROOFSPAN_BINARY + "' --print-to report.pdf & echo $! > pid");
+  ASSERT_TRUE(waitUntil([&] { return !files.read("pid").empty(); }));
+  const std::string status =
+      "/proc/" + files.read("pid").substr(0, files.read("pid").size() - 1) + "/status";
+  auto state = [&] {
+    std::ifstream in(status);
+    for (std::string line; std::getline(in, line);) {
+      if (line.starts_with("State:")) return line;
+    }
+    return std::string("gone");
+  };
+  ASSERT_TRUE(waitUntil([&] { return state().find("stopped") != std::string::npos; }))
+      << "it stops at its first read: " << state();
+  pane.type("kill -TERM %1");
+  EXPECT_TRUE(waitUntil(
+      [&] { return state() == "gone" || state().find("zombie") != std::string::npos; }, 5000))
+      << state();
+  pane.type("wait %1; echo \"exit $?\" > status");
+  EXPECT_TRUE(exitedWith(files, 128 + 15));
+  EXPECT_FALSE(files.has("report.pdf")) << "nothing was printed";
 }
 
 }  // namespace

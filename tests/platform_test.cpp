@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "platform/host.h"
 #include "platform/path_search.h"
 #include "platform/print_spooler.h"
+#include "platform/sha256.h"
 #include "tests/expected_bytes.h"
 #include "tests/fake_host.h"
 #include "tests/temp_dir.h"
@@ -20,6 +22,33 @@ namespace roofspan {
 namespace {
 
 using namespace testing;
+
+// The digests of FIPS 180-2's examples, the bytes given in pieces that fall across the
+// 64-byte blocks every way, and one piece of all.
+TEST(Sha256, GivesTheStandardsDigestsHoweverTheBytesArePieced) {
+  struct Case {
+    std::string bytes;
+    const char* digest;
+  } cases[] = {
+      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+      {std::string(1000000, 'a'),
+       "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
+  };
+  for (const Case& c : cases) {
+    for (std::size_t piece : {std::size_t{1}, std::size_t{55}, std::size_t{63}, std::size_t{64},
+                              std::size_t{65}, c.bytes.size() + 1}) {
+      Sha256 digest;
+      for (std::size_t at = 0; at < c.bytes.size(); at += piece) {
+        const std::size_t size = std::min(piece, c.bytes.size() - at);
+        digest.update(c.bytes.data() + at, size);
+      }
+      EXPECT_EQ(digest.hex(), c.digest) << c.bytes.size() << " bytes in pieces of " << piece;
+    }
+  }
+}
 
 TEST(PathSearch, FindsTheFirstMatchingFileAlongThePath) {
   TempDir first, second;

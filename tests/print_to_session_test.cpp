@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/expected_bytes.h"
+#include "tests/fake_spooler.h"
 #include "tests/pdf_check.h"
 #include "tests/printed_reports.h"
 #include "tests/session.h"
@@ -38,7 +39,7 @@ class PrintTo : public ::testing::Test {
   // when it is started.
   ChildResult run(const std::string& input, const std::string& target,
                   std::vector<std::pair<std::string, std::string>> environment = {}) {
-    bin.script("lp", "echo started >> '" + dir.file("lp-starts") + "'\ncat > /dev/null");
+    fakeSpooler(bin, "echo started >> '" + dir.file("lp-starts") + "'\ncat > /dev/null");
     ChildOptions options;
     options.argv = {ROOFSPAN_BINARY, "--print-to", target};
     options.input = input;
@@ -145,23 +146,27 @@ TEST_F(PrintTo, EveryEndOfTheProgramLeavesAValidFileWithThePagesPrintedSoFar) {
   }
 }
 
-TEST_F(PrintTo, AnInterruptionLeavesNoFileAndNoTemporaryOne) {
+TEST_F(PrintTo, AnInterruptionPutsTheFileInPlaceWithTheFinishedReports) {
   std::ofstream(pdf) << "old";
   ChildOptions options;
   options.argv = {ROOFSPAN_BINARY, "--print-to", pdf};
   options.printer = false;
   Conversation program(options);
-  ASSERT_TRUE(program.send(kPrintedSpanReport));
-  ASSERT_TRUE(program.waitForOutput(sj("番号( 1･･･3 )"), 5000)) << "the report is printed";
+  // Both reports of kTwoReports, up to the second one's closing menu, where it waits.
+  ASSERT_TRUE(program.send(kTwoReports.substr(0, kTwoReports.size() - 4)));
+  ASSERT_TRUE(program.waitForOutput(sj("番号( 1･･･3 )"), 5000)) << "the first is printed";
+  ASSERT_TRUE(program.waitForOutput(sj("番号( 1･･･3 )"), 5000)) << "the second is printed";
   EXPECT_EQ(files(), std::vector<std::string>{"reports.pdf"}) << "the new file has no name";
-  program.signal(SIGTERM);
-  ChildResult end = program.finish(5000);
-  EXPECT_EQ(end.status, 128 + SIGTERM);
-  EXPECT_EQ(files(), std::vector<std::string>{"reports.pdf"});
   EXPECT_EQ(out.read("reports.pdf"), "old");
+  program.signal(SIGINT);
+  ChildResult end = program.finish(5000);
+  EXPECT_EQ(end.status, 128 + SIGINT);
+  EXPECT_EQ(end.errorOutput, "PRN: 2 finished tables printed" + CRLF);
+  EXPECT_TRUE(holdsTheTwoReports(pdf));
+  EXPECT_EQ(files(), std::vector<std::string>{"reports.pdf"}) << "no temporary file is left";
 }
 
-TEST_F(PrintTo, AFileThatCannotBeCreatedIsToldAndEndsTheRunAtTheFirstPrintedByte) {
+TEST_F(PrintTo, AFileThatCannotBeCreatedIsToldBeforeAnythingIsAsked) {
   std::ofstream(out.file("plain")) << "a file, not a directory";
   struct Case {
     std::string target;
@@ -174,9 +179,8 @@ TEST_F(PrintTo, AFileThatCannotBeCreatedIsToldAndEndsTheRunAtTheFirstPrintedByte
     ChildResult result = run(kTwoReports, c.target);
     EXPECT_EQ(result.status, 1) << c.target;
     EXPECT_EQ(result.errorOutput,
-              "PRN: cannot create the file " + c.target + ": " + c.cause + CRLF + kWriteFailure);
-    // The report ends the run before the table's closing menu is shown.
-    EXPECT_EQ(result.output.find(sj("番号( 1･･･3 )")), std::string::npos) << c.target;
+              "PRN: cannot create the file " + c.target + ": " + c.cause + CRLF);
+    EXPECT_EQ(result.output, "") << c.target << ": not even the menu";
   }
   EXPECT_EQ(files(), std::vector<std::string>{"plain"});
 }
@@ -209,7 +213,7 @@ TEST_F(PrintTo, WithoutAFontForJapaneseThePackageIsNamedAndNothingIsPrinted) {
   EXPECT_EQ(toFile.errorOutput, noFont);
   EXPECT_TRUE(files().empty());
   // Through the spooler: lp is not even started.
-  bin.script("lp", "echo started >> '" + dir.file("lp-starts") + "'\ncat > /dev/null");
+  fakeSpooler(bin, "echo started >> '" + dir.file("lp-starts") + "'\ncat > /dev/null");
   ChildOptions options;
   options.input = kTwoReports;
   options.printer = false;

@@ -6,6 +6,7 @@
 
 #include "platform/path_search.h"
 #include "tests/expected_bytes.h"
+#include "tests/fake_spooler.h"
 #include "tests/pdf_check.h"
 #include "tests/requirements.h"
 #include "tests/root_setup.h"
@@ -47,7 +48,7 @@ class PrintingSession : public ::testing::Test {
  protected:
   // An lp that records each start and then runs body.
   void fakeLp(const std::string& body) {
-    bin.script("lp", "echo started >> '" + dir.file("starts") + "'\n" + body);
+    fakeSpooler(bin, "echo started >> '" + dir.file("starts") + "'\n" + body);
   }
   std::string copyToJob() const { return "/bin/cat > '" + dir.file("job") + "'"; }
   TempDir dir, bin;
@@ -155,6 +156,7 @@ TEST_F(PrintingSession, ADiskWithNoRoomIsToldAsNoSpaceLeftAfterItsCause) {
     std::string temporaryDirectory;
     std::string printTo;  // empty: through lp
     std::string cause;
+    bool reported = true;  // the printer's report follows: something was printed
   } cases[] = {
       {"the job's file fills", full.path(), "",
        "PRN: cannot write the print job's temporary file: No space left on device"},
@@ -162,8 +164,10 @@ TEST_F(PrintingSession, ADiskWithNoRoomIsToldAsNoSpaceLeftAfterItsCause) {
        "PRN: cannot make the print job's temporary file: No space left on device"},
       {"the file printed to fills", dir.path(), full.path() + "/report.pdf",
        "PRN: the file " + full.path() + "/report.pdf is not written: No space left on device"},
+      // Made before the first prompt: nothing is asked, nothing printed.
       {"the file printed to cannot be made", dir.path(), noInodes.path() + "/report.pdf",
-       "PRN: cannot create the file " + noInodes.path() + "/report.pdf: No space left on device"},
+       "PRN: cannot create the file " + noInodes.path() + "/report.pdf: No space left on device",
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -176,7 +180,7 @@ TEST_F(PrintingSession, ADiskWithNoRoomIsToldAsNoSpaceLeftAfterItsCause) {
     options.unsetEnvironment = {"COMSPEC"};
     ChildResult run = runProgram(options);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errorOutput, c.cause + CRLF + noSpace);
+    EXPECT_EQ(run.errorOutput, c.cause + CRLF + (c.reported ? noSpace : ""));
     EXPECT_FALSE(dir.has("starts")) << "no job is handed over";
     EXPECT_FALSE(std::filesystem::exists(full.path() + "/report.pdf"));
   }

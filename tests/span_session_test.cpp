@@ -196,13 +196,11 @@ struct DialogueCase {
   std::function<void(DeviceBytes& console, DeviceBytes& printer)> expect;
   int status = 0;
   std::string errors = "";
-  bool printerReadOnly = false;
 };
 
 void checkDialogue(const DialogueCase& c) {
   ChildOptions options;
   options.input = c.input;
-  options.printerReadOnly = c.printerReadOnly;
   ChildResult run = runProgram(options);
   DeviceBytes console, printer;
   console.mainMenu();
@@ -367,15 +365,6 @@ TEST(SpanSession, AbsurdSectionsEndTheProgramAfterTheColumnHeads) {
        129, invalid},
   };
   for (const DialogueCase& c : cases) checkDialogue(c);
-}
-
-TEST(SpanSession, APrinterThatRefusesWritesEndsTheProgram) {
-  checkDialogue(
-      {"printer open for reading only", typed({"1", "1", "ABC", "1", "200", "40"}),
-       [](DeviceBytes& console, DeviceBytes&) { spanStart(console); }, 1,
-       "PRN: cannot write descriptor 4: Bad file descriptor" + CRLF +
-           report("run-time error F6421: WRITE(PRN)", "- file read-only or locked against writing"),
-       true});
 }
 
 TEST(SpanDialogue, AtATerminalItReturnsAfterTheClosingAnswerThree) {

@@ -6,6 +6,7 @@
 
 #include "tests/cups_scheduler.h"
 #include "tests/expected_bytes.h"
+#include "tests/fake_spooler.h"
 #include "tests/pdf_check.h"
 #include "tests/printed_reports.h"
 #include "tests/requirements.h"
@@ -121,34 +122,100 @@ TEST_F(RealSpooler, WithoutLpTheCauseAndTheWriteFailureEndTheRunAndNoJobIsMade) 
   EXPECT_TRUE(scheduler->jobs().empty());
 }
 
-TEST_F(RealSpooler, AnInterruptionAtTheClosingMenuLeavesNoJobInTheQueue) {
-  // CUPS's lp creates its job as soon as it starts: only an lp never started leaves the
-  // queue empty.
+// The program on the span-based report at its closing menu, printing through the
+// system's lp to this scheduler: a conversation that goes on as the test says.
+ChildOptions conversing(const CupsScheduler& scheduler, const TempDir& home,
+                        std::vector<std::pair<std::string, std::string>> environment) {
+  ChildOptions options;
+  options.argv = {ROOFSPAN_BINARY};
+  options.printer = false;
+  // No lpoptions of the user's names a default of its own.
+  options.environment = {{"PATH", "/usr/bin:/bin"}, {"HOME", home.path()}, scheduler.server()};
+  options.environment.insert(options.environment.end(), environment.begin(), environment.end());
+  options.unsetEnvironment = {"COMSPEC", "LPDEST", "PRINTER"};
+  options.timeoutMilliseconds = 20000;
+  return options;
+}
+
+TEST_F(RealSpooler, AnInterruptionAtTheClosingMenuHandsLpTheFinishedReport) {
+  // CUPS's lp creates its job as soon as it starts: a queue empty while the run waits
+  // means no lp has been started before the end.
   for (bool raw : {false, true}) {
     SCOPED_TRACE(raw ? "--print-raw" : "PDF");
-    ChildOptions options;
-    options.argv = {ROOFSPAN_BINARY};
+    TempDir home;
+    ChildOptions options = conversing(*scheduler, home, {{"LPDEST", scheduler->queue()}});
     if (raw) options.argv.emplace_back("--print-raw");
-    options.printer = false;
-    options.environment = {
-        {"PATH", "/usr/bin:/bin"}, {"LPDEST", scheduler->queue()}, scheduler->server()};
-    options.unsetEnvironment = {"PRINTER", "COMSPEC"};
-    options.timeoutMilliseconds = 20000;
+    const std::size_t before = scheduler->jobs().size();  // the jobs of earlier cases
     Conversation program(options);
     ASSERT_TRUE(program.send("1\n1\nPLATE\n1.2\n200\n40\n"));
     ASSERT_TRUE(program.waitForOutput(sj(span_text::kClosingPrompt), 10000));
     // Time for an lp started at the first printed byte to reach the scheduler: such an
     // lp would have made its job by now.
-    EXPECT_FALSE(waitUntil([&] { return !scheduler->jobs().empty(); }, 2000))
+    EXPECT_FALSE(waitUntil([&] { return scheduler->jobs().size() > before; }, 2000))
         << "a job while the run waits: " << ::testing::PrintToString(scheduler->jobs());
     program.signal(SIGTERM);
     ChildResult end = program.finish(10000);
     EXPECT_FALSE(end.timedOut);
     EXPECT_EQ(end.status, 128 + SIGTERM);
-    EXPECT_EQ(end.errorOutput, "PRN: the print job was cancelled" + CRLF);
-    EXPECT_FALSE(waitUntil([&] { return !scheduler->jobs().empty(); }, 1000))
-        << "lpstat -W all -o: " << ::testing::PrintToString(scheduler->jobs());
+    EXPECT_TRUE(end.errorOutput.ends_with("PRN: 1 finished table printed" + CRLF))
+        << end.errorOutput;
+    int job = requestedJob(end.errorOutput);
+    ASSERT_GT(job, 0) << "lp tells the job's id: " << end.errorOutput;
+    EXPECT_EQ(scheduler->jobs().size(), before + 1);
+    ASSERT_TRUE(scheduler->waitForCompletion(job)) << scheduler->log();
+    if (!raw) {
+      EXPECT_EQ(pdfPageCount(scheduler->spooledDocument(job)), 2);
+    }
   }
+}
+
+// Without a destination lp would print to, the first choice to print says so at once,
+// before the section is asked; the dialogue goes on, and lp fails at the end as it
+// would have.
+TEST_F(RealSpooler, AMissingDestinationIsToldAtTheFirstChoiceToPrint) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::string reason;
+  } cases[] = {
+      {"no default destination", {}, "no default destination"},
+      {"LPDEST names none",
+       {{"LPDEST", "nosuch"}},
+       "LPDEST environment variable names non-existent destination \"nosuch\""},
+      {"PRINTER names none",
+       {{"PRINTER", "nosuch"}},
+       "PRINTER environment variable names non-existent destination \"nosuch\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir home;
+    Conversation program(conversing(*scheduler, home, c.environment));
+    ASSERT_TRUE(program.send("1\n1\n"));
+    ASSERT_TRUE(program.waitForOutput(sj(span_text::kNamePrompt), 10000));
+    EXPECT_EQ(program.errorOutput(), noPrinterLine(c.reason)) << "told before the name is asked";
+    // A second report of the run asks nothing again.
+    ASSERT_TRUE(program.send("PLATE\n1.2\n200\n40\n2\n1\nPLATE\n1.2\n200\n40\n3\n3\n"));
+    ChildResult end = program.finish(20000);
+    EXPECT_EQ(end.status, 1);
+    EXPECT_TRUE(end.errorOutput.starts_with(noPrinterLine(c.reason) + "lp: ")) << end.errorOutput;
+    EXPECT_TRUE(end.errorOutput.ends_with("PRN: the print spooler lp ended with status 1" + CRLF))
+        << end.errorOutput;
+    EXPECT_TRUE(scheduler->jobs().empty());
+  }
+}
+
+TEST_F(RealSpooler, TheSpoolersDefaultDestinationIsFoundAndNothingIsTold) {
+  ASSERT_TRUE(scheduler->makeDefault());
+  TempDir home;
+  ChildOptions options = conversing(*scheduler, home, {});
+  options.input = kTwoReports;
+  ChildResult result = runProgram(options);
+  ASSERT_EQ(result.status, 0) << result.errorOutput;
+  EXPECT_EQ(result.errorOutput.find("PRN: no printer"), std::string::npos) << result.errorOutput;
+  int job = requestedJob(result.errorOutput);
+  ASSERT_GT(job, 0) << result.errorOutput;
+  ASSERT_TRUE(scheduler->waitForCompletion(job)) << scheduler->log();
+  EXPECT_TRUE(holdsTheTwoReports(scheduler->spooledDocument(job)));
 }
 
 }  // namespace

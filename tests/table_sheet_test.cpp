@@ -242,7 +242,7 @@ SheetData handMade(std::size_t rows) {
 }
 
 std::string drawn(const std::vector<SheetData>& sheets, const TempDir& dir) {
-  RenderersLoad drawing = loadRenderers();
+  RenderersLoad drawing = loadRenderers(Drawing::Pages);
   EXPECT_NE(drawing.renderers, nullptr) << drawing.error;
   if (drawing.renderers == nullptr) return {};
   MemoryDevice out;

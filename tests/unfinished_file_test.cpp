@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/expected_bytes.h"
+#include "tests/pdf_check.h"
 #include "tests/printed_reports.h"
 #include "tests/session.h"
 #include "tests/span_expected.h"
@@ -59,23 +60,41 @@ TEST_F(UnfinishedFile, SigkillLeavesNothingWhereTheFileHasNoName) {
   EXPECT_EQ(out.read("reports.pdf"), "old");
 }
 
-// The signals the program ends by: the interruptions and the CPU-time limit.
+// The signals the program ends by: the interruptions and the CPU-time limit. The file
+// is begun before the first prompt; a signal puts it in place with the finished report,
+// or, before any, drops it: either way its short name is gone.
 TEST_F(UnfinishedFile, TheShortNameGoesAtEverySignalTheProgramSeesWithoutNamelessFiles) {
-  for (int signal : {SIGTERM, SIGINT, SIGXCPU}) {
-    SCOPED_TRACE("signal " + std::to_string(signal));
-    Conversation program(printingTo(pdf, false));
-    ASSERT_TRUE(program.send(kPrintedSpanReport));
-    ASSERT_TRUE(program.waitForOutput(sj(span_text::kClosingPrompt), 5000));
-    std::vector<std::string> during = files();
-    ASSERT_EQ(during.size(), 2u) << "the old file and the new one";
-    // Hidden, and short enough to sit beside a name as long as the system allows.
-    EXPECT_EQ(during[0].size(), 11u) << during[0];
-    EXPECT_TRUE(during[0].starts_with(".rs")) << during[0];
-    program.signal(signal);
-    ChildResult end = program.finish(5000);
-    EXPECT_EQ(end.status, 128 + signal);
-    EXPECT_EQ(files(), std::vector<std::string>{"reports.pdf"});
-    EXPECT_EQ(out.read("reports.pdf"), "old");
+  struct Case {
+    const char* name;
+    std::string input;
+    const char* waitFor;  // the prompt the run then waits at
+    bool printed;         // a report has reached its end
+  } cases[] = {
+      {"before the report", "1\n1\nPLATE\n", span_text::kThicknessPrompt, false},
+      {"after the report", kPrintedSpanReport, span_text::kClosingPrompt, true},
+  };
+  for (const Case& c : cases) {
+    for (int signal : {SIGTERM, SIGINT, SIGXCPU}) {
+      SCOPED_TRACE(std::string(c.name) + ", signal " + std::to_string(signal));
+      std::ofstream(pdf) << "old";
+      Conversation program(printingTo(pdf, false));
+      ASSERT_TRUE(program.send(c.input));
+      ASSERT_TRUE(program.waitForOutput(sj(c.waitFor), 5000));
+      std::vector<std::string> during = files();
+      ASSERT_EQ(during.size(), 2u) << "the old file and the new one";
+      // Hidden, and short enough to sit beside a name as long as the system allows.
+      EXPECT_EQ(during[0].size(), 11u) << during[0];
+      EXPECT_TRUE(during[0].starts_with(".rs")) << during[0];
+      program.signal(signal);
+      ChildResult end = program.finish(5000);
+      EXPECT_EQ(end.status, 128 + signal);
+      EXPECT_EQ(files(), std::vector<std::string>{"reports.pdf"});
+      if (c.printed) {
+        EXPECT_EQ(pdfPageCount(pdf), 2);
+      } else {
+        EXPECT_EQ(out.read("reports.pdf"), "old");
+      }
+    }
   }
 }
 

@@ -23,7 +23,6 @@ const std::string kNoSpaceConsole =
 const std::string kFullStandardOutput =
     "CON: cannot write standard output: No space left on device\r\n";
 const std::string kFullPrinter = "PRN: cannot write descriptor 4: No space left on device\r\n";
-const std::string kReadOnlyPrinter = "PRN: cannot write descriptor 4: Bad file descriptor\r\n";
 const std::string kNoSpacePrinter =
     report("run-time error F6422: WRITE(PRN)", "- no space left on device");
 const std::string kLockedPrinter =
@@ -59,20 +58,6 @@ TEST(WriteFailureSession, AFullConsoleEndsEveryDialogueAtItsFirstRecord) {
     EXPECT_EQ(run.status, 1) << s.name;
     EXPECT_EQ(run.errorOutput, kFullStandardOutput + kNoSpaceConsole) << s.name;
     EXPECT_EQ(run.printer, "") << s.name;
-  }
-}
-
-TEST(WriteFailureSession, AReadOnlyPrinterFailsAtItsFirstByteAfterThePrompts) {
-  for (const Session& s : kPrinted) {
-    ChildOptions options;
-    options.input = s.input;
-    options.printerReadOnly = true;
-    ChildResult run = runProgram(options);
-    EXPECT_EQ(run.status, 1) << s.name;
-    EXPECT_EQ(run.errorOutput, kReadOnlyPrinter + kLockedPrinter) << s.name;
-    // Every prompt of the dialogue was shown and answered; nothing follows the last one.
-    EXPECT_TRUE(endsWith(run.output, kZxPrompt))
-        << s.name << ": " << visible(run.output.substr(run.output.size() - 40));
   }
 }
 

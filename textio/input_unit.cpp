@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "textio/run_time_error.h"
+
 namespace roofspan {
 namespace {
 
@@ -77,6 +79,7 @@ ErrorCode readMore(InputUnit& input) {
   if (input.order != nullptr) flushWriteOrder(*input.order, true);  // written before read
   std::size_t room = kRecordBufferSize - input.arrived;
   ReadResult result = input.device->read(input.buffer + input.arrived, room);
+  if (result.interrupted) raiseInterruption();
   if (result.failed) {
     input.inputGone = true;
     return ErrorCode::ReadFailed;  // the bytes already read stay for the next try

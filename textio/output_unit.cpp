@@ -14,15 +14,6 @@ constexpr std::string_view kLineEnd = "\r\n";
 static_assert(kControlRoom >= unit_detail::controlBytes('1', true).size,
               "the longest control bytes");
 
-// Every write that loses bytes ends the run: a full device with F6422, any other
-// failure with F6421, unless a report has been written already.
-void reportWriteFailure(const OutputUnit& unit, WriteFailure failure) {
-  if (failure == WriteFailure::None || unit.order->reportWritten) return;
-  raiseRunTimeError(
-      failure == WriteFailure::NoSpace ? ErrorCode::NoSpaceLeft : ErrorCode::WriteLocked,
-      unit.name);
-}
-
 // Before a unit collects bytes, what the unit that wrote last holds goes out, so that
 // everything the user sees keeps its order.
 void takeTurn(OutputUnit& unit) {
@@ -49,6 +40,16 @@ void startUnit(OutputUnit& unit, WriteOrder& order, std::string_view name, Outpu
   unit.used = 0;
 }
 
+// A write cut short by an interruption ends the run by it, even on its way out after a
+// report: the parent is to see the signal.
+void raiseWriteFailure(const OutputUnit& unit, WriteFailure failure) {
+  if (failure == WriteFailure::Interrupted) raiseInterruption();
+  if (failure == WriteFailure::None || unit.order->reportWritten) return;
+  raiseRunTimeError(
+      failure == WriteFailure::NoSpace ? ErrorCode::NoSpaceLeft : ErrorCode::WriteLocked,
+      unit.name);
+}
+
 namespace unit_detail {
 
 void prepareBlock(OutputUnit& unit) {
@@ -63,7 +64,7 @@ void sendBlock(OutputUnit& unit) {
   if (size == 0) return;
   unit.used = 0;
   const WriteResult result = unit.device->write(unit.block, size);
-  if (result.written < size) reportWriteFailure(unit, result.failure);
+  if (result.written < size) raiseWriteFailure(unit, result.failure);
 }
 
 }  // namespace unit_detail
@@ -110,7 +111,7 @@ void flushUnit(OutputUnit& unit, bool check) {
   WriteResult result;
   if (size > 0) result = unit.device->write(unit.block, size);
   if (result.written == size) result = unit.device->flush();
-  if (check) reportWriteFailure(unit, result.failure);
+  if (check) raiseWriteFailure(unit, result.failure);
 }
 
 void flushWriteOrder(WriteOrder& order, bool check) {

@@ -127,6 +127,11 @@ void sendBlock(OutputUnit& unit);
   unit.held = hold;
 }
 
+// Ends the run as the write's failure asks: every write that loses bytes with its
+// run-time error (F6422 for a full device, F6421 for any other), unless a report has
+// been written already; an interrupted one with the interruption.
+void raiseWriteFailure(const OutputUnit& unit, WriteFailure failure);
+
 // Writes one record of bare character items, at most 79 characters a record.
 void writeCharItems(OutputUnit& unit, std::initializer_list<std::string_view> items);
 

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "textio/run_time_error.h"
+
 namespace roofspan {
 namespace {
 
@@ -16,6 +18,7 @@ constexpr std::size_t kTypedReplySize = 3 * kReplySize;
 std::size_t readDeviceReply(Runtime& runtime, char* reply) {
   flushWriteOrder(runtime.order, true);
   ReadResult result = runtime.input.device->readCommandLine(reply, kTypedReplySize, kReplySize);
+  if (result.interrupted) raiseInterruption();
   std::size_t length = result.failed ? 0 : result.count;
   if (length > 0 && reply[length - 1] == '\n') --length;
   if (length > 0 && reply[length - 1] == '\r') --length;
@@ -39,7 +42,7 @@ void pausePrompt(Runtime& runtime) {
   // A single character is not taken for a command.
   if (length >= 2) {
     flushWriteOrder(runtime.order, true);  // the command's output comes after ours
-    runtime.host.interpreter->run(std::string_view(reply, length));
+    if (!runtime.host.interpreter->run(std::string_view(reply, length))) raiseInterruption();
   }
 }
 

@@ -27,15 +27,21 @@ int closeRun(Runtime& runtime, int status);
 int endWithReport(Runtime& runtime, const RunTimeFault& fault);
 
 // The one boundary of a dialogue run: runs the body on the runtime; a run-time error
-// raised in it ends the run with its report. Returns the exit status.
+// raised in it ends the run with its report. Returns the exit status. An interruption,
+// raised in the body or on the way out, ends the run where it is: nothing more is
+// written, and 128 + its signal is returned; the caller keeps what may be kept.
 template <typename Body>
 int runToEnd(Runtime& runtime, Body&& body) {
   try {
-    body();
-  } catch (const RunTimeFault& fault) {
-    return endWithReport(runtime, fault);
+    try {
+      body();
+    } catch (const RunTimeFault& fault) {
+      return endWithReport(runtime, fault);
+    }
+    return closeRun(runtime, 0);
+  } catch (const Interruption& interruption) {
+    return 128 + interruption.signal();
   }
-  return closeRun(runtime, 0);
 }
 
 }  // namespace roofspan

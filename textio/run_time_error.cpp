@@ -1,5 +1,7 @@
 #include "textio/run_time_error.h"
 
+#include "platform/interruption.h"
+
 namespace roofspan {
 namespace {
 
@@ -75,5 +77,7 @@ std::size_t formatReport(ErrorCode code, std::string_view unitName, char (&repor
 void raiseRunTimeError(ErrorCode code, std::string_view unitName) {
   throw RunTimeFault(code, unitName);
 }
+
+void raiseInterruption() { throw Interruption(pendingInterruption()); }
 
 }  // namespace roofspan

@@ -28,6 +28,22 @@ class RunTimeFault final : public std::exception {
 // Raises the run-time error.
 [[noreturn]] void raiseRunTimeError(ErrorCode code, std::string_view unitName = "CON");
 
+// An interruption (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU) that a wait of the run
+// returned for. It is raised where the wait returns, and ends the run at its boundary,
+// which keeps what the run finished and ends the program by the signal.
+class Interruption final : public std::exception {
+ public:
+  explicit Interruption(int signal) : signal_(signal) {}
+  int signal() const { return signal_; }
+  const char* what() const noexcept override { return "interrupted"; }
+
+ private:
+  int signal_;
+};
+
+// Raises the pending interruption.
+[[noreturn]] void raiseInterruption();
+
 // The exit status the program ends with after the error's report.
 int exitStatusOf(ErrorCode code);
 

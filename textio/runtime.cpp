@@ -1,5 +1,8 @@
 #include "textio/runtime.h"
 
+#include "platform/interruption.h"
+#include "textio/run_time_error.h"
+
 namespace roofspan {
 
 void startRuntime(Runtime& runtime, const Host& host) {
@@ -10,6 +13,7 @@ void startRuntime(Runtime& runtime, const Host& host) {
   // The program makes one connection of its own, the printer's on channel 6: the printer
   // unit is made at the first connection and stays until the end.
   runtime.printerConnected = false;
+  runtime.printingReport = false;
   runtime.input = InputUnit{};
   InputUnit& input = runtime.input;
   input.device = host.console.input;
@@ -29,6 +33,30 @@ void connectPrinter(Runtime& runtime) {
   startUnit(runtime.printer, runtime.order, "PRN", runtime.host.printer,
             runtime.host.printerInBlocks);
   runtime.printerConnected = true;
+}
+
+void printingChosen(Runtime& runtime) {
+  PrintedReports* reports = runtime.host.printedReports;
+  if (reports == nullptr) return;
+  flushWriteOrder(runtime.order, true);  // the screen so far, then what the printer says
+  if (reports->printingChosen() == WriteFailure::Interrupted) raiseInterruption();
+}
+
+OutputUnit& startPrintedReport(Runtime& runtime) {
+  connectPrinter(runtime);  // on every report; a connected printer stays as it is
+  runtime.printingReport = true;
+  return channelUnit(runtime, kPrinterChannel);
+}
+
+void endPrintedReport(Runtime& runtime) {
+  flushUnit(runtime.printer, true);
+  // A signal that came while the report was being printed has cut it, though nothing
+  // has waited since to see it.
+  if (pendingInterruption() != 0) raiseInterruption();
+  runtime.printingReport = false;
+  if (PrintedReports* reports = runtime.host.printedReports) {
+    raiseWriteFailure(runtime.printer, reports->reportEnded());
+  }
 }
 
 void clearScreen(Runtime& runtime) { writeCharItems(runtime.console, {"\x1b", "[2J"}); }

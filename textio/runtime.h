@@ -21,6 +21,7 @@ struct Runtime {
   InputUnit input;
   OutputUnit printer;
   bool printerConnected = false;
+  bool printingReport = false;  // a printed report has begun and not reached its end
 };
 
 // Sets up the console unit or units on the host's services; writes nothing.
@@ -31,6 +32,18 @@ OutputUnit& channelUnit(Runtime& runtime, int channel);
 
 // Connects channel 6 to the device PRN, unless it already is.
 void connectPrinter(Runtime& runtime);
+
+// The user has chosen to print: a printer that can say now whether it will print is
+// asked, and tells on the standard error output when it will not.
+void printingChosen(Runtime& runtime);
+
+// Connects the printer for a report to be printed, and returns its unit; the report is
+// being printed until endPrintedReport.
+OutputUnit& startPrintedReport(Runtime& runtime);
+
+// The printed report has reached its end: its bytes go to the printer, which is told,
+// so that an interruption from now on keeps it.
+void endPrintedReport(Runtime& runtime);
 
 // The clear-screen record on the console.
 void clearScreen(Runtime& runtime);
