@@ -28,4 +28,6 @@ StandardHandles standardHandles() {
   return handles;
 }
 
+bool standardErrorIsTerminal() { return isTerminal(2); }
+
 }  // namespace roofspan
