@@ -3,8 +3,8 @@
 #include <string>
 
 #include "commands/command_registry.h"
-#include "platform/host.h"
 #include "platform/output_file.h"
+#include "platform/standard_handles.h"
 
 namespace roofspan {
 namespace {
@@ -29,15 +29,18 @@ constexpr std::string_view kAbout =
     "  the locale's name gives (UTF-8, EUC-JP or Shift-JIS; UTF-8 for C, POSIX or\n"
     "  no locale), whether or not that locale is installed.\n"
     "\n"
-    "Commands (one table or one case, no dialogue):\n";
+    "Commands (no dialogue):\n";
 
 constexpr std::string_view kAfterCommands =
-    "  The tables write text, csv, json, pdf or svg (a chart) to standard output or\n"
-    "  a file, in kgf or SI units (--units si) and on a design basis of the user's\n"
-    "  (--deflection, --allowable-stress, ...); `roofspan span --help` lists the\n"
-    "  options. For example:\n"
+    "  The tables write text, csv, json, pdf (a table sheet), printout (the\n"
+    "  report's printed pages) or svg (a chart) to standard output or a file, in\n"
+    "  kgf or SI units (--units si) and on a design basis of the user's\n"
+    "  (--deflection, --allowable-stress, ...); catalog writes the sheets, csv or\n"
+    "  json of many sections. `roofspan span --help`, `roofspan check --help` and\n"
+    "  `roofspan catalog --help` list the options. For example:\n"
     "    roofspan span --ix 200 --zx 40 --format csv -o table.csv\n"
     "    roofspan check --ix 200 --zx 40 --span 3.0 --load 300 --support simple\n"
+    "    roofspan catalog profiles.csv -o catalogue.pdf\n"
     "\n"
     "Printing:\n"
     "  A printed table goes to file descriptor 4 when it is open for writing at\n"
@@ -105,7 +108,7 @@ std::string usage() {
   text += kAbout;
   for (const CommandSpec& command : commandSpecs()) {
     std::string name(command.word);
-    name.resize(6, ' ');
+    name.resize(7, ' ');
     text += "  " + name + " " + std::string(command.summary) + "\n";
   }
   text += kAfterCommands;

@@ -6,7 +6,7 @@
 #include "commands/command_registry.h"
 
 int main(int argc, char** argv) {
-  // A command writes one table or one case and runs no dialogue.
+  // A command writes its tables or one case and runs no dialogue.
   if (argc > 1) {
     if (const roofspan::CommandSpec* command = roofspan::findCommand(argv[1])) {
       std::span<const char* const> rest(argv + 2, static_cast<std::size_t>(argc - 2));

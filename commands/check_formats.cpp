@@ -128,7 +128,7 @@ std::string checkText(const CommandOptions& options, const CaseCheck& check, Cha
 
 std::string checkCsv(const CommandOptions& options, const CaseCheck& check) {
   const DesignBasis& basis = options.run.basis;
-  std::string csv(options.bom ? kByteOrderMark : "");
+  std::string csv(options.bom ? kUtf8ByteOrderMark : "");
   if (options.meta) {
     std::vector<MetaRow> rows = sectionAndBasisRows(options.section, basis);
     rows.push_back({"span (m)", shortestDecimal(options.span)});

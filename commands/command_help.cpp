@@ -35,6 +35,12 @@ constexpr std::string_view kOutputOptions =
     "                       key,value rows and an empty row\n"
     "  -h, --help         show this text and exit\n";
 
+constexpr std::string_view kTitleOptions =
+    "  --project TEXT     with --format pdf: the project named in the title block\n"
+    "  --engineer TEXT    with --format pdf: the engineer named in the title block\n"
+    "  --date TEXT        with --format pdf: the title block's date (default: today,\n"
+    "                       YYYY-MM-DD); each text at most 40 characters\n";
+
 }  // namespace
 
 std::string optionsHelp(const TableSpec& table) {
@@ -46,8 +52,8 @@ std::string optionsHelp(const TableSpec& table) {
   help += kSectionOptions;
   help +=
       "\n"
-      "The basis (with csv, json and svg; text and pdf are the report as printed, on\n"
-      "today's basis, and refuse these):\n";
+      "The basis (with csv, json, pdf and svg; text and printout are the report as\n"
+      "printed, on today's basis, and refuse these):\n";
   help += kBasisOptions;
   help +=
       "\n"
@@ -58,11 +64,15 @@ std::string optionsHelp(const TableSpec& table) {
       "                       and each support's governing value and criterion\n"
       "                     json: section, basis, columns and rows, printed and\n"
       "                       stored values, governing values, what ended the rows\n"
-      "                     pdf: the report's pages as printing renders them, never\n"
+      "                     pdf: the table sheet, A4: title block, properties, design\n"
+      "                       basis, the table with its heads on every page; never\n"
       "                       to a terminal\n"
+      "                     printout: the report's pages as printing renders them,\n"
+      "                       never to a terminal\n"
       "                     svg: a chart of the five columns, governing lines bold\n";
   help += table.allRowsHelp;
   help += kOutputOptions;
+  help += kTitleOptions;
   help +=
       "\n"
       "Exit status: 0 written; 1 a math error of the table or a write failure;\n"
@@ -106,6 +116,50 @@ std::string checkHelp() {
       "\n"
       "Example:\n"
       "  roofspan check --ix 200 --zx 40 --span 3.0 --load 300 --support simple\n";
+  return help;
+}
+
+std::string catalogHelp() {
+  std::string help =
+      "Usage: roofspan catalog FILE [options]\n"
+      "\n"
+      "Writes the tables of every section of a catalogue in one run. FILE (- for\n"
+      "standard input) is CSV (RFC 4180, UTF-8, a byte-order mark allowed) whose\n"
+      "header row names its columns: name, t, ix, zx (required) and table (span,\n"
+      "load or both; empty for --tables). Each value is read as the table commands\n"
+      "read --name, --t, --ix and --zx; a bad cell is refused with its line and\n"
+      "column and nothing is written. A section whose table ends in a math error is\n"
+      "reported with its line, and the rest are written.\n";
+  help += kValues;
+  help += "\nThe basis, of every section's tables:\n";
+  help += kBasisOptions;
+  help +=
+      "  --all-rows         the span tables' every span to 12.00 m, also below the\n"
+      "                       least load\n"
+      "\n"
+      "The output:\n"
+      "  --format FORMAT    pdf (default): one table sheet per section and table, in\n"
+      "                       the file's order, an outline entry per section\n"
+      "                     csv: one table, the section's name, t, Ix, Zx and the\n"
+      "                       table before every row\n"
+      "                     json: an array of the table commands' objects\n"
+      "  --tables LIST      the tables of a section whose table cell is empty:\n"
+      "                       span, load or span,load (default span,load)\n"
+      "  --split DIR        a file per section and table in the directory DIR\n"
+      "                       (<name>-span.pdf, ...), all appearing at the end\n"
+      "  -o, --output FILE  write to FILE, complete or not at all (default: standard\n"
+      "                       output; - is standard output)\n"
+      "  --bom              with --format csv: begin with the UTF-8 byte-order mark\n"
+      "  -h, --help         show this text and exit\n";
+  help += kTitleOptions;
+  help +=
+      "\n"
+      "Exit status: 0 written; 1 a section's table ended in a math error (the others\n"
+      "written) or a write failure; 2 a bad option, a bad cell of the catalogue,\n"
+      "a catalogue that cannot be read, or a PDF for a terminal.\n"
+      "\n"
+      "Example:\n"
+      "  roofspan catalog profiles.csv --project 'Plant 3' -o catalogue.pdf\n";
   return help;
 }
 

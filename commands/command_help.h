@@ -12,4 +12,7 @@ std::string optionsHelp(const TableSpec& table);
 // The text of `roofspan check --help`.
 std::string checkHelp();
 
+// The text of `roofspan catalog --help`.
+std::string catalogHelp();
+
 }  // namespace roofspan

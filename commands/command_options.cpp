@@ -1,13 +1,10 @@
 #include "commands/command_options.h"
 
+#include <algorithm>
 #include <array>
-#include <cmath>
 #include <optional>
 
-#include "platform/shift_jis_bytes.h"
-#include "platform/text_codec.h"
-#include "textio/input_conversion.h"
-#include "textio/numeric_field.h"
+#include "commands/option_values.h"
 
 namespace roofspan {
 namespace {
@@ -31,6 +28,11 @@ enum class Option {
   Span,
   Load,
   Support,
+  Project,
+  Engineer,
+  Date,
+  Tables,
+  Split,
   Help,
 };
 constexpr std::size_t kOptionCount = static_cast<std::size_t>(Option::Help) + 1;
@@ -61,6 +63,11 @@ constexpr OptionName kOptionNames[] = {
     {"--span", Option::Span, true},
     {"--load", Option::Load, true},
     {"--support", Option::Support, true},
+    {"--project", Option::Project, true},
+    {"--engineer", Option::Engineer, true},
+    {"--date", Option::Date, true},
+    {"--tables", Option::Tables, true},
+    {"--split", Option::Split, true},
     {"--help", Option::Help, false},
     {"-h", Option::Help, false},
 };
@@ -85,151 +92,88 @@ const OptionName* findOption(std::string_view name) {
   return nullptr;
 }
 
-// What a command takes.
-enum class Command { Table, Check };
+// What a command takes. The catalogue takes every option of the table commands but the
+// section's, which its file gives.
+enum class Command { Table, Check, Catalog };
 
 bool takes(Command command, const TableSpec& table, Option option) {
   switch (option) {
-    case Option::AllRows:
-      return command == Command::Table && !table.allRowsHelp.empty();
+    case Option::Ix:
+    case Option::Zx:
+    case Option::Thickness:
+    case Option::Name:
+      return command != Command::Catalog;
+    case Option::AllRows:  // a catalogue's span tables take it
+      return command == Command::Catalog ||
+             (command == Command::Table && !table.allRowsHelp.empty());
     case Option::Span:
     case Option::Load:
     case Option::Support:
       return command == Command::Check;
+    case Option::Project:
+    case Option::Engineer:
+    case Option::Date:  // the table sheet's title block
+      return command != Command::Check;
+    case Option::Meta:  // a catalogue's one long CSV has no one section to begin with
+      return command != Command::Catalog;
+    case Option::Tables:
+    case Option::Split:
+      return command == Command::Catalog;
     default:
       return true;
   }
 }
 
-// Why a value is refused, in the words of the field's error.
-std::string_view reasonOf(ErrorCode error) {
-  switch (error) {
-    case ErrorCode::RealIndefinite:
-      return "is not a number (a second decimal point before any digit)";
-    case ErrorCode::RealOverflow:
-      return "is beyond the range of a single-precision real";
+struct FormatName {
+  std::string_view name;
+  OutputFormat format;
+};
+constexpr FormatName kFormatNames[] = {
+    {"text", OutputFormat::Text},         {"csv", OutputFormat::Csv},
+    {"json", OutputFormat::Json},         {"pdf", OutputFormat::Pdf},
+    {"printout", OutputFormat::Printout}, {"svg", OutputFormat::Svg},
+};
+
+bool writes(Command command, OutputFormat format) {
+  switch (format) {
+    case OutputFormat::Csv:
+    case OutputFormat::Json:
+      return true;
+    case OutputFormat::Text:
+      return command != Command::Catalog;
+    case OutputFormat::Pdf:
+      return command != Command::Check;
     default:
-      return "is not a number";
+      return command == Command::Table;
   }
-}
-
-std::string refusal(std::string_view option, std::string_view value, std::string_view reason) {
-  std::string line(option);
-  line.append(": '").append(value).append("' ").append(reason);
-  return line;
-}
-
-bool readsWhole(std::string_view text) {
-  return convertFixed(text, kRealField.decimals).error == ErrorCode::None;
-}
-
-// A comma ends the field's number, where a user of a decimal comma means a point: the
-// value with a point instead, when that is a number, else with the commas left out.
-std::string commaRefusal(std::string_view option, std::string_view value) {
-  std::string line =
-      std::string(option) + ": '" + std::string(value) + "': a comma ends the number";
-  std::string point(value);
-  std::string without;
-  for (char& c : point) {
-    if (c == ',') c = '.';
-  }
-  for (char c : value) {
-    if (c != ',') without.push_back(c);
-  }
-  if (value.find(',') == value.rfind(',') && readsWhole(point)) return line + "; write " + point;
-  if (readsWhole(without)) return line + "; write " + without;
-  return line;
-}
-
-// The argument read as the dialogue's fixed 10.0 field reads a typed line. Unlike a
-// typed line, an argument must be taken whole: what the field would leave unread (past
-// its ten columns, after a comma, after a line end) is refused, not dropped.
-std::optional<std::string> readFixed(std::string_view option, std::string_view value,
-                                     float& stored) {
-  NumericFieldText field(kRealField.width);
-  std::size_t taken = 0;
-  while (taken < value.size() && field.open() && value[taken] != '\r' && value[taken] != '\n') {
-    field.take(value[taken++]);
-  }
-  if (taken < value.size()) {
-    if (value.substr(0, taken).find(',') != std::string_view::npos) {
-      return commaRefusal(option, value);
-    }
-    return refusal(option, value, "is more than the field's ten columns read as one number");
-  }
-  FixedConversion result = convertFixed(field.text(), kRealField.decimals);
-  if (result.error != ErrorCode::None) return refusal(option, value, reasonOf(result.error));
-  if (!std::isfinite(result.value)) return refusal(option, value, "is not a finite number");
-  stored = result.value;
-  return std::nullopt;
-}
-
-// A value that must be above zero: Ix, Zx, a stress, a modulus, the case's span and load.
-std::optional<std::string> readPositive(std::string_view option, std::string_view value,
-                                        float& stored) {
-  float read = 0.0f;
-  if (std::optional<std::string> error = readFixed(option, value, read)) return error;
-  if (!(read > 0.0f)) return refusal(option, value, "is not above zero");
-  stored = read;
-  return std::nullopt;
-}
-
-// A deflection limit L/N: a whole N from 50 to 1000.
-std::optional<std::string> readLimit(std::string_view option, std::string_view value,
-                                     std::int32_t& stored) {
-  float read = 0.0f;
-  if (std::optional<std::string> error = readFixed(option, value, read)) return error;
-  if (!(read >= kLeastDeflectionLimit && read <= kMostDeflectionLimit) ||
-      read != std::floor(read)) {
-    return refusal(option, value,
-                   "is not a whole number from " + std::to_string(kLeastDeflectionLimit) + " to " +
-                       std::to_string(kMostDeflectionLimit));
-  }
-  stored = static_cast<std::int32_t>(read);
-  return std::nullopt;
-}
-
-// The name as the text field stores it: Shift-JIS, blank-filled to 20 bytes, ending on
-// a whole character.
-std::optional<std::string> readName(std::string_view value, Charset charset, char* name) {
-  std::string bytes = cp932From(charset, value);
-  if (bytes.find_first_of("\r\n") != std::string::npos) {
-    return refusal("--name", value, "holds a line end");
-  }
-  if (bytes.size() > kPlateNameSize) {
-    return refusal("--name", value, "is longer than the field's 20 bytes of Shift-JIS");
-  }
-  // A first byte in the last byte of the field would be printed with the byte after it.
-  if (bytes.size() == kPlateNameSize && endsInFirstByte(bytes)) bytes.pop_back();
-  std::size_t i = 0;
-  for (; i < bytes.size(); ++i) name[i] = bytes[i];
-  for (; i < kPlateNameSize; ++i) name[i] = ' ';
-  return std::nullopt;
-}
-
-std::optional<OutputFormat> formatNamed(std::string_view name) {
-  if (name == "text") return OutputFormat::Text;
-  if (name == "csv") return OutputFormat::Csv;
-  if (name == "json") return OutputFormat::Json;
-  if (name == "pdf") return OutputFormat::Pdf;
-  if (name == "svg") return OutputFormat::Svg;
-  return std::nullopt;
 }
 
 std::string_view formatName(OutputFormat format) {
-  switch (format) {
-    case OutputFormat::Csv:
-      return "csv";
-    case OutputFormat::Json:
-      return "json";
-    case OutputFormat::Pdf:
-      return "pdf";
-    case OutputFormat::Svg:
-      return "svg";
-    case OutputFormat::Text:
-      break;
+  for (const FormatName& named : kFormatNames) {
+    if (named.format == format) return named.name;
   }
-  return "text";
+  return "text";  // not reached: every format has its name
+}
+
+// The tables of --tables: command words separated by commas, each once.
+std::optional<std::string> readTables(std::string_view value,
+                                      std::vector<const TableSpec*>& tables) {
+  std::string known;
+  for (const TableSpec* table : tableSpecs()) {
+    if (!known.empty()) known += ", ";
+    known += table->command;
+  }
+  tables.clear();
+  for (std::size_t at = 0; at <= value.size();) {
+    std::size_t comma = std::min(value.find(',', at), value.size());
+    const TableSpec* table = findTable(value.substr(at, comma - at));
+    if (table == nullptr || std::find(tables.begin(), tables.end(), table) != tables.end()) {
+      return refusal("--tables", value, "is not a list of " + known + ", each at most once");
+    }
+    tables.push_back(table);
+    at = comma + 1;
+  }
+  return std::nullopt;
 }
 
 // Walks the arguments; each option that takes a value takes the next argument, or the
@@ -237,10 +181,15 @@ std::string_view formatName(OutputFormat format) {
 class OptionReader {
  public:
   OptionReader(Command command, const TableSpec& table, std::span<const char* const> arguments,
-               Charset nameCharset)
-      : command_(command), table_(table), arguments_(arguments), nameCharset_(nameCharset) {
-    parsed_.options.table = &table;
-    readName("", Charset::ShiftJis, parsed_.options.section.name);
+               Charset textCharset)
+      : command_(command), table_(table), arguments_(arguments), textCharset_(textCharset) {
+    CommandOptions& options = parsed_.options;
+    options.table = &table;
+    static_cast<void>(readSectionName("--name", "", Charset::ShiftJis, options.section.name));
+    if (command == Command::Catalog) {
+      options.format = OutputFormat::Pdf;
+      options.tables.assign(tableSpecs().begin(), tableSpecs().end());
+    }
   }
 
   ParsedOptions read() {
@@ -257,6 +206,12 @@ class OptionReader {
   bool given(Option option) const { return given_[static_cast<std::size_t>(option)]; }
 
   std::optional<std::string> take(std::string_view argument) {
+    if (command_ == Command::Catalog && (argument == "-" || !argument.starts_with('-'))) {
+      std::string& file = parsed_.options.catalogFile;
+      if (!file.empty()) return "'" + std::string(argument) + "': only one catalogue file is read";
+      file = argument;
+      return std::nullopt;
+    }
     std::string_view name = argument;
     std::optional<std::string_view> inlineValue;
     if (std::size_t equals = argument.find('=');
@@ -295,13 +250,13 @@ class OptionReader {
     DesignBasis& basis = options.run.basis;
     switch (option) {
       case Option::Ix:
-        return readPositive(name, value, options.section.ix);
+        return readSectionValue(name, value, SectionValue::Ix, options.section);
       case Option::Zx:
-        return readPositive(name, value, options.section.zx);
+        return readSectionValue(name, value, SectionValue::Zx, options.section);
       case Option::Thickness:
-        return readThickness(name, value);
+        return readSectionValue(name, value, SectionValue::Thickness, options.section);
       case Option::Name:
-        return readName(value, nameCharset_, options.section.name);
+        return readSectionName(name, value, textCharset_, options.section.name);
       case Option::Format:
         return readFormat(name, value);
       case Option::Units:
@@ -320,31 +275,33 @@ class OptionReader {
         return readPositive(name, value, options.load);
       case Option::Support:
         return readSupport(name, value);
+      case Option::Project:
+        return readTitleText(name, value, textCharset_, options.title.project);
+      case Option::Engineer:
+        return readTitleText(name, value, textCharset_, options.title.engineer);
+      case Option::Date:
+        return readTitleText(name, value, textCharset_, options.title.date);
+      case Option::Tables:
+        return readTables(value, options.tables);
       default:
         break;
     }
     if (value.empty()) return refusal(name, value, "is not a file name");
-    options.output = value;
-    return std::nullopt;
-  }
-
-  std::optional<std::string> readThickness(std::string_view name, std::string_view value) {
-    float read = 0.0f;
-    if (std::optional<std::string> error = readFixed(name, value, read)) return error;
-    if (read < 0.0f) return refusal(name, value, "is below zero");
-    parsed_.options.section.thickness = read;
+    (option == Option::Split ? options.splitDirectory : options.output) = value;
     return std::nullopt;
   }
 
   std::optional<std::string> readFormat(std::string_view name, std::string_view value) {
-    std::optional<OutputFormat> format = formatNamed(value);
-    const bool chart = format == OutputFormat::Pdf || format == OutputFormat::Svg;
-    if (command_ == Command::Check && (!format || chart)) {
-      return refusal(name, value, "is not one of text, csv, json");
+    std::string known;
+    for (const FormatName& named : kFormatNames) {
+      if (!writes(command_, named.format)) continue;
+      if (named.name == value) {
+        parsed_.options.format = named.format;
+        return std::nullopt;
+      }
+      known += (known.empty() ? "" : ", ") + std::string(named.name);
     }
-    if (!format) return refusal(name, value, "is not one of text, csv, json, pdf, svg");
-    parsed_.options.format = *format;
-    return std::nullopt;
+    return refusal(name, value, "is not one of " + known);
   }
 
   std::optional<std::string> readUnits(std::string_view name, std::string_view value) {
@@ -372,8 +329,15 @@ class OptionReader {
   // What the options ask that does not go together, or is missing.
   std::string inconsistent() const {
     const CommandOptions& options = parsed_.options;
-    if (!given(Option::Ix)) return "--ix: no value given; the section's Ix (cm4/m) is required";
-    if (!given(Option::Zx)) return "--zx: no value given; the section's Zx (cm3/m) is required";
+    if (command_ == Command::Catalog && options.catalogFile.empty()) {
+      return "no catalogue given; FILE (or - for standard input) is required";
+    }
+    if (command_ != Command::Catalog && !given(Option::Ix)) {
+      return "--ix: no value given; the section's Ix (cm4/m) is required";
+    }
+    if (command_ != Command::Catalog && !given(Option::Zx)) {
+      return "--zx: no value given; the section's Zx (cm3/m) is required";
+    }
     if (command_ == Command::Check && !given(Option::Span)) {
       return "--span: no value given; the case's span (m) is required";
     }
@@ -386,15 +350,18 @@ class OptionReader {
       }
     }
     const bool printed =
-        options.format == OutputFormat::Text || options.format == OutputFormat::Pdf;
+        options.format == OutputFormat::Text || options.format == OutputFormat::Printout;
     if (command_ == Command::Table && printed) {
       for (Option option : kBasisOptions) {
         if (given(option) && (option != Option::Units || options.run.basis.units != Units::Kgf)) {
           return std::string(nameOf(option)) + ": --format " +
                  std::string(formatName(options.format)) +
-                 " is the report as printed, on its own basis; csv, json and svg take it";
+                 " is the report as printed, on its own basis; csv, json, pdf and svg take it";
         }
       }
+    }
+    if (given(Option::Split) && given(Option::Output)) {
+      return "--split: the files go to the directory; -o is not taken with it";
     }
     return {};
   }
@@ -402,7 +369,7 @@ class OptionReader {
   Command command_;
   const TableSpec& table_;
   std::span<const char* const> arguments_;
-  Charset nameCharset_;
+  Charset textCharset_;
   std::size_t next_ = 0;
   ParsedOptions parsed_;
   std::array<bool, kOptionCount> given_{};
@@ -411,13 +378,20 @@ class OptionReader {
 }  // namespace
 
 ParsedOptions parseOptions(const TableSpec& table, std::span<const char* const> arguments,
-                           Charset nameCharset) {
-  return OptionReader(Command::Table, table, arguments, nameCharset).read();
+                           Charset textCharset) {
+  return OptionReader(Command::Table, table, arguments, textCharset).read();
 }
 
-ParsedOptions parseCheckOptions(std::span<const char* const> arguments, Charset nameCharset) {
+ParsedOptions parseCheckOptions(std::span<const char* const> arguments, Charset textCharset) {
   ParsedOptions parsed =
-      OptionReader(Command::Check, tableSpec(TableKind::Span), arguments, nameCharset).read();
+      OptionReader(Command::Check, tableSpec(TableKind::Span), arguments, textCharset).read();
+  parsed.options.table = nullptr;
+  return parsed;
+}
+
+ParsedOptions parseCatalogOptions(std::span<const char* const> arguments, Charset textCharset) {
+  ParsedOptions parsed =
+      OptionReader(Command::Catalog, tableSpec(TableKind::Span), arguments, textCharset).read();
   parsed.options.table = nullptr;
   return parsed;
 }

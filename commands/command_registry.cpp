@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "commands/catalog_command.h"
 #include "commands/table_command.h"
 
 namespace roofspan {
@@ -13,6 +14,10 @@ int runTable(const CommandSpec& command, std::span<const char* const> arguments)
 
 int runCheck(const CommandSpec&, std::span<const char* const> arguments) {
   return runCheckCommand(arguments);
+}
+
+int runCatalog(const CommandSpec&, std::span<const char* const> arguments) {
+  return runCatalogCommand(arguments);
 }
 
 std::vector<CommandSpec> makeCommands() {
@@ -28,6 +33,10 @@ std::vector<CommandSpec> makeCommands() {
                       .synopsis = "--ix VALUE --zx VALUE --span M --load W [options]",
                       .summary = "one case: each criterion's utilisation, OK or NG",
                       .run = &runCheck});
+  commands.push_back({.word = "catalog",
+                      .synopsis = "FILE [options]",
+                      .summary = "the tables of every section of a CSV file, in one run",
+                      .run = &runCatalog});
   return commands;
 }
 

@@ -5,19 +5,6 @@
 namespace roofspan {
 namespace {
 
-void appendCsvField(std::string& csv, std::string_view field) {
-  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
-    csv.append(field);
-    return;
-  }
-  csv.push_back('"');
-  for (char c : field) {
-    if (c == '"') csv.push_back('"');
-    csv.push_back(c);
-  }
-  csv.push_back('"');
-}
-
 std::string limitText(std::int32_t n) { return "L/" + std::to_string(n); }
 
 std::string withUnit(std::string_view key, std::string_view unit) {
@@ -33,6 +20,19 @@ constexpr std::string_view kGravity = "9.80665";
 
 }  // namespace
 
+void appendCsvField(std::string& csv, std::string_view field) {
+  if (field.find_first_of(",\"\r\n") == std::string_view::npos) {
+    csv.append(field);
+    return;
+  }
+  csv.push_back('"');
+  for (char c : field) {
+    if (c == '"') csv.push_back('"');
+    csv.push_back(c);
+  }
+  csv.push_back('"');
+}
+
 void appendCsvRow(std::string& csv, const std::vector<std::string>& fields) {
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) csv.push_back(',');
@@ -41,10 +41,19 @@ void appendCsvRow(std::string& csv, const std::vector<std::string>& fields) {
   csv.append(kCsvLineEnd);
 }
 
-std::string readableNumber(std::string text) {
-  std::size_t point = text.starts_with('-') ? 1 : 0;
-  if (point < text.size() && text[point] == '.') text.insert(point, 1, '0');
-  return text;
+void appendReadableNumber(std::string& out, std::string_view text) {
+  const std::size_t point = text.starts_with('-') ? 1 : 0;
+  if (point < text.size() && text[point] == '.') {
+    out.append(text.substr(0, point)).push_back('0');
+    text.remove_prefix(point);
+  }
+  out.append(text);
+}
+
+std::string readableNumber(std::string_view text) {
+  std::string number;
+  appendReadableNumber(number, text);
+  return number;
 }
 
 std::string shortestDecimal(float value) {

@@ -9,6 +9,7 @@
 #include "tables/plate_section.h"
 #include "tables/table_model.h"
 #include "tables/table_spec.h"
+#include "textio/utf8.h"
 
 namespace roofspan {
 
@@ -16,15 +17,19 @@ namespace roofspan {
 // rows, JSON numbers of stored values, and the section and the basis in each format.
 
 inline constexpr std::string_view kCsvLineEnd = "\r\n";
-inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 // One CSV row (RFC 4180): each field quoted, with its quotes doubled, when it holds a
 // comma, a quote or a line end; CR LF after it.
 void appendCsvRow(std::string& csv, const std::vector<std::string>& fields);
 
+// One CSV field, quoted with its quotes doubled when it holds a comma, a quote or a
+// line end.
+void appendCsvField(std::string& csv, std::string_view field);
+
 // A printed value as a number a spreadsheet reads: a zero before a bare point
-// (".837" is "0.837", "-.01" is "-0.01").
-std::string readableNumber(std::string text);
+// (".837" is "0.837", "-.01" is "-0.01"); appended, or as a string.
+void appendReadableNumber(std::string& out, std::string_view text);
+std::string readableNumber(std::string_view text);
 
 // The shortest decimal that reads back as the same single-precision value.
 std::string shortestDecimal(float value);

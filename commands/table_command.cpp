@@ -5,14 +5,16 @@
 
 #include "commands/check_formats.h"
 #include "commands/command_help.h"
+#include "commands/command_messages.h"
 #include "commands/command_options.h"
 #include "commands/report_pdf.h"
 #include "commands/report_text.h"
+#include "commands/sheet_pdf.h"
 #include "commands/table_chart.h"
 #include "commands/table_formats.h"
 #include "platform/host.h"
 #include "platform/interruption.h"
-#include "platform/output_file.h"
+#include "platform/standard_handles.h"
 #include "platform/user_locale.h"
 #include "tables/case_check.h"
 #include "tables/table_model.h"
@@ -20,51 +22,6 @@
 
 namespace roofspan {
 namespace {
-
-// Where a command's messages go.
-class CommandMessages {
- public:
-  CommandMessages(std::string_view command, OutputDevice& errorOutput)
-      : name_("roofspan " + std::string(command)), errorOutput_(errorOutput) {}
-
-  void line(std::string_view text) {
-    std::string bytes = std::string(text) + "\n";
-    errorOutput_.write(bytes.data(), bytes.size());
-  }
-
-  int refuse(std::string_view error) {
-    line(name_ + ": " + std::string(error));
-    line("Try '" + name_ + " --help' for the options.");
-    return 2;
-  }
-
-  // The run-time error report, as the dialogue writes it, and its status.
-  int report(const RunTimeFault& fault) {
-    char report[kReportSize];
-    const std::size_t size = formatReport(fault.code(), fault.unitName(), report);
-    errorOutput_.write(report, size);
-    return exitStatusOf(fault.code());
-  }
-
-  OutputDevice& errorOutput() { return errorOutput_; }
-  const std::string& name() const { return name_; }
-
- private:
-  std::string name_;
-  OutputDevice& errorOutput_;
-};
-
-// Writes the bytes as the whole of the output named; 0, or 1 after saying why not. An
-// interruption, which ends any wait for the output, ends the command by its signal
-// without a file.
-int writeOutput(CommandMessages& messages, const std::string& name, std::string_view bytes) {
-  std::string failure = writeWholeOutput(name, bytes);
-  if (const int signal = takeInterruption()) endByInterruption(signal);
-  if (failure.empty()) return 0;
-  std::string shown = name == "-" ? "standard output" : name;
-  messages.line(messages.name() + ": " + shown + ": " + failure);
-  return 1;
-}
 
 // A command's output: its bytes, or none when it could not be made (said already), and
 // the status it ends with once written.
@@ -77,14 +34,10 @@ struct CommandOutput {
 // error of a row becomes its report and the status), then written whole.
 template <typename Help, typename Make>
 int runCommand(CommandMessages& messages, const ParsedOptions& parsed, Help help, Make make) {
-  if (parsed.options.help) return writeOutput(messages, "-", help());
+  if (parsed.options.help) return messages.writeOutput("-", help());
   if (!parsed.error.empty()) return messages.refuse(parsed.error);
   // A PDF's bytes are no text for a terminal to show, and could set it going.
-  if (parsed.options.format == OutputFormat::Pdf && parsed.options.output == "-" &&
-      standardHandles().outputIsTerminal) {
-    messages.line(messages.name() + ": refusing to write a PDF to a terminal; use -o FILE");
-    return 2;
-  }
+  if (refusesPdfForTerminal(parsed.options, messages)) return 2;
   CommandOutput output;
   try {
     output = make(parsed.options);
@@ -95,7 +48,7 @@ int runCommand(CommandMessages& messages, const ParsedOptions& parsed, Help help
     if (const int signal = takeInterruption()) endByInterruption(signal);
     return 1;  // the renderer has said why
   }
-  const int written = writeOutput(messages, parsed.options.output, *output.bytes);
+  const int written = messages.writeOutput(parsed.options.output, *output.bytes);
   return written != 0 ? written : output.status;
 }
 
@@ -106,16 +59,18 @@ Charset textCharset(const CommandOptions& options) {
 
 // The table in the chosen format.
 std::optional<std::string> tableOutput(const CommandOptions& options, const TableModel& model,
-                                       OutputDevice& errorOutput) {
+                                       CommandMessages& messages) {
   switch (options.format) {
     case OutputFormat::Csv:
       return tableCsv(model, options.bom, options.meta);
     case OutputFormat::Json:
       return tableJson(model);
     case OutputFormat::Svg:
-      return tableChartSvg(model, errorOutput);
+      return tableChartSvg(model, messages.errorOutput());
     case OutputFormat::Pdf:
-      return reportPdf(model, errorOutput);
+      return tableSheetPdf(model, options.title, messages);
+    case OutputFormat::Printout:
+      return reportPdf(model, messages.errorOutput());
     case OutputFormat::Text:
       break;
   }
@@ -138,7 +93,7 @@ int runTableCommand(const TableSpec& table, std::span<const char* const> argumen
       [&] { return optionsHelp(table); },
       [&](const CommandOptions& options) {
         const TableModel model = buildTableModel(table, options.section, options.run);
-        return CommandOutput{tableOutput(options, model, messages.errorOutput())};
+        return CommandOutput{tableOutput(options, model, messages)};
       });
 }
 

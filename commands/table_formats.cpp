@@ -10,12 +10,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// A cell of the CSV: the printed value as a number, nothing for one the report cannot
-// print.
-std::string numericText(const PrintedValue& printed) {
-  return printed.overflow ? std::string() : readableNumber(printed.text);
-}
-
 std::vector<MetaRow> tableMetaRows(const TableModel& model) {
   std::vector<MetaRow> rows = {{"table", std::string(model.table->command)}};
   for (MetaRow& row : sectionAndBasisRows(model.section, model.run.basis)) {
@@ -26,30 +20,10 @@ std::vector<MetaRow> tableMetaRows(const TableModel& model) {
   return rows;
 }
 
-std::vector<std::string> headerRow(const TableModel& model) {
-  std::vector<std::string> header;
-  for (const ColumnSpec& column : model.table->columns) {
-    header.push_back(columnHeading(column, model.run.basis));
-  }
-  for (const SupportSpec& support : model.table->supports)
-    header.push_back(governingHeading(support));
-  for (const SupportSpec& support : model.table->supports)
-    header.push_back(governedByHeading(support));
-  return header;
-}
-
-std::vector<std::string> csvRow(const TableModel& model, std::size_t r) {
-  const TableSpec& table = *model.table;
-  std::vector<std::string> cells;
-  for (const PrintedValue& printed : model.printed[r]) cells.push_back(numericText(printed));
-  for (const GoverningValue& governing : model.governing[r]) {
-    cells.push_back(governing.known ? numericText(model.printed[r][governing.column]) : "");
-  }
-  for (std::size_t s = 0; s < kSupports; ++s) {
-    const GoverningValue& governing = model.governing[r][s];
-    cells.emplace_back(governing.known ? criterionKind(table.supports[s], governing.column) : "");
-  }
-  return cells;
+// A cell of the CSV: the printed value as a number, nothing for one the report cannot
+// print. A number holds nothing a CSV field quotes.
+void appendNumberCell(std::string& csv, const PrintedValue& printed) {
+  if (!printed.overflow) appendReadableNumber(csv, printed.text);
 }
 
 // A value as JSON: its printed text, the report's own (asterisks where its field cannot
@@ -87,11 +61,48 @@ Json governingJson(const TableModel& model, std::size_t r, std::size_t s) {
 
 }  // namespace
 
+std::vector<std::string> csvHeader(const TableSpec& table, const DesignBasis& basis) {
+  std::vector<std::string> header;
+  for (const ColumnSpec& column : table.columns) header.push_back(columnHeading(column, basis));
+  for (const SupportSpec& support : table.supports) header.push_back(governingHeading(support));
+  for (const SupportSpec& support : table.supports) header.push_back(governedByHeading(support));
+  return header;
+}
+
+void appendCsvRows(std::string& csv, const TableModel& model,
+                   const std::vector<std::string>& leading) {
+  // Written straight into the text, the leading fields made once: a catalogue's CSV is
+  // some hundred thousand rows.
+  std::string prefix;
+  for (const std::string& field : leading) {
+    appendCsvField(prefix, field);
+    prefix.push_back(',');
+  }
+  const TableSpec& table = *model.table;
+  for (std::size_t r = 0; r < model.rows.size(); ++r) {
+    csv.append(prefix);
+    for (std::size_t c = 0; c < kTableColumns; ++c) {
+      if (c > 0) csv.push_back(',');
+      appendNumberCell(csv, model.printed[r][c]);
+    }
+    for (const GoverningValue& governing : model.governing[r]) {
+      csv.push_back(',');
+      if (governing.known) appendNumberCell(csv, model.printed[r][governing.column]);
+    }
+    for (std::size_t s = 0; s < kSupports; ++s) {
+      const GoverningValue& governing = model.governing[r][s];
+      csv.push_back(',');
+      if (governing.known) appendCsvField(csv, criterionKind(table.supports[s], governing.column));
+    }
+    csv.append(kCsvLineEnd);
+  }
+}
+
 std::string tableCsv(const TableModel& model, bool bom, bool meta) {
-  std::string csv(bom ? kByteOrderMark : "");
+  std::string csv(bom ? kUtf8ByteOrderMark : "");
   if (meta) appendMetaRows(csv, tableMetaRows(model));
-  appendCsvRow(csv, headerRow(model));
-  for (std::size_t r = 0; r < model.rows.size(); ++r) appendCsvRow(csv, csvRow(model, r));
+  appendCsvRow(csv, csvHeader(*model.table, model.run.basis));
+  appendCsvRows(csv, model);
   return csv;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "tables/table_model.h"
 
@@ -13,6 +14,13 @@ namespace roofspan {
 // the section, the basis and what ended the rows before the header, as key,value rows
 // and an empty row.
 std::string tableCsv(const TableModel& model, bool bom, bool meta);
+
+// The CSV's header row of the table on the basis.
+std::vector<std::string> csvHeader(const TableSpec& table, const DesignBasis& basis);
+
+// The table's rows as CSV rows, each after the leading fields given.
+void appendCsvRows(std::string& csv, const TableModel& model,
+                   const std::vector<std::string>& leading = {});
 
 // The table as one JSON object: table kind, section, basis, what ended the rows,
 // columns, supports and rows, each cell with its printed text and its stored value, each

@@ -25,4 +25,7 @@ OutputDevice& standardErrorOutput();
 // The standard handles of this process.
 StandardHandles standardHandles();
 
+// Whether the standard error output is an interactive terminal, which someone watches.
+bool standardErrorIsTerminal();
+
 }  // namespace roofspan

@@ -29,4 +29,6 @@ StandardHandles standardHandles() {
   return handles;
 }
 
+bool standardErrorIsTerminal() { return isTerminal(2); }
+
 }  // namespace roofspan

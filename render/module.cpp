@@ -3,6 +3,7 @@
 #include "render/chart_drawing.h"
 #include "render/pdf_renderer.h"
 #include "render/renderers.h"
+#include "render/table_sheet.h"
 
 namespace roofspan {
 namespace {
@@ -14,6 +15,9 @@ class ModuleRenderers final : public Renderers {
   }
   std::optional<std::string> chartSvg(const ChartData& chart) override {
     return drawChartSvg(chart);
+  }
+  std::unique_ptr<SheetDocument> openSheets(OutputDevice& out) override {
+    return TableSheetRenderer::open(out);
   }
 };
 

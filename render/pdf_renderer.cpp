@@ -1,43 +1,22 @@
 #include "render/pdf_renderer.h"
 
 #include <cairo-pdf.h>
-#include <pango/pangocairo.h>
 
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-#include "render/page_font.h"
+#include "render/glyph_font.h"
+#include "render/pdf_stream.h"
 #include "textio/utf8.h"
 
 namespace roofspan {
-namespace {
-
-// A character that shows the font's own glyph for a character it lacks.
-constexpr unsigned long kMissingGlyph = 0;
-
-std::string utf8Of(char32_t c) {
-  std::string out;
-  appendUtf8(out, c);
-  return out;
-}
-
-// cairo's write callback: the document's bytes go to the output device.
-cairo_status_t writeDocument(void* closure, const unsigned char* data, unsigned int length);
-
-}  // namespace
 
 struct PdfRenderer::Parts {
-  OutputDevice* out = nullptr;
-  WriteFailure failure = WriteFailure::None;
-  PangoFontMap* fontMap = nullptr;
-  PangoContext* context = nullptr;
-  PangoFont* font = nullptr;
-  cairo_scaled_font_t* scaledFont = nullptr;  // the font's own
-  double ascent = 0;
+  PdfStream stream;
+  PageFonts fonts{PageFonts::Metrics::Hinted};
+  GlyphFont* font = nullptr;
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
-  std::unordered_map<char32_t, unsigned long> glyphs;  // shaped once per character
   // One sheet's text, reused from sheet to sheet.
   std::vector<cairo_glyph_t> sheetGlyphs;
   std::vector<cairo_text_cluster_t> clusters;
@@ -46,80 +25,19 @@ struct PdfRenderer::Parts {
   ~Parts() {
     if (cr != nullptr) cairo_destroy(cr);
     if (surface != nullptr) cairo_surface_destroy(surface);
-    if (font != nullptr) g_object_unref(font);
-    if (context != nullptr) g_object_unref(context);
-    if (fontMap != nullptr) g_object_unref(fontMap);
   }
 
-  bool loadFont();
-  unsigned long glyphOf(char32_t c);
   void startDocument();
   void drawSheet();
   void add(char32_t c, int column, double y);
 };
 
-namespace {
-
-cairo_status_t writeDocument(void* closure, const unsigned char* data, unsigned int length) {
-  auto& parts = *static_cast<PdfRenderer::Parts*>(closure);
-  if (parts.failure != WriteFailure::None) return CAIRO_STATUS_WRITE_ERROR;
-  WriteResult result = parts.out->write(reinterpret_cast<const char*>(data), length);
-  if (result.written == length) return CAIRO_STATUS_SUCCESS;
-  parts.failure = result.failure == WriteFailure::None ? WriteFailure::Other : result.failure;
-  return CAIRO_STATUS_WRITE_ERROR;
-}
-
-}  // namespace
-
-// The font through Pango's fontconfig font map, at the size of the grid; false when
-// fontconfig has no usable family or the font lacks Japanese characters.
-bool PdfRenderer::Parts::loadFont() {
-  std::string family = pageFontFamily();
-  if (family.empty()) return false;
-  fontMap = pango_cairo_font_map_new();
-  context = pango_font_map_create_context(fontMap);
-  PangoFontDescription* description = pango_font_description_new();
-  pango_font_description_set_family(description, family.c_str());
-  pango_font_description_set_absolute_size(description, kFontSize * PANGO_SCALE);
-  font = pango_font_map_load_font(fontMap, context, description);
-  pango_font_description_free(description);
-  if (font == nullptr) return false;
-  scaledFont = pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(font));
-  if (scaledFont == nullptr || cairo_scaled_font_status(scaledFont) != CAIRO_STATUS_SUCCESS) {
-    return false;
-  }
-  cairo_font_extents_t extents;
-  cairo_scaled_font_extents(scaledFont, &extents);
-  ascent = extents.ascent;
-  // A font without the reports' own characters is no use for them.
-  return glyphOf(U'表') != kMissingGlyph && glyphOf(U'A') != kMissingGlyph;
-}
-
-unsigned long PdfRenderer::Parts::glyphOf(char32_t c) {
-  auto found = glyphs.find(c);
-  if (found != glyphs.end()) return found->second;
-  std::string utf8 = utf8Of(c);
-  PangoAnalysis analysis = {};
-  analysis.font = font;
-  analysis.language = pango_language_from_string("ja");
-  analysis.script = PANGO_SCRIPT_COMMON;
-  PangoGlyphString* shaped = pango_glyph_string_new();
-  pango_shape(utf8.data(), static_cast<int>(utf8.size()), &analysis, shaped);
-  unsigned long glyph = kMissingGlyph;
-  if (shaped->num_glyphs > 0 && (shaped->glyphs[0].glyph & PANGO_GLYPH_UNKNOWN_FLAG) == 0) {
-    glyph = shaped->glyphs[0].glyph;
-  }
-  pango_glyph_string_free(shaped);
-  glyphs.emplace(c, glyph);
-  return glyph;
-}
-
 void PdfRenderer::Parts::startDocument() {
-  surface = cairo_pdf_surface_create_for_stream(writeDocument, this, kSheetWidth, kSheetHeight);
+  surface = cairo_pdf_surface_create_for_stream(writePdfStream, &stream, kSheetWidth, kSheetHeight);
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "roofspan");
   cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "roofspan");
   cr = cairo_create(surface);
-  cairo_set_scaled_font(cr, scaledFont);
+  cairo_set_scaled_font(cr, font->scaledFont());
   cairo_set_source_rgb(cr, 0, 0, 0);
 }
 
@@ -137,16 +55,17 @@ void PdfRenderer::Parts::drawSheet() {
 
 // One character's glyph at its column, and the character as its text.
 void PdfRenderer::Parts::add(char32_t c, int column, double y) {
-  std::string utf8 = utf8Of(c);
-  sheetGlyphs.push_back({glyphOf(c), kMargin + column * kCellWidth, y});
-  clusters.push_back({static_cast<int>(utf8.size()), 1});
-  text += utf8;
+  const std::size_t before = text.size();
+  appendUtf8(text, c);
+  sheetGlyphs.push_back({font->glyph(c).index, kMargin + column * kCellWidth, y});
+  clusters.push_back({static_cast<int>(text.size() - before), 1});
 }
 
 std::unique_ptr<PdfRenderer> PdfRenderer::open(OutputDevice& out) {
   auto parts = std::make_unique<Parts>();
-  parts->out = &out;
-  if (!parts->loadFont()) return nullptr;
+  parts->stream.out = &out;
+  parts->font = parts->fonts.load(kFontSize);
+  if (parts->font == nullptr) return nullptr;
   parts->startDocument();
   return std::unique_ptr<PdfRenderer>(new PdfRenderer(std::move(parts)));
 }
@@ -167,7 +86,7 @@ void PdfRenderer::printPage(const Page& page) {
       p.drawSheet();
       sheetStart += kSheetLines;
     }
-    double y = kMargin + (strike.line - sheetStart) * kLinePitch + p.ascent;
+    double y = kMargin + (strike.line - sheetStart) * kLinePitch + p.font->ascent();
     // The blanks between two words of a line are one blank of text, so that a reader
     // of the text finds the line as one.
     if (strike.line == lastLine && strike.column > lastEnd) p.add(U' ', lastEnd, y);
@@ -181,9 +100,9 @@ void PdfRenderer::printPage(const Page& page) {
 WriteFailure PdfRenderer::finish() {
   Parts& p = *parts_;
   if (p.surface != nullptr) cairo_surface_finish(p.surface);
-  return p.failure;
+  return p.stream.failure;
 }
 
-WriteFailure PdfRenderer::failure() const { return parts_->failure; }
+WriteFailure PdfRenderer::failure() const { return parts_->stream.failure; }
 
 }  // namespace roofspan

@@ -141,7 +141,7 @@ const TableSpec kSpanTable = {
     .rowAt = &rowAt,
     .rowRule = &rowRule,
     .allRowsHelp = "  --all-rows         every span to 12.00 m, also below the least load; the\n"
-                   "                       text and pdf reports end with a note of it\n",
+                   "                       text and printout reports end with a note of it\n",
     .dialogue = &kDialogue,
     .chart = {.sequenceName = "スパン",
               .valueName = "許容荷重",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string_view>
 
@@ -14,10 +15,14 @@ namespace {
 // Wide enough for any single-precision value with three decimals, and any integer.
 constexpr std::size_t kUnboundedWidth = 48;
 
-// A field's characters without the blanks that justify it.
+// A field's characters without the blanks that justify it. The field is mostly
+// blanks: they are passed over eight at a time.
 std::string unjustified(const char* field) {
-  std::string_view text(field, kUnboundedWidth);
-  return std::string(text.substr(std::min(text.find_first_not_of(' '), kUnboundedWidth)));
+  constexpr char kBlanks[] = "        ";
+  std::size_t start = 0;
+  while (start + 8 <= kUnboundedWidth && std::memcmp(field + start, kBlanks, 8) == 0) start += 8;
+  while (start < kUnboundedWidth && field[start] == ' ') ++start;
+  return std::string(field + start, kUnboundedWidth - start);
 }
 
 // The value printed as a fixed field of the width and decimals prints it.

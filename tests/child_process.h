@@ -139,6 +139,8 @@ class BackgroundChild {
   // Ends it with SIGTERM, and SIGKILL when it is still there after the timeout; returns
   // its exit status, 128 + signal, or -1 when it was not running.
   int stop(int timeoutMilliseconds = 10000);
+  // Its process id; -1 when it was not started.
+  long pid() const { return child_; }
 
  private:
   long child_ = -1;

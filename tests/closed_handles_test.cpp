@@ -127,7 +127,7 @@ TEST(ClosedStandardHandles, TheTableCommandsWriteTheirFilesWhole) {
   for (const ClosedHandles& c : kClosed) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    for (const char* format : {"csv", "pdf"}) {
+    for (const char* format : {"csv", "pdf", "printout"}) {
       std::string file = dir.file(std::string("table.") + format);
       ChildOptions options = withClosed(c, {ROOFSPAN_BINARY, "span", "--ix", "200", "--zx", "40",
                                             "--format", format, "-o", file});
@@ -138,8 +138,9 @@ TEST(ClosedStandardHandles, TheTableCommandsWriteTheirFilesWhole) {
     }
     EXPECT_EQ(dir.read("table.csv"), csv);
     EXPECT_TRUE(dir.read("table.pdf").starts_with("%PDF-"));
-    EXPECT_EQ(pdfPageCount(dir.file("table.pdf")), 2);
-    EXPECT_EQ(namesIn(dir.path()).size(), 2u);
+    EXPECT_EQ(pdfPageCount(dir.file("table.pdf")), 1);  // the sheet holds the 50 rows
+    EXPECT_EQ(pdfPageCount(dir.file("table.printout")), 2);
+    EXPECT_EQ(namesIn(dir.path()).size(), 3u);
   }
 }
 

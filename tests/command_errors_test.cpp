@@ -52,7 +52,17 @@ TEST(CommandErrors, BadOptionsAreOneLineAndTheHintWithStatusTwoAndNoFile) {
       {{"span", "--ix", "200", "--zx", "40", "--t", "-1"}, {"--t", "'-1'"}},
       {{"span", "--ix", "1", "--ix", "2", "--zx", "40"}, {"--ix", "more than once"}},
       {{"span", "--ix", "1,5", "--zx", "40"}, {"--ix", "'1,5'", "write 1.5"}},
-      {{"span", "--ix", "200", "--zx", "40", "--units", "si"}, {"--units", "csv, json and svg"}},
+      {{"span", "--ix", "200", "--zx", "40", "--units", "si"},
+       {"--units", "csv, json, pdf and svg"}},
+      {{"load", "--ix", "200", "--zx", "40", "--modulus", "2E6", "--format", "printout"},
+       {"--modulus", "--format printout"}},
+      {{"span", "--ix", "200", "--zx", "40", "--project", std::string(41, 'x')}, {"--project"}},
+      {{"span", "--ix", "200", "--zx", "40", "--engineer", "\xFF"}, {"--engineer"}},
+      {{"span", "--ix", "200", "--zx", "40", "--date", "1\t2"}, {"--date"}},
+      {{"span", "--ix", "200", "--zx", "40", "--tables", "span"}, {"--tables"}},
+      {{"span", "--ix", "200", "--zx", "40", "--split", "dir"}, {"--split"}},
+      {{"check", "--ix", "200", "--zx", "40", "--span", "3", "--load", "300", "--project", "P"},
+       {"--project"}},
       {{"load", "--ix", "200", "--zx", "40", "--deflection", "40", "--format", "csv"},
        {"--deflection", "'40'"}},
       {{"span", "--ix", "200", "--zx", "40", "--allowable-stress", "0", "--format", "json"},
@@ -98,7 +108,7 @@ TEST(CommandErrors, FaultsEndWithTheirReportAndLeaveTheFileAsItWas) {
        "- floating-point error: overflow"},
   };
   for (const Case& c : cases) {
-    for (const char* format : {"text", "csv", "json", "svg", "pdf"}) {
+    for (const char* format : {"text", "csv", "json", "svg", "pdf", "printout"}) {
       SCOPED_TRACE(c.arguments[2] + " " + c.arguments[4] + " " + format);
       TempDir dir;
       std::vector<std::string> fresh = c.arguments;

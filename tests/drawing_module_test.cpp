@@ -50,9 +50,11 @@ TEST(DrawingModule, IsFoundBesideTheProgramAndWhereItIsInstalled) {
     ChildResult svg = run(program, "svg");
     ASSERT_EQ(svg.status, 0) << svg.errorOutput;
     EXPECT_TRUE(svg.output.starts_with("<?xml")) << svg.output.substr(0, 80);
-    ChildResult pdf = run(program, "pdf");
-    ASSERT_EQ(pdf.status, 0) << pdf.errorOutput;
-    EXPECT_TRUE(pdf.output.starts_with("%PDF-")) << pdf.output.substr(0, 20);
+    for (const char* format : {"pdf", "printout"}) {
+      ChildResult pdf = run(program, format);
+      ASSERT_EQ(pdf.status, 0) << format << ": " << pdf.errorOutput;
+      EXPECT_TRUE(pdf.output.starts_with("%PDF-")) << format << ": " << pdf.output.substr(0, 20);
+    }
   }
 }
 
@@ -76,9 +78,16 @@ TEST(DrawingModule, WithoutItTablesAreWrittenAndDrawingFailsWithTheLoadersReason
   ChildResult pdf = run(program, "pdf");
   EXPECT_EQ(pdf.status, 1);
   EXPECT_EQ(pdf.output, "");
-  EXPECT_EQ(pdf.errorOutput, "PRN: the printed pages cannot be drawn: " + expectedFile +
+  EXPECT_EQ(pdf.errorOutput, "roofspan span: the sheet cannot be drawn: " + expectedFile +
                                  ": cannot open shared object file: No such file or directory" +
-                                 kCR + kLF);
+                                 kLF);
+  // The printed pages say it as printing does, as the printer's line.
+  ChildResult printout = run(program, "printout");
+  EXPECT_EQ(printout.status, 1);
+  EXPECT_EQ(printout.output, "");
+  EXPECT_EQ(printout.errorOutput,
+            "PRN: the printed pages cannot be drawn: " + expectedFile +
+                ": cannot open shared object file: No such file or directory" + kCR + kLF);
 }
 
 // The module file as it is found, changed: never loaded (a file cut short would be
@@ -110,9 +119,12 @@ TEST(DrawingModule, AModuleDamagedOrFromAnotherBuildIsRefusedBeforeItIsLoaded) {
     ChildResult svg = run(program, "svg");
     EXPECT_EQ(svg.status, 1);
     EXPECT_EQ(svg.errorOutput, "roofspan span: the chart cannot be drawn: " + why + kLF);
-    ChildResult pdf = run(program, "pdf");
-    EXPECT_EQ(pdf.status, 1);
-    EXPECT_EQ(pdf.errorOutput, "PRN: the printed pages cannot be drawn: " + why + kCR + kLF);
+    ChildResult printout = run(program, "printout");
+    EXPECT_EQ(printout.status, 1);
+    EXPECT_EQ(printout.errorOutput, "PRN: the printed pages cannot be drawn: " + why + kCR + kLF);
+    ChildResult sheet = run(program, "pdf");
+    EXPECT_EQ(sheet.status, 1);
+    EXPECT_EQ(sheet.errorOutput, "roofspan span: the sheet cannot be drawn: " + why + kLF);
     ChildOptions printing;
     printing.argv = {program, "--print-to", dir.file("pages.pdf")};
     printing.input = "1\n1\nPLATE\n1.2\n200\n40\n3\n3\n";
@@ -160,12 +172,18 @@ TEST(DrawingModule, TooLittleAddressSpaceIsToldBeforeTheLibrariesStart) {
        "",
        "96000",
        "roofspan span: the chart cannot be drawn: "},
-      {"pdf",
-       {ROOFSPAN_BINARY, "span", "--ix", "200", "--zx", "40", "--format", "pdf", "-o",
+      {"printout",
+       {ROOFSPAN_BINARY, "span", "--ix", "200", "--zx", "40", "--format", "printout", "-o",
         dir.file("t.pdf")},
        "",
        "84000",
        "PRN: the printed pages cannot be drawn: "},
+      {"pdf",
+       {ROOFSPAN_BINARY, "span", "--ix", "200", "--zx", "40", "--format", "pdf", "-o",
+        dir.file("s.pdf")},
+       "",
+       "84000",
+       "roofspan span: the sheet cannot be drawn: "},
       {"--print-to",
        {ROOFSPAN_BINARY, "--print-to", dir.file("p.pdf")},
        kPrinted,

@@ -421,10 +421,11 @@ TEST(TableCommand, TheChartIsWellFormedSvgThatRenders) {
   }
 }
 
-TEST(TableCommand, PdfIsTheReportsPrintedPages) {
+TEST(TableCommand, PrintoutIsTheReportsPrintedPages) {
   TempDir dir;
   std::string pdf = dir.file("t.pdf");
-  ChildResult run = command({"span", "--ix", "1608", "--zx", "300", "--format", "pdf", "-o", pdf});
+  ChildResult run =
+      command({"span", "--ix", "1608", "--zx", "300", "--format", "printout", "-o", pdf});
   ASSERT_EQ(run.status, 0) << run.errorOutput;
   ChildResult info = shell("pdfinfo '" + pdf + "'");
   EXPECT_NE(info.output.find("Pages:           3"), std::string::npos) << info.output;
@@ -436,14 +437,16 @@ TEST(TableCommand, PdfIsTheReportsPrintedPages) {
 TEST(TableCommand, HelpListsTheCommandsAndTheirOptions) {
   ChildResult top = command({"--help"});
   EXPECT_EQ(top.status, 0);
-  for (const char* topic : {"roofspan span", "roofspan load", "--format csv"}) {
+  for (const char* topic :
+       {"roofspan span", "roofspan load", "roofspan catalog FILE", "--format csv"}) {
     EXPECT_NE(top.output.find(topic), std::string::npos) << topic;
   }
   for (const char* table : {"span", "load"}) {
     ChildResult help = command({table, "--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.errorOutput, "");
-    for (const char* option : {"--ix", "--zx", "--t", "--name", "--format", "--output", "--bom"}) {
+    for (const char* option : {"--ix", "--zx", "--t", "--name", "--format", "--output", "--bom",
+                               "printout", "--project", "--engineer", "--date"}) {
       EXPECT_NE(help.output.find(option), std::string::npos) << option;
     }
   }

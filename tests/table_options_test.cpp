@@ -95,13 +95,13 @@ TEST(TableOptions, EachRefusalNamesTheOptionAndTheValue) {
       // What the report as printed cannot show, and what only CSV takes.
       {{"--units", "si"},
        "--units: --format text is the report as printed, on its own basis; "
-       "csv, json and svg take it"},
-      {{"--deflection", "250", "--format", "pdf"},
-       "--deflection: --format pdf is the report as printed, on its own basis; csv, json and "
-       "svg take it"},
+       "csv, json, pdf and svg take it"},
+      {{"--deflection", "250", "--format", "printout"},
+       "--deflection: --format printout is the report as printed, on its own basis; csv, json, "
+       "pdf and svg take it"},
       {{"--modulus", "2.1E6"},
        "--modulus: --format text is the report as printed, on its own "
-       "basis; csv, json and svg take it"},
+       "basis; csv, json, pdf and svg take it"},
       {{"--meta", "--format", "json"}, "--meta: only --format csv takes it"},
       // The case's options are check's.
       {{"--span", "3"}, "unknown option '--span'"},
@@ -148,7 +148,11 @@ TEST(TableOptions, WhatTheFieldRefusesOrWouldNotReadWholeIsRefused) {
                            "-1E39", "1,5", "12345678901", "1 2 3 4 5 6", "1\n2",  "0x10", "1e"};
   for (const char* value : refused) {
     ParsedOptions parsed = parse({"--ix", "200", "--zx", value});
-    EXPECT_NE(parsed.error.find(std::string("--zx: '") + value + "'"), std::string::npos)
+    // A line end is spelled out: the refusal stays one line.
+    std::string shown = value;
+    if (const std::size_t lf = shown.find('\n'); lf != std::string::npos)
+      shown.replace(lf, 1, "\\n");
+    EXPECT_NE(parsed.error.find("--zx: '" + shown + "'"), std::string::npos)
         << value << ": " << parsed.error;
   }
 }

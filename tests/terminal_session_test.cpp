@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -284,19 +286,31 @@ TEST_F(GeneratedShiftJisLocale, TheMenuAndATypedNameReadAsJapanese) {
   EXPECT_TRUE(exitedWith(files, 0));
 }
 
-// A PDF's bytes are no text for a terminal: without -o the command refuses to write
-// them there.
+// A PDF's bytes are no text for a terminal: without -o a command refuses to write
+// them there, the table sheet, the printout and a catalogue's sheets alike.
 TEST(TerminalTableCommand, APdfIsRefusedOnTheTerminal) {
   TempDir files;
-  TmuxPane pane("LC_ALL=C.UTF-8 '" + std::string(ROOFSPAN_BINARY) +
-                "' span --ix 200 --zx 40 --format pdf; echo \"exit $?\" > '" +
-                files.file("status") + "'; read done");
-  REQUIRE_OR_SKIP(pane.started(), "tmux is not installed");
-  ASSERT_TRUE(exitedWith(files, 2));
-  std::vector<std::string> screen = pane.screen();
-  ASSERT_FALSE(screen.empty());
-  EXPECT_EQ(screen[0], "roofspan span: refusing to write a PDF to a terminal; use -o FILE");
-  for (const std::string& line : screen) EXPECT_EQ(line.find("PDF-"), std::string::npos) << line;
+  std::ofstream(files.file("one.csv")) << "name,t,ix,zx\nV-200,1.2,200,40\n";
+  struct Case {
+    std::string arguments;
+    std::string refusal;
+  } cases[] = {
+      {"span --ix 200 --zx 40 --format pdf", "roofspan span"},
+      {"load --ix 100 --zx 20 --format printout", "roofspan load"},
+      {"catalog '" + files.file("one.csv") + "'", "roofspan catalog"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    std::filesystem::remove(files.file("status"));
+    TmuxPane pane("LC_ALL=C.UTF-8 '" + std::string(ROOFSPAN_BINARY) + "' " + c.arguments +
+                  "; echo \"exit $?\" > '" + files.file("status") + "'; read done");
+    REQUIRE_OR_SKIP(pane.started(), "tmux is not installed");
+    ASSERT_TRUE(exitedWith(files, 2));
+    std::vector<std::string> screen = pane.screen();
+    ASSERT_FALSE(screen.empty());
+    EXPECT_EQ(screen[0], c.refusal + ": refusing to write a PDF to a terminal; use -o FILE");
+    for (const std::string& line : screen) EXPECT_EQ(line.find("PDF-"), std::string::npos) << line;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/text_codec.h"
+#include "tables/design_basis.h"
+#include "tables/plate_section.h"
+
+namespace roofspan {
+
+// How the commands read the values of their options and of a catalogue's cells: each
+// refusal is one line, "<label>: '<value>' <why>", the label naming the option or the
+// cell.
+
+std::string refusal(std::string_view label, std::string_view value, std::string_view reason);
+
+// The value read as the dialogue's fixed 10.0 field reads a typed line, taken whole and
+// finite; nothing when it is stored.
+std::optional<std::string> readFixed(std::string_view label, std::string_view value, float& stored);
+
+// The same, above zero.
+std::optional<std::string> readPositive(std::string_view label, std::string_view value,
+                                        float& stored);
+
+// A deflection limit L/N: a whole N from 50 to 1000.
+std::optional<std::string> readLimit(std::string_view label, std::string_view value,
+                                     std::int32_t& stored);
+
+// A text of a sheet's title block as UTF-8, from the user's character set: one line of
+// at most 40 characters, no control characters.
+std::optional<std::string> readTitleText(std::string_view label, std::string_view value,
+                                         Charset charset, std::string& stored);
+
+// A value of the section, as --t, --ix and --zx take it: t zero or more, Ix and Zx above
+// zero.
+enum class SectionValue { Thickness, Ix, Zx };
+
+// The value read as the dialogue's fixed 10.0 field reads a typed line, taken whole:
+// nothing when it is stored, else the line that refuses it, "<label>: '<value>' <why>".
+// The one reading of t, Ix and Zx for every input that gives them.
+std::optional<std::string> readSectionValue(std::string_view label, std::string_view value,
+                                            SectionValue which, PlateSection& section);
+
+// The name as the text field stores it: Shift-JIS (converted from the character set),
+// blank-filled to 20 bytes, ending on a whole character; nothing when it is stored, else
+// the line that refuses it.
+std::optional<std::string> readSectionName(std::string_view label, std::string_view value,
+                                           Charset charset, char (&name)[kPlateNameSize]);
+
+// A value as a message quotes it: '<value>', its line ends and tabs spelled out so that
+// the message stays one line.
+std::string quotedValue(std::string_view value);
+
+}  // namespace roofspan

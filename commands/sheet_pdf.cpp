@@ -1,0 +1,174 @@
+#include "commands/sheet_pdf.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+
+#include "commands/format_fields.h"
+#include "platform/memory_device.h"
+#include "tables/design_basis.h"
+
+namespace roofspan {
+namespace {
+
+// The text with the power of a unit written as a superscript: "kg/m2" is "kg/m²",
+// "(1400Kg/cm2)" is "(1400Kg/cm²)"; L/300 stays as it is.
+std::string withSuperscripts(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool power = i > 0 && text[i - 1] == 'm' && c >= '2' && c <= '4' &&
+                       (i + 1 == text.size() || text[i + 1] == '/' || text[i + 1] == ')');
+    if (!power) {
+      out.push_back(c);
+      continue;
+    }
+    out += c == '2' ? "²" : c == '3' ? "³" : "⁴";
+  }
+  return out;
+}
+
+// A positive number as mantissa × 10 to a power: 2100000 is "2.1×10⁶".
+std::string scientific(double value) {
+  const int exponent = static_cast<int>(std::floor(std::log10(value)));
+  char mantissa[32];
+  static_cast<void>(
+      std::snprintf(mantissa, sizeof mantissa, "%g", value / std::pow(10.0, exponent)));
+  static constexpr const char* kDigits[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+  std::string power;
+  for (char digit : std::to_string(exponent)) {
+    power += digit == '-' ? "⁻" : kDigits[digit - '0'];
+  }
+  return std::string(mantissa) + "×10" + power;
+}
+
+}  // namespace
+
+std::string todaysDate() {
+  const std::time_t now = std::time(nullptr);
+  const std::tm* local = std::localtime(&now);
+  char text[16] = "";
+  if (local != nullptr) static_cast<void>(std::strftime(text, sizeof text, "%Y-%m-%d", local));
+  return text;
+}
+
+namespace {
+
+// The deflection limits the criteria's heads name: 単純梁 L/300, ...
+std::string deflectionLimits(const TableSpec& table, const DesignBasis& basis) {
+  std::string limits;
+  for (const ColumnSpec& column : table.columns) {
+    if (column.limit != ColumnLimit::Deflection &&
+        column.limit != ColumnLimit::CantileverDeflection) {
+      continue;
+    }
+    const std::string tag = columnTag(column, basis);
+    limits += (limits.empty() ? "" : "、") + std::string(column.head.utf8) + " " +
+              tag.substr(1, tag.size() - 2);
+  }
+  return limits;
+}
+
+// The basis as the sheet states it, in its units: E and the allowable stress, the
+// limits, and g where SI loads were converted by it.
+std::vector<std::string> basisLines(const TableSpec& table, const DesignBasis& basis) {
+  const bool si = basis.units == Units::Si;
+  const std::string stress = withSuperscripts(stressUnit(basis.units));
+  std::vector<std::string> lines = {
+      "ヤング係数 E = " +
+          (si ? basisNumber(shownModulus(basis)) : scientific(shownModulus(basis))) + " " + stress,
+      "許容曲げ応力度 fb = " + basisNumber(shownStress(basis)) + " " + stress,
+      "たわみ制限 " + deflectionLimits(table, basis)};
+  if (si) lines.emplace_back("重力加速度 g = 9.80665 m/s²");
+  return lines;
+}
+
+std::string cellText(const ColumnSpec& column, const PrintedValue& printed) {
+  // As the report prints it, a value its field cannot hold as asterisks, but with the
+  // zero before a bare point that a reader outside the report expects.
+  return printed.overflow ? std::string(column.width, '*') : readableNumber(printed.text);
+}
+
+void addTable(const TableModel& model, SheetData& sheet) {
+  const TableSpec& table = *model.table;
+  for (const ColumnSpec& column : table.columns) {
+    sheet.columns.push_back({std::string(column.head.utf8),
+                             withSuperscripts(columnTag(column, model.run.basis)),
+                             &column == &table.columns[0]});
+  }
+  // The five criteria under one head: what their values are, in which unit, and what the
+  // shade means, on every page that shows it.
+  sheet.groups.push_back(
+      {1, kTableColumns - 1,
+       std::string(table.chart.valueName) + " (" +
+           withSuperscripts(columnUnit(table.columns[1], model.run.basis.units)) +
+           ")　網掛けは各支持条件の決定値"});
+  sheet.rows.reserve(model.printed.size());
+  sheet.shadedCells.reserve(model.printed.size());
+  for (std::size_t r = 0; r < model.printed.size(); ++r) {
+    std::vector<std::string>& row = sheet.rows.emplace_back();
+    for (std::size_t c = 0; c < kTableColumns; ++c) {
+      row.push_back(cellText(table.columns[c], model.printed[r][c]));
+    }
+    // Each support's governing value, the smaller of its pair; the bending stress may
+    // govern both beams. Where which is smaller cannot be told, nothing is shaded.
+    std::uint32_t shaded = 0;
+    for (const GoverningValue& governing : model.governing[r]) {
+      if (governing.known) shaded |= 1U << governing.column;
+    }
+    sheet.shadedCells.push_back(shaded);
+  }
+}
+
+}  // namespace
+
+SheetData tableSheet(const TableModel& model, const SheetTitle& title) {
+  const TableSpec& table = *model.table;
+  SheetData sheet;
+  sheet.title = table.title;
+  sheet.section = model.nameUtf8;
+  sheet.titleFields.emplace_back("製品・断面", model.nameUtf8);
+  if (!title.project.empty()) sheet.titleFields.emplace_back("工事名", title.project);
+  if (!title.engineer.empty()) sheet.titleFields.emplace_back("設計者", title.engineer);
+  sheet.titleFields.emplace_back("日付", title.date.empty() ? todaysDate() : title.date);
+  sheet.propertiesHeading = "断面性能（幅 1 m あたり）";
+  sheet.properties = {{"板厚 t =", readableNumber(model.thickness.text), "mm"},
+                      {"断面二次モーメント Ix =", readableNumber(model.ix.text), "cm⁴/m"},
+                      {"断面係数 Zx =", readableNumber(model.zx.text), "cm³/m"}};
+  sheet.basisHeading = "設計条件";
+  sheet.basis = basisLines(table, model.run.basis);
+  sheet.note =
+      "荷重は幅 1 m あたりの等分布荷重。自重は含まない：表と照合する荷重に折板の自重を含めること。";
+  addTable(model, sheet);
+  std::string identity =
+      "t " + readableNumber(model.thickness.text) + " mm　" + std::string(table.title);
+  sheet.footer = model.nameUtf8.empty() ? identity : model.nameUtf8 + "　" + identity;
+  return sheet;
+}
+
+std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out, CommandMessages& messages) {
+  RenderersLoad drawing = loadRenderers(Drawing::Pages);
+  if (drawing.renderers == nullptr) {
+    messages.say("the sheet cannot be drawn: " + drawing.error);
+    return nullptr;
+  }
+  std::unique_ptr<SheetDocument> document = drawing.renderers->openSheets(out);
+  if (document == nullptr) {
+    messages.say(std::string("no font with Japanese characters for the sheet; install the ") +
+                 "Debian package " + kPageFontPackage);
+  }
+  return document;
+}
+
+std::optional<std::string> tableSheetPdf(const TableModel& model, const SheetTitle& title,
+                                         CommandMessages& messages) {
+  MemoryDevice pdf;
+  std::unique_ptr<SheetDocument> document = openSheetDocument(pdf, messages);
+  if (document == nullptr) return std::nullopt;
+  document->addSheet(tableSheet(model, title));
+  document->finish();  // a document in storage: its writes never fail
+  return std::move(pdf.bytes);
+}
+
+}  // namespace roofspan

@@ -1,0 +1,463 @@
+#include "render/table_sheet.h"
+
+#include <cairo-pdf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "render/pdf_stream.h"
+#include "render/sheet_canvas.h"
+
+namespace roofspan {
+namespace {
+
+// The sheet's measures in PDF points: A4 portrait, margins of 18 mm at the sides and
+// 15 mm at the top; the foot's baseline 14 mm above the bottom edge.
+constexpr double kMillimetre = 72.0 / 25.4;
+constexpr double kPageWidth = 210 * kMillimetre;
+constexpr double kPageHeight = 297 * kMillimetre;
+constexpr double kLeft = 18 * kMillimetre;
+constexpr double kRight = kPageWidth - 18 * kMillimetre;
+constexpr double kTop = 15 * kMillimetre;
+constexpr double kFootBaseline = kPageHeight - 14 * kMillimetre;
+constexpr double kFootRule = kFootBaseline - 11;
+constexpr double kTableEnd = kFootRule - 6;  // the last row ends above this
+constexpr double kGap = 10;                  // between the blocks of a page
+
+constexpr double kTitleSize = 14;
+constexpr double kTextSize = 9;
+constexpr double kCellSize = 8.5;
+constexpr double kFootSize = 7.5;
+constexpr double kSuperscriptScale = 0.62;
+
+constexpr double kTitleRow = 26;     // the title block's first row
+constexpr double kFieldPitch = 14;   // its rows of fields, and the headings' row below
+constexpr double kFieldLabel = 72;   // the width of the fields' labels
+constexpr double kLinePitch = 11.5;  // the properties and the basis
+constexpr double kValueEnd = 158;    // where a property's value ends, from the left edge
+constexpr double kContinuationHead = 20;
+constexpr double kHeadPitch = 11;  // each line of the column heads
+constexpr double kRowPitch = 10.2;
+constexpr double kFirstColumnWidth = 58;
+constexpr double kColumnWidth = 64;  // the widest a value column gets
+
+constexpr double kShade = 0.88;         // the grey of a governing cell
+constexpr double kHeadingShade = 0.93;  // the grey behind the headings of a block
+
+// The baseline of a line of text of the size, centred in a band from top. The middle
+// of IPAGothic's digits and capitals stands 0.46 em above the baseline.
+double centredBaseline(double top, double band, double size) {
+  return top + band / 2 + 0.46 * size;
+}
+
+// Joins texts into a stamp's key; the separator is in none of the sheets' texts.
+void keyAdd(std::string& key, std::string_view part) {
+  key.append(part);
+  key.push_back('\x1F');
+}
+
+}  // namespace
+
+struct TableSheetRenderer::Parts {
+  PdfStream stream;
+  PageFonts fonts{PageFonts::Metrics::Design};
+  TextFont title, text, cell, foot;
+  cairo_surface_t* surface = nullptr;
+  cairo_t* cr = nullptr;
+  std::optional<SheetCanvas> canvas;
+  int pagesDone = 0;
+  int sectionOutline = CAIRO_PDF_OUTLINE_ROOT;
+
+  ~Parts() {
+    canvas.reset();
+    if (cr != nullptr) cairo_destroy(cr);
+    if (surface != nullptr) cairo_surface_destroy(surface);
+  }
+
+  bool loadFont(TextFont& font, double size) {
+    font.size = size;
+    font.normal = fonts.load(size);
+    font.small = fonts.load(size * kSuperscriptScale);
+    return font.normal != nullptr && font.small != nullptr;
+  }
+
+  bool loadFonts() {
+    return loadFont(title, kTitleSize) && loadFont(text, kTextSize) && loadFont(cell, kCellSize) &&
+           loadFont(foot, kFootSize);
+  }
+
+  void start() {
+    surface = cairo_pdf_surface_create_for_stream(writePdfStream, &stream, kPageWidth, kPageHeight);
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "roofspan");
+    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "roofspan");
+    cr = cairo_create(surface);
+    canvas.emplace(cr);
+  }
+};
+
+namespace {
+
+using Parts = TableSheetRenderer::Parts;
+
+// One sheet laid out: the columns' places, the pages its rows need, and the drawing of
+// each page. What every sheet of the document repeats is drawn as stamps; only the
+// section's own texts and values are drawn page by page.
+class SheetPages {
+ public:
+  SheetPages(Parts& parts, const SheetData& sheet)
+      : p_(parts), canvas_(*parts.canvas), sheet_(sheet) {
+    placeColumns();
+  }
+
+  void draw() {
+    const std::size_t rows = sheet_.rows.size();
+    const std::size_t first = rowsFitting(firstTableTop());
+    const std::size_t later = rowsFitting(continuationTableTop());
+    const std::size_t pages = rows <= first ? 1 : 1 + (rows - first + later - 1) / later;
+    std::size_t next = 0;
+    for (std::size_t page = 1; page <= pages; ++page) {
+      if (page == 1) {
+        addOutline();
+        canvas_.stamp(firstPageKey(), kPageWidth, kPageHeight, [&] { firstPageBlocks(); });
+        firstPageValues();
+      } else {
+        continuationHeading(kTop);
+      }
+      const std::size_t count = std::min(rows - next, page == 1 ? first : later);
+      table(page == 1 ? firstTableTop() : continuationTableTop(), next, count);
+      next += count;
+      foot(page, pages);
+      canvas_.flush();
+      cairo_show_page(p_.cr);
+      ++p_.pagesDone;
+    }
+  }
+
+ private:
+  double titleBlockHeight() const {
+    return kTitleRow + static_cast<double>(sheet_.titleFields.size()) * kFieldPitch;
+  }
+  double propertiesTop() const { return kTop + titleBlockHeight() + kGap; }
+  bool hasProperties() const {
+    return !sheet_.properties.empty() || !sheet_.basis.empty() || !sheet_.note.empty();
+  }
+  double propertiesHeight() const {
+    if (!hasProperties()) return 0;
+    const std::size_t lines = std::max(sheet_.properties.size(), sheet_.basis.size());
+    return kFieldPitch + kLinePitch * static_cast<double>(lines) + 6 +
+           (sheet_.note.empty() ? 0 : kFieldPitch);
+  }
+  double propertiesSplit() const { return kLeft + (kRight - kLeft) * 0.42; }
+  double headsHeight() const { return kHeadPitch * (sheet_.groups.empty() ? 2 : 3); }
+  double firstTableTop() const {
+    return propertiesTop() + propertiesHeight() + (hasProperties() ? kGap : 0);
+  }
+  static double continuationTableTop() { return kTop + kContinuationHead + kGap; }
+
+  // The rows that fit under the heads from top, in whole groups of rows.
+  std::size_t rowsFitting(double top) const {
+    const auto fit =
+        static_cast<std::size_t>(std::floor((kTableEnd - top - headsHeight()) / kRowPitch));
+    const std::size_t group = std::max<std::size_t>(sheet_.rowsPerGroup, 1);
+    return fit >= group ? fit - fit % group : std::max<std::size_t>(fit, 1);
+  }
+
+  // The columns centred in the text block; each column's values right-aligned under
+  // the middle of its head, as wide as its widest value, their ends on the grid of
+  // the digits' advance from the table's left edge: then a row's values are written
+  // as one string with few moves.
+  void placeColumns() {
+    const std::size_t n = sheet_.columns.size();
+    const double rest = n > 1 ? std::min(kColumnWidth, (kRight - kLeft - kFirstColumnWidth) /
+                                                           static_cast<double>(n - 1))
+                              : 0;
+    double width = n > 0 ? kFirstColumnWidth + rest * static_cast<double>(n - 1) : 0;
+    double x = kLeft + (kRight - kLeft - width) / 2;
+    for (std::size_t c = 0; c < n; ++c) {
+      edges_.push_back(x);
+      x += c == 0 ? kFirstColumnWidth : rest;
+    }
+    edges_.push_back(x);
+    std::vector<double> widest(n, 0.0);
+    for (const std::vector<std::string>& row : sheet_.rows) {
+      for (std::size_t c = 0; c < n && c < row.size(); ++c) {
+        widest[c] = std::max(widest[c], PageText::width(p_.cell, row[c]));
+      }
+    }
+    const double digit = PageText::width(p_.cell, "0");
+    for (std::size_t c = 0; c < n; ++c) {
+      const double end = (edges_[c] + edges_[c + 1]) / 2 + widest[c] / 2;
+      valueEnds_.push_back(edges_[0] + std::round((end - edges_[0]) / digit) * digit);
+    }
+  }
+
+  void addOutline() {
+    const std::string link = "page=" + std::to_string(p_.pagesDone + 1);
+    if (!sheet_.outlineSection.empty()) {
+      p_.sectionOutline = cairo_pdf_surface_add_outline(p_.surface, CAIRO_PDF_OUTLINE_ROOT,
+                                                        sheet_.outlineSection.c_str(), link.c_str(),
+                                                        cairo_pdf_outline_flags_t{});
+    }
+    if (!sheet_.outlineSheet.empty()) {
+      cairo_pdf_surface_add_outline(p_.surface, p_.sectionOutline, sheet_.outlineSheet.c_str(),
+                                    link.c_str(), cairo_pdf_outline_flags_t{});
+    }
+  }
+
+  std::string firstPageKey() const {
+    std::string key = "first";
+    keyAdd(key, sheet_.title);
+    for (const auto& [label, value] : sheet_.titleFields) keyAdd(key, label);
+    keyAdd(key, sheet_.propertiesHeading);
+    for (const SheetProperty& property : sheet_.properties) keyAdd(key, property.label);
+    keyAdd(key, sheet_.basisHeading);
+    for (const std::string& line : sheet_.basis) keyAdd(key, line);
+    keyAdd(key, sheet_.note);
+    return key;
+  }
+
+  // The frames, labels and headings of the title block and the block of properties and
+  // basis, the basis and the note.
+  void firstPageBlocks() {
+    const double height = titleBlockHeight();
+    canvas_.box(kLeft, kTop, kRight - kLeft, height);
+    canvas_.text(p_.title, sheet_.title, kLeft + 8, centredBaseline(kTop, kTitleRow, kTitleSize));
+    double y = kTop + kTitleRow;
+    if (!sheet_.titleFields.empty()) {
+      canvas_.line(kLeft, y, kRight, y, SheetCanvas::kRule);
+      canvas_.line(kLeft + kFieldLabel, y, kLeft + kFieldLabel, kTop + height);
+    }
+    for (const auto& [label, value] : sheet_.titleFields) {
+      if (y > kTop + kTitleRow) canvas_.line(kLeft, y, kRight, y);
+      canvas_.text(p_.text, label, kLeft + 8, centredBaseline(y, kFieldPitch, kTextSize));
+      y += kFieldPitch;
+    }
+    if (hasProperties()) propertiesFrame(propertiesTop());
+  }
+
+  void propertiesFrame(double top) {
+    const double split = propertiesSplit();
+    const double height = propertiesHeight();
+    const double linesEnd = top + height - (sheet_.note.empty() ? 0 : kFieldPitch);
+    canvas_.fill(kLeft, top, kRight - kLeft, kFieldPitch, kHeadingShade);
+    canvas_.box(kLeft, top, kRight - kLeft, height);
+    canvas_.line(kLeft, top + kFieldPitch, kRight, top + kFieldPitch);
+    canvas_.line(split, top, split, linesEnd);
+    const double headingBaseline = centredBaseline(top, kFieldPitch, kTextSize);
+    canvas_.text(p_.text, sheet_.propertiesHeading, kLeft + 8, headingBaseline);
+    canvas_.text(p_.text, sheet_.basisHeading, split + 8, headingBaseline);
+    double y = top + kFieldPitch + 3;
+    for (const SheetProperty& property : sheet_.properties) {
+      canvas_.text(p_.cell, property.label, kLeft + 8, centredBaseline(y, kLinePitch, kCellSize));
+      y += kLinePitch;
+    }
+    y = top + kFieldPitch + 3;
+    for (const std::string& line : sheet_.basis) {
+      canvas_.text(p_.cell, line, split + 8, centredBaseline(y, kLinePitch, kCellSize));
+      y += kLinePitch;
+    }
+    if (!sheet_.note.empty()) {
+      canvas_.line(kLeft, linesEnd, kRight, linesEnd);
+      canvas_.text(p_.cell, sheet_.note, kLeft + 8,
+                   centredBaseline(linesEnd, kFieldPitch, kCellSize));
+    }
+  }
+
+  // The section's own texts of the first page: the fields' values, the properties'
+  // values, right-aligned, and their units.
+  void firstPageValues() {
+    double y = kTop + kTitleRow;
+    for (const auto& [label, value] : sheet_.titleFields) {
+      canvas_.text(p_.text, value, kLeft + kFieldLabel + 8,
+                   centredBaseline(y, kFieldPitch, kTextSize));
+      y += kFieldPitch;
+    }
+    y = propertiesTop() + kFieldPitch + 3;
+    for (const SheetProperty& property : sheet_.properties) {
+      const double baseline = centredBaseline(y, kLinePitch, kCellSize);
+      canvas_.text(p_.cell, property.value, kLeft + kValueEnd, baseline, 1);
+      canvas_.text(p_.cell, property.unit, kLeft + kValueEnd + 4, baseline);
+      y += kLinePitch;
+    }
+  }
+
+  void continuationHeading(double top) {
+    std::string heading =
+        sheet_.section.empty() ? sheet_.title : sheet_.section + "　" + sheet_.title;
+    canvas_.text(p_.text, heading + "（続き）", kLeft, top + 12);
+    canvas_.line(kLeft, top + kContinuationHead - 2, kRight, top + kContinuationHead - 2);
+  }
+
+  // The group whose head stands over the column, or none.
+  const SheetColumnGroup* groupOf(std::size_t column) const {
+    for (const SheetColumnGroup& group : sheet_.groups) {
+      if (column >= group.first && column < group.first + group.count) return &group;
+    }
+    return nullptr;
+  }
+
+  std::string tableKey(double top, std::size_t count) const {
+    std::string key = "table";
+    keyAdd(key, std::to_string(top) + " " + std::to_string(count) + " " +
+                    std::to_string(sheet_.rowsPerGroup));
+    for (const SheetColumn& column : sheet_.columns) {
+      keyAdd(key, column.head);
+      keyAdd(key, column.tag);
+    }
+    for (const SheetColumnGroup& group : sheet_.groups) {
+      keyAdd(key, std::to_string(group.first) + " " + std::to_string(group.count));
+      keyAdd(key, group.label);
+    }
+    return key;
+  }
+
+  // The governing cells' shade under the frame, the table's frame and heads for the rows,
+  // its sequence, then the rows' values, row by row: a row's values are then written as
+  // one string with few moves.
+  void table(double top, std::size_t first, std::size_t count) {
+    const double bodyTop = top + headsHeight();
+    shade(bodyTop, first, count);
+    canvas_.stamp(tableKey(top, count), kPageWidth, kPageHeight, [&] { tableFrame(top, count); });
+    for (std::size_t c = 0; c < sheet_.columns.size(); ++c) {
+      if (!sheet_.columns[c].sequence) continue;
+      std::string key = "sequence " + std::to_string(top) + " " + std::to_string(valueEnds_[c]);
+      for (std::size_t r = first; r < first + count; ++r) keyAdd(key, cellOf(r, c));
+      canvas_.stamp(key, kPageWidth, kPageHeight, [&] {
+        for (std::size_t r = 0; r < count; ++r) cell(bodyTop, r, first + r, c);
+      });
+    }
+    for (std::size_t r = 0; r < count; ++r) {
+      for (std::size_t c = 0; c < sheet_.columns.size(); ++c) {
+        if (!sheet_.columns[c].sequence) cell(bodyTop, r, first + r, c);
+      }
+    }
+  }
+
+  // Each column's run of shaded cells as one rectangle: a criterion mostly governs many
+  // rows together.
+  void shade(double bodyTop, std::size_t first, std::size_t count) {
+    const auto shaded = [&](std::size_t line, std::size_t c) {
+      const std::size_t r = first + line;
+      return r < sheet_.shadedCells.size() && ((sheet_.shadedCells[r] >> c) & 1U) != 0;
+    };
+    for (std::size_t c = 0; c < sheet_.columns.size() && c < 32; ++c) {
+      for (std::size_t line = 0; line < count;) {
+        if (!shaded(line, c)) {
+          ++line;
+          continue;
+        }
+        const std::size_t start = line;
+        while (line < count && shaded(line, c)) ++line;
+        canvas_.fill(edges_[c], bodyTop + kRowPitch * static_cast<double>(start),
+                     edges_[c + 1] - edges_[c], kRowPitch * static_cast<double>(line - start),
+                     kShade);
+      }
+    }
+  }
+
+  std::string_view cellOf(std::size_t row, std::size_t column) const {
+    const std::vector<std::string>& cells = sheet_.rows[row];
+    return column < cells.size() ? std::string_view(cells[column]) : std::string_view();
+  }
+
+  // The value of a row at the line of the page's table.
+  void cell(double bodyTop, std::size_t line, std::size_t row, std::size_t column) {
+    const double baseline =
+        centredBaseline(bodyTop + kRowPitch * static_cast<double>(line), kRowPitch, kCellSize);
+    canvas_.text(p_.cell, cellOf(row, column), valueEnds_[column], baseline, 1);
+  }
+
+  void tableFrame(double top, std::size_t count) {
+    const std::size_t n = sheet_.columns.size();
+    const double bodyTop = top + headsHeight();
+    const double bottom =
+        bodyTop + kRowPitch * static_cast<double>(std::max<std::size_t>(count, 1));
+    heads(top);
+    canvas_.box(edges_[0], top, edges_[n] - edges_[0], bottom - top);
+    canvas_.line(edges_[0], bodyTop, edges_[n], bodyTop, SheetCanvas::kRule);
+    for (std::size_t c = 1; c < n; ++c) {
+      const SheetColumnGroup* group = groupOf(c);
+      const bool inside = group != nullptr && c > group->first;
+      canvas_.line(edges_[c], inside ? top + kHeadPitch : top, edges_[c], bottom);
+    }
+    const std::size_t perGroup = std::max<std::size_t>(sheet_.rowsPerGroup, 1);
+    for (std::size_t r = perGroup; r < count; r += perGroup) {
+      const double rowTop = bodyTop + kRowPitch * static_cast<double>(r);
+      canvas_.line(edges_[0], rowTop, edges_[n], rowTop);
+    }
+    if (count == 0) {
+      canvas_.text(p_.cell, "（行なし）", (edges_[0] + edges_[n]) / 2,
+                   centredBaseline(bodyTop, kRowPitch, kCellSize), 0.5);
+    }
+    canvas_.line(kLeft, kFootRule, kRight, kFootRule);
+  }
+
+  // Each group's label over its columns; under it, or over the whole height of the
+  // heads for a column of no group, the column's head and tag.
+  void heads(double top) {
+    for (const SheetColumnGroup& group : sheet_.groups) {
+      const double from = edges_[group.first];
+      const double to = edges_[std::min(group.first + group.count, sheet_.columns.size())];
+      canvas_.text(p_.cell, group.label, (from + to) / 2,
+                   centredBaseline(top, kHeadPitch, kCellSize), 0.5);
+      canvas_.line(from, top + kHeadPitch, to, top + kHeadPitch);
+    }
+    for (std::size_t c = 0; c < sheet_.columns.size(); ++c) {
+      const SheetColumn& column = sheet_.columns[c];
+      const double middle = (edges_[c] + edges_[c + 1]) / 2;
+      const double from = groupOf(c) != nullptr ? top + kHeadPitch : top;
+      const double band = top + headsHeight() - from;
+      const double lines = column.tag.empty() ? 1 : 2;
+      const double first = from + (band - lines * kHeadPitch) / 2;
+      canvas_.text(p_.cell, column.head, middle, centredBaseline(first, kHeadPitch, kCellSize),
+                   0.5);
+      if (!column.tag.empty()) {
+        canvas_.text(p_.cell, column.tag, middle,
+                     centredBaseline(first + kHeadPitch, kHeadPitch, kCellSize), 0.5);
+      }
+    }
+  }
+
+  void foot(std::size_t page, std::size_t pages) {
+    canvas_.text(p_.foot, sheet_.footer, kLeft, kFootBaseline);
+    canvas_.text(p_.foot, std::to_string(page) + " / " + std::to_string(pages), kRight,
+                 kFootBaseline, 1);
+  }
+
+  Parts& p_;
+  SheetCanvas& canvas_;
+  const SheetData& sheet_;
+  std::vector<double> edges_;      // each column's left edge, then the table's right edge
+  std::vector<double> valueEnds_;  // where each column's values end
+};
+
+}  // namespace
+
+std::unique_ptr<TableSheetRenderer> TableSheetRenderer::open(OutputDevice& out) {
+  auto parts = std::make_unique<Parts>();
+  parts->stream.out = &out;
+  if (!parts->loadFonts()) return nullptr;
+  parts->start();
+  return std::unique_ptr<TableSheetRenderer>(new TableSheetRenderer(std::move(parts)));
+}
+
+TableSheetRenderer::TableSheetRenderer(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+
+TableSheetRenderer::~TableSheetRenderer() = default;
+
+void TableSheetRenderer::addSheet(const SheetData& sheet) {
+  if (parts_->stream.failure != WriteFailure::None) return;
+  SheetPages(*parts_, sheet).draw();
+}
+
+WriteFailure TableSheetRenderer::finish() {
+  if (parts_->surface != nullptr) cairo_surface_finish(parts_->surface);
+  return parts_->stream.failure;
+}
+
+WriteFailure TableSheetRenderer::failure() const { return parts_->stream.failure; }
+
+}  // namespace roofspan

@@ -1,0 +1,263 @@
+// `roofspan catalog --split DIR`: a file per section and table, named for the section,
+// all of them appearing at the end or none; and the progress line at a terminal.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/catalog_fixture.h"
+#include "tests/pdf_check.h"
+#include "tests/temp_dir.h"
+#include "tests/tmux_pane.h"
+
+namespace roofspan {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace testing;
+
+std::set<std::string> filesIn(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// The file name a section's tables are written to: what a file system or another
+// system refuses made _, a name already taken numbered from 2 (in any letter case).
+std::map<std::size_t, std::string> expectedStems(const std::vector<FixtureSection>& sections) {
+  std::map<std::size_t, std::string> stems;
+  std::set<std::string> taken;
+  for (const FixtureSection& s : sections) {
+    if (s.faults) continue;
+    std::string stem;
+    for (char c : s.name) stem += std::string("/\\:*?\"<>|").find(c) != std::string::npos ? '_' : c;
+    std::string candidate = stem;
+    for (int n = 2; taken.count(candidate) != 0; ++n) candidate = stem + "-" + std::to_string(n);
+    taken.insert(candidate);
+    stems[s.line] = candidate;
+  }
+  return stems;
+}
+
+TEST(CatalogSplit, EachTableIsTheFileItsCommandWouldWrite) {
+  const std::vector<FixtureSection> sections = fixtureSections();
+  const std::map<std::size_t, std::string> stems = expectedStems(sections);
+  EXPECT_EQ(stems.at(3), "V-200-2");
+  EXPECT_EQ(stems.at(10), "Q,_COMMA_");
+  for (const char* format : {"csv", "json"}) {
+    SCOPED_TRACE(format);
+    TempDir dir;
+    ChildResult run =
+        roofspan({"catalog", fixturePath(), "--split", dir.path(), "--format", format});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.errorOutput.find("line 11 (FAULT, span): run-time error M6101"),
+              std::string::npos)
+        << run.errorOutput;
+    std::set<std::string> expected;
+    for (const FixtureSection& s : sections) {
+      if (s.faults) continue;
+      for (const std::string& table : s.tables) {
+        const std::string name = stems.at(s.line) + "-" + table + "." + format;
+        expected.insert(name);
+        EXPECT_EQ(dir.read(name), tableCommandOutput(s, table, format)) << name;
+      }
+    }
+    EXPECT_EQ(filesIn(dir.path()), expected) << "and no temporary file is left";
+  }
+}
+
+TEST(CatalogSplit, SheetsAreOnePdfEachWithTheSectionsFoot) {
+  TempDir dir;
+  std::ofstream(dir.file("in.csv")) << "name,t,ix,zx,table\nV-200,1.2,200,40,both\n"
+                                       "a/b,1.0,1608,300,span\nv-200,1.2,100,20,load\n";
+  fs::create_directory(dir.file("out"));
+  ChildResult run = roofspan({"catalog", dir.file("in.csv"), "--split", dir.file("out")});
+  ASSERT_EQ(run.status, 0) << run.errorOutput;
+  EXPECT_EQ(filesIn(dir.file("out")), std::set<std::string>({"V-200-span.pdf", "V-200-load.pdf",
+                                                             "a_b-span.pdf", "v-200-2-load.pdf"}));
+  struct Sheet {
+    const char* file;
+    int pages;
+    const char* foot;
+  } sheets[] = {{"V-200-span.pdf", 1, "V-200 t 1.20 mm 折板の荷重・スパン表（スパン基準） 1 / 1"},
+                {"a_b-span.pdf", 2, "a/b t 1.00 mm 折板の荷重・スパン表（スパン基準） 2 / 2"},
+                {"v-200-2-load.pdf", 2, "v-200 t 1.20 mm 折板の荷重・スパン表（荷重基準） 2 / 2"}};
+  for (const Sheet& sheet : sheets) {
+    const std::string pdf = dir.file("out/" + std::string(sheet.file));
+    EXPECT_EQ(pdfPageCount(pdf), sheet.pages) << sheet.file;
+    EXPECT_NE(singleSpaced(pdfText(pdf, sheet.pages, sheet.pages)).find(sheet.foot),
+              std::string::npos)
+        << sheet.file;
+  }
+}
+
+TEST(CatalogSplit, AFileReplacedKeepsItsPermissionsAndOthersAreLeftAlone) {
+  TempDir dir;
+  std::ofstream(dir.file("V-200-span.csv")) << "an older table";
+  std::ofstream(dir.file("notes.txt")) << "mine";
+  ASSERT_EQ(::chmod(dir.file("V-200-span.csv").c_str(), 0640), 0);
+  ChildResult run = roofspan({"catalog", "-", "--split", dir.path(), "--format", "csv"},
+                             "name,t,ix,zx,table\nV-200,1.2,200,40,span\n");
+  ASSERT_EQ(run.status, 0) << run.errorOutput;
+  FixtureSection v200{2, "V-200", "1.2", "200", "40", {"span"}, false};
+  EXPECT_EQ(dir.read("V-200-span.csv"), tableCommandOutput(v200, "span", "csv"));
+  EXPECT_EQ(dir.read("notes.txt"), "mine");
+  struct stat status {};
+  ASSERT_EQ(::stat(dir.file("V-200-span.csv").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0640u);
+  EXPECT_EQ(filesIn(dir.path()), std::set<std::string>({"V-200-span.csv", "notes.txt"}));
+}
+
+// Runs where a second, unprivileged user can: only the superuser can start one.
+bool canActAsAnotherUser() {
+  if (::geteuid() == 0) return true;
+  const char* ci = std::getenv("CI");
+  if (ci != nullptr && std::string(ci) == "true") ADD_FAILURE() << "CI runs this test as root";
+  return false;
+}
+
+TEST(CatalogSplit, ADirectoryTheUserCannotWriteLeavesNothing) {
+  if (!canActAsAnotherUser()) GTEST_SKIP() << "needs the superuser to run as nobody";
+  TempDir dir;
+  // The catalogue readable by nobody; the directory of the files, root's own, not writable.
+  ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
+  fs::copy_file(fixturePath(), dir.file("in.csv"));
+  ASSERT_EQ(::chmod(dir.file("in.csv").c_str(), 0644), 0);
+  fs::create_directory(dir.file("out"));
+  ASSERT_EQ(::chmod(dir.file("out").c_str(), 0755), 0);
+  for (const char* format : {"pdf", "csv"}) {
+    ChildOptions options;
+    options.argv = {"/usr/bin/setpriv",
+                    "--reuid=nobody",
+                    "--regid=nogroup",
+                    "--clear-groups",
+                    ROOFSPAN_BINARY,
+                    "catalog",
+                    dir.file("in.csv"),
+                    "--split",
+                    dir.file("out"),
+                    "--format",
+                    format};
+    options.inputClosed = true;
+    options.printer = false;
+    options.environment = {{"LC_ALL", "C.UTF-8"}};
+    ChildResult run = runChild(options);
+    EXPECT_EQ(run.status, 1) << format;
+    EXPECT_EQ(run.errorOutput, "roofspan catalog: cannot create the file " + dir.file("out") +
+                                   "/V-200-span." + format + ": Permission denied\n");
+    EXPECT_TRUE(fs::is_empty(dir.file("out"))) << format;
+  }
+}
+
+TEST(CatalogSplit, AFailureAfterSomeFilesLeavesNoneOfThem) {
+  // A directory where the third file would go; and a file too large for the size limit.
+  TempDir dir;
+  fs::create_directories(dir.file("out/V-200-2-span.csv"));
+  ChildResult run =
+      roofspan({"catalog", fixturePath(), "--split", dir.file("out"), "--format", "csv"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errorOutput, "roofspan catalog: cannot replace " + dir.file("out") +
+                                 "/V-200-2-span.csv, which is not a regular file\n");
+  EXPECT_EQ(filesIn(dir.file("out")), std::set<std::string>({"V-200-2-span.csv"}));
+  EXPECT_TRUE(fs::is_empty(dir.file("out/V-200-2-span.csv")));
+
+  TempDir limited;
+  ChildOptions options;
+  options.argv = {ROOFSPAN_BINARY, "catalog",  fixturePath(), "--split",
+                  limited.path(),  "--format", "csv"};
+  options.inputClosed = true;
+  options.printer = false;
+  options.fileSizeLimit = 5000;  // V-200's span table (50 rows) fits, its load table (76) does not
+  ChildResult large = runChild(options);
+  EXPECT_EQ(large.status, 1);
+  EXPECT_EQ(large.errorOutput, "roofspan catalog: cannot write the file " + limited.path() +
+                                   "/V-200-load.csv: File too large\n");
+  EXPECT_TRUE(fs::is_empty(limited.path()));
+}
+
+// How many files the process has open in the directory, named there or not.
+std::size_t openFilesIn(long pid, const std::string& directory) {
+  std::size_t count = 0;
+  std::error_code error;
+  for (const fs::directory_entry& fd :
+       fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    const std::string target = fs::read_symlink(fd.path(), error).string();
+    if (target.starts_with(directory + "/")) ++count;
+  }
+  return count;
+}
+
+TEST(CatalogInterrupted, AnInterruptionLeavesNeitherTheFileNorAnyOfTheSplitFiles) {
+  TempDir input;
+  std::string csv = "name,t,ix,zx\n";
+  for (int i = 0; i < 4000; ++i) csv += "P-" + std::to_string(i) + ",1.0,200,40\n";
+  std::ofstream(input.file("many.csv")) << csv;
+  struct Case {
+    const char* name;
+    bool split;
+    std::size_t filesSeen;  // being written when the signal comes
+  } cases[] = {{"one PDF", false, 1}, {"split", true, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ChildOptions options;
+    options.argv = {ROOFSPAN_BINARY, "catalog", input.file("many.csv")};
+    if (c.split) {
+      options.argv.insert(options.argv.end(), {"--split", dir.path()});
+    } else {
+      options.argv.insert(options.argv.end(), {"-o", dir.file("catalogue.pdf")});
+    }
+    BackgroundChild child(options);
+    // The files are being written as the run goes: the one PDF open in the directory
+    // without a name there yet, or some of the split files under their hidden names.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+          return (c.split ? filesIn(dir.path()).size() : openFilesIn(child.pid(), dir.path())) >=
+                 c.filesSeen;
+        },
+        60000));
+    EXPECT_EQ(child.stop(), 128 + 15);  // SIGTERM
+    EXPECT_TRUE(fs::is_empty(dir.path())) << *filesIn(dir.path()).begin();
+  }
+}
+
+TEST(CatalogProgress, ALongRunAtATerminalCountsItsSectionsOnStandardError) {
+  TempDir files;
+  std::string csv = "name,t,ix,zx\n";
+  constexpr int kSections = 12000;  // CSV of both tables: some seconds
+  for (int i = 0; i < kSections; ++i) {
+    csv += "P-" + std::to_string(i) + ",1.0," + std::to_string(100 + i % 900) + ",25\n";
+  }
+  std::ofstream(files.file("big.csv")) << csv;
+  std::ofstream(files.file("small.csv")) << "name,t,ix,zx\nV-200,1.2,200,40\n";
+  const std::string program = ROOFSPAN_BINARY;
+  auto pane = std::make_unique<TmuxPane>(
+      "'" + program + "' catalog '" + files.file("small.csv") + "' -o '" + files.file("s.pdf") +
+      "'; echo small done; '" + program + "' catalog '" + files.file("big.csv") +
+      "' --format csv -o '" + files.file("big.out") + "'; echo \"exit $?\" > '" +
+      files.file("status") + "'; sleep 60");
+  if (!pane->started()) GTEST_SKIP() << "tmux is not installed";  // .ci/run installs it
+  // Bounded, and long enough for a sanitizer build.
+  ASSERT_TRUE(waitUntil([&] { return files.read("status") == "exit 0\n"; }, 120000))
+      << files.read("status");
+  std::vector<std::string> screen = pane->screen();
+  ASSERT_FALSE(screen.empty());
+  // The short run showed nothing; the long one its last count, on a line of its own.
+  EXPECT_EQ(screen[0], "small done");
+  EXPECT_EQ(screen[1], "catalog: " + std::to_string(kSections) + "/" + std::to_string(kSections) +
+                           " sections");
+  EXPECT_EQ(screen[2], "");
+}
+
+}  // namespace
+}  // namespace roofspan
