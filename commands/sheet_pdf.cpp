@@ -84,6 +84,19 @@ std::vector<std::string> basisLines(const TableSpec& table, const DesignBasis& b
   return lines;
 }
 
+// Says, as the printout's note does, that the rows run on past the table's own end:
+// "12.00 m まで全行表示：単純梁 6.00 m 以降 50 kg/m² 未満", short enough for the
+// basis block's column in SI too.
+std::string allRowsLine(const TableModel& model) {
+  std::string line = "12.00 m まで全行表示";
+  if (model.end.ruleRows < model.rows.size()) {
+    const Units units = model.run.basis.units;
+    line += "：単純梁 " + readableNumber(model.printed[model.end.ruleRows][0].text) + " m 以降 " +
+            std::to_string(leastLoad(units)) + " " + withSuperscripts(loadUnit(units)) + " 未満";
+  }
+  return line;
+}
+
 std::string cellText(const ColumnSpec& column, const PrintedValue& printed) {
   // As the report prints it, a value its field cannot hold as asterisks, but with the
   // zero before a bare point that a reader outside the report expects.
@@ -138,6 +151,7 @@ SheetData tableSheet(const TableModel& model, const SheetTitle& title) {
                       {"断面係数 Zx =", readableNumber(model.zx.text), "cm³/m"}};
   sheet.basisHeading = "設計条件";
   sheet.basis = basisLines(table, model.run.basis);
+  if (model.run.allRows) sheet.basis.push_back(allRowsLine(model));
   sheet.note =
       "荷重は幅 1 m あたりの等分布荷重。自重は含まない：表と照合する荷重に折板の自重を含めること。";
   addTable(model, sheet);

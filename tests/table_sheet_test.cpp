@@ -155,6 +155,35 @@ TEST(TableSheet, LoadsAreThePrintedSpansWithTheirZero) {
   }
 }
 
+// With --all-rows the basis block says that the rows run on, and from which span the
+// simple-beam load is below the least load. For Ix 200 that load is
+// 384 E Ix / (15 L^3) with L in cm: 52.35 kg/m2 at 5.90 m and 49.78 at 6.00 m, or in
+// SI 513.4 and 488.2 N/m2 against 500.
+TEST(TableSheet, AllRowsSaysWhereTheSimpleBeamLoadFallsBelowTheLeast) {
+  struct Case {
+    std::vector<std::string> options;
+    std::string line;  // empty: no such line
+  };
+  const std::vector<Case> cases = {
+      {{}, ""},
+      {{"--all-rows"}, "12.00 m まで全行表示：単純梁 6.00 m 以降 50 kg/m² 未満"},
+      {{"--all-rows", "--units", "si"}, "12.00 m まで全行表示：単純梁 6.00 m 以降 500 N/m² 未満"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    std::vector<std::string> arguments = {"span", "--ix", "200", "--zx", "40"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const std::string text = singleSpaced(pdfText(sheet(dir, arguments)));
+    if (c.line.empty()) {
+      EXPECT_EQ(text.find("全行表示"), std::string::npos);
+      EXPECT_EQ(text.find("\n12.00 "), std::string::npos) << "the table ends at 5.90 m";
+    } else {
+      EXPECT_NE(text.find(singleSpaced(c.line)), std::string::npos) << c.line << "\n" << text;
+      EXPECT_NE(text.find("\n12.00 "), std::string::npos) << "the rows run to 12.00 m";
+    }
+  }
+}
+
 std::string today() {
   const std::time_t now = std::time(nullptr);
   char text[16];
