@@ -26,10 +26,12 @@ void runReports(benchmark::State& state, const TableSpec& table, std::string_vie
   host.output.storage = console;
   host.printer.storage = printer;
   host.errorOutput.storage = errors;
+  host.buffered = true;  // as off a terminal: each record goes out in a block
   std::size_t bytes = 0;
   for (auto _ : state) {
     host.startWithScript(script);
     runTableDialogue(host.runtime(), table);
+    host.flush();  // the bytes still in the blocks, as the end of a run sends them
     bytes += host.output.total + host.printer.total;
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes));

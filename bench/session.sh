@@ -1,98 +1,148 @@
 #!/usr/bin/env bash
 # Times scripted runs of 1,000 reports on the screen, one session of span-based and
-# one of load-based reports (closing-menu answer 1 again and again, each pause
-# answered), against cat of exactly the bytes the program writes, the runs
-# alternating, and prints the median ratio program / cat for each table. With
-# BASE_BUILD_DIR, another build's program (an older commit, say) takes its turn in
-# the same alternation, and the ratio program / base is printed too.
+# one of load-based reports, against cat of exactly the bytes the program writes.
+# Every report is a section of its own (closing-menu answer 1 and a new t, Ix and Zx,
+# as a user's recalculations are), so nothing one report works out serves the next.
 #
-#   bench/session.sh            BUILD_DIR=build, 11 runs each, output to a file
-#   RUNS=21 BUILD_DIR=/tmp/b OUTPUT=/dev/null bench/session.sh
+# The processes are timed themselves: roofspan_session_timer (bench/session_timer.cpp)
+# starts each directly, with its input from a file and a new output file every run,
+# and times it from its start to its end on the monotonic clock; no shell, date or
+# other process runs inside that time. The runs alternate program, cat and the base
+# program, so that all see the same load of a shared machine. Printed for each table:
+# the medians, the ratio of the medians program / cat, the median of the ratios of
+# the pairs run side by side, the user and system time of each, and the instructions
+# of one run in the kernel and in user mode where perf can count them here. With
+# BASE_BUILD_DIR, another build's program (an older commit, say) takes its turn too.
+#
+# On a machine others share, REALTIME=1 runs the timed processes (and only them) at a
+# real-time priority (chrt -f, as root), so that other work does not preempt them
+# halfway: the ratios then vary far less from trial to trial.
+#
+#   bench/session.sh            BUILD_DIR=build, 21 runs each
+#   RUNS=11 BUILD_DIR=/tmp/b bench/session.sh
 #   BASE_BUILD_DIR=/tmp/base/build bench/session.sh
+#   REALTIME=1 bench/session.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 BUILD_DIR=${BUILD_DIR:-build}
 BASE_BUILD_DIR=${BASE_BUILD_DIR:-}
-RUNS=${RUNS:-11}
+RUNS=${RUNS:-21}
 REPORTS=${REPORTS:-1000}
+priority=()
+[ -z "${REALTIME:-}" ] || priority=(chrt -f 50)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-OUTPUT=${OUTPUT:-$work/output}
 
-if [ ! -x "$BUILD_DIR/roofspan" ]; then
-  [ -f "$BUILD_DIR/CMakeCache.txt" ] || cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
-  cmake --build "$BUILD_DIR" -j "$(nproc)" --target roofspan >/dev/null
-fi
-program=$BUILD_DIR/roofspan
-base=${BASE_BUILD_DIR:+$BASE_BUILD_DIR/roofspan}
+[ -f "$BUILD_DIR/CMakeCache.txt" ] || cmake -S . -B "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$BUILD_DIR" -j 6 --target roofspan roofspan_session_timer >/dev/null
+program=$(realpath "$BUILD_DIR/roofspan")
+timer=$BUILD_DIR/bench/roofspan_session_timer
+base=${BASE_BUILD_DIR:+$(realpath "$BASE_BUILD_DIR/roofspan")}
+cat_program=$(command -v cat)
 
-# Main menu choice (1 span-based, 2 load-based); print choice 2 (screen), name, t, Ix,
-# Zx; the pause; then answer 1 and new t, Ix, Zx with their pause for every further
+# A section's t (mm), Ix (cm4/m) and Zx (cm3/m), drawn from a fixed sequence so that
+# every run of this script times the same sessions: t from 0.40 to 1.60, Ix from 20.0
+# to 3000.0, Zx from 5.0 to 600.0.
+seed=20240601
+next_random() { seed=$(((seed * 1103515245 + 12345) % 2147483648)); }
+section() {
+  next_random
+  local t=$((40 + seed % 121))
+  next_random
+  local ix=$((200 + seed % 29801))
+  next_random
+  local zx=$((50 + seed % 5951))
+  printf '%d.%02d\n%d.%d\n%d.%d\n' $((t / 100)) $((t % 100)) $((ix / 10)) $((ix % 10)) \
+    $((zx / 10)) $((zx % 10))
+}
+
+# Main menu choice (1 span-based, 2 load-based); print choice 2 (screen), name, the
+# section, the pause; then answer 1, a new section and its pause for every further
 # report; then 3 and 3 to stop.
 script() {
-  printf '%s\n2\nBENCH PLATE\n0.6\n1608\n300\n\n' "$1"
-  for ((i = 1; i < REPORTS; i++)); do printf '1\n0.6\n1608\n300\n\n'; done
+  printf '%s\n2\nBENCH PLATE\n' "$1"
+  section
+  printf '\n'
+  for ((i = 1; i < REPORTS; i++)); do
+    printf '1\n'
+    section
+    printf '\n'
+  done
   printf '3\n3\n'
 }
 
-# Adds the nanoseconds of one run of the command to the file named first.
-time_once() {
-  local times=$1
-  shift
-  local start end
-  start=$(date +%s%N)
-  "$@"
-  end=$(date +%s%N)
-  echo $((end - start)) >>"$times"
+# The median of the numbers in column $3 of the lines of label $2 in file $1.
+median_of() {
+  awk -v label="$2" -v column="$3" '$1 == label { print $column }' "$1" | sort -g |
+    awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
 }
-# Each command writes a file of its own, so that none truncates another's; a device
-# such as /dev/null serves all.
-output_of() { if [ -c "$OUTPUT" ]; then echo "$OUTPUT"; else echo "$OUTPUT.$1"; fi; }
-run_with() { "$1" <"$work/input" >"$(output_of "$2")" 4>/dev/null; }
-run_cat() { cat "$work/expected" >"$(output_of cat)"; }
-
-median() { sort -n "$1" | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+# The median, over the runs, of the ratio of label $2's elapsed time to label $3's.
+paired_ratio() {
+  awk -v a="$2" -v b="$3" '$1 == a { x[$2] = $3 } $1 == b { y[$2] = $3 }
+    END { for (r in x) print x[r] / y[r] }' "$1" | sort -g |
+    awk '{ v[NR] = $1 } END { printf "%.2f", v[int((NR + 1) / 2)] }'
+}
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+ms() { awk -v ns="$1" 'BEGIN { printf "%.2f ms", ns / 1e6 }'; }
 
-# One table's session: the runs alternate, program, cat and the base program, so
-# that all see the same load of a shared machine over the whole measurement.
+# Instructions of one run in the kernel and in user mode, where this machine's perf
+# counts them (not in every virtual machine); outside any timed run.
+instructions() {
+  local input=$1
+  shift
+  perf stat -x, -e instructions:k,instructions:u -o "$work/perf" -- "$@" <"$input" \
+    >"$work/perf-output" 4>/dev/null || return 0
+  if grep -q 'not supported\|not counted' "$work/perf"; then
+    echo "not counted here"
+  else
+    awk -F, '/instructions/ { printf "%s %s  ", $1, $3 }' "$work/perf"
+  fi
+}
+
+# One table's session.
 measure() {
   local table=$1 choice=$2
   script "$choice" >"$work/input"
   # The bytes of one run, which cat then copies; a run must end at the main menu.
   "$program" <"$work/input" >"$work/expected" 4>/dev/null
+  local runs=(--run program "$work/input" "$program" --run cat "$work/expected" "$cat_program")
   if [ -n "$base" ]; then
     "$base" <"$work/input" >"$work/base" 4>/dev/null
     cmp -s "$work/base" "$work/expected" || echo "$table: the base program writes other bytes" >&2
+    runs+=(--run base "$work/input" "$base")
   fi
-  : >"$work/program.ns"
-  : >"$work/cat.ns"
-  : >"$work/base.ns"
-  run_with "$program" program  # warm-up
-  run_cat
-  for ((run = 0; run < RUNS; run++)); do
-    time_once "$work/program.ns" run_with "$program" program
-    time_once "$work/cat.ns" run_cat
-    if [ -n "$base" ]; then time_once "$work/base.ns" run_with "$base" base; fi
+  mkdir -p "$work/out"
+  "${priority[@]}" "$timer" "$RUNS" "$work/out" "${runs[@]}" >"$work/times"
+  # The last run of each wrote the same bytes as the first run.
+  local last=$((RUNS - 1)) label
+  for label in program cat ${base:+base}; do
+    cmp -s "$work/out/$label.$last" "$work/expected" || {
+      echo "$table: a timed run of $label wrote other bytes than the first run" >&2
+      exit 1
+    }
   done
-  # Every run writes the same bytes.
-  "$program" <"$work/input" >"$work/again" 4>/dev/null
-  cmp -s "$work/again" "$work/expected" || {
-    echo "$table: a second run wrote other bytes than the first" >&2
-    exit 1
-  }
   local program_ns cat_ns
-  program_ns=$(median "$work/program.ns")
-  cat_ns=$(median "$work/cat.ns")
-  echo "$table: one run $(wc -c <"$work/expected") bytes for $REPORTS reports; median of $RUNS" \
-    "runs: program $((program_ns / 1000)) us, cat $((cat_ns / 1000)) us"
-  echo "$table: ratio program / cat: $(ratio "$program_ns" "$cat_ns")"
+  program_ns=$(median_of "$work/times" program 3)
+  cat_ns=$(median_of "$work/times" cat 3)
+  echo "$table: $(wc -c <"$work/expected") bytes for $REPORTS reports; medians of $RUNS runs:" \
+    "program $(ms "$program_ns"), cat $(ms "$cat_ns")"
+  echo "$table: ratio program / cat: $(ratio "$program_ns" "$cat_ns")" \
+    "(median of the pairs: $(paired_ratio "$work/times" program cat))"
+  for label in program cat ${base:+base}; do
+    echo "$table: $label user $(ms "$(median_of "$work/times" "$label" 4)")," \
+      "system $(ms "$(median_of "$work/times" "$label" 5)")"
+  done
   if [ -n "$base" ]; then
     local base_ns
-    base_ns=$(median "$work/base.ns")
-    echo "$table: base $((base_ns / 1000)) us, ratio base / cat: $(ratio "$base_ns" "$cat_ns")," \
-      "ratio program / base: $(ratio "$program_ns" "$base_ns")"
+    base_ns=$(median_of "$work/times" base 3)
+    echo "$table: base $(ms "$base_ns"), ratio base / cat: $(ratio "$base_ns" "$cat_ns")," \
+      "ratio program / base: $(ratio "$program_ns" "$base_ns")" \
+      "(median of the pairs: $(paired_ratio "$work/times" program base))"
+  fi
+  if command -v perf >/dev/null; then
+    echo "$table: instructions, program: $(instructions "$work/input" "$program")"
+    echo "$table: instructions, cat: $(instructions "$work/expected" "$cat_program")"
   fi
 }
 

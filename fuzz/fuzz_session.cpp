@@ -7,9 +7,10 @@
 // Where no device fails, the same run with the console and the printer sent in large
 // blocks, as off a terminal, rather than a record a write, must write the same bytes.
 //
-// Input: byte 0 chooses the host (bit 0 devices, bits 2-3 and 6-7 how a failing console
-// or printer fails, bits 4 and 5 which of them fails), byte 1 where a failing device's room runs
-// out, the rest is standard input.
+// Input: byte 0 chooses the host (bit 0 devices, bit 1 standard input a regular file
+// where it is no device, so that no read sends the output first; bits 2-3 and 6-7 how
+// a failing console or printer fails, bits 4 and 5 which of them fails), byte 1 where
+// a failing device's room runs out, the rest is standard input.
 
 #include <cstdint>
 #include <cstdio>
@@ -69,6 +70,7 @@ Run runProgram(FakeHost& host, const std::uint8_t* data, std::size_t size) {
   std::uint8_t mode = data[0];
   bool device = (mode & 1) != 0;
   host.inputIsDevice = host.outputIsDevice = device;
+  host.inputIsFile = !device && (mode & 2) != 0;
   // Never an interactive terminal: a terminal's input has no end, and the menu takes
   // an end of input typed there as one more invalid choice.
   host.inputIsTerminal = false;

@@ -160,6 +160,11 @@ bool isCharacterDevice(int fd) {
   return ::fstat(fd, &info) == 0 && S_ISCHR(info.st_mode);
 }
 
+bool isRegularFile(int fd) {
+  struct stat info;
+  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+}
+
 bool isTerminal(int fd) { return ::isatty(fd) == 1; }
 
 }  // namespace roofspan

@@ -50,6 +50,9 @@ class FdInputDevice final : public InputDevice {
 // Whether the descriptor is open and refers to a character device.
 bool isCharacterDevice(int fd);
 
+// Whether the descriptor is open and refers to a regular file.
+bool isRegularFile(int fd);
+
 // Whether the descriptor is an interactive terminal.
 bool isTerminal(int fd);
 

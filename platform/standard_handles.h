@@ -13,6 +13,9 @@ struct StandardHandles {
   bool outputIsDevice = false;          // handle 1 is a character device
   bool inputIsTerminal = false;         // handle 0 is an interactive terminal
   bool outputIsTerminal = false;        // handle 1 is an interactive terminal
+  // Handle 0 is a regular file: it holds every answer already, so nobody waits for a
+  // prompt before the next is read.
+  bool inputIsFile = false;
   bool outputInBlocks = false;          // nobody watches handle 1: send it in large blocks
 };
 

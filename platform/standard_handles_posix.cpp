@@ -25,6 +25,7 @@ StandardHandles standardHandles() {
   handles.outputIsDevice = isCharacterDevice(1);
   handles.inputIsTerminal = isTerminal(0);
   handles.outputIsTerminal = isTerminal(1);
+  handles.inputIsFile = isRegularFile(0);
   return handles;
 }
 

@@ -61,23 +61,105 @@ namespace {
 
 // The faster way to the same spans, and the argument that it stores the same values.
 //
-// The operands of the quotients are exact in double, as in the extended format: every
-// operand of the basis is a single-precision value, so a and b have at most 50
-// significant bits, f * 800 at most 53 and f * 2 48, w times a deflection factor 48
-// (with today's constants 43, 37, 37 and 28). Each quotient is correctly rounded in
-// both; the cantilever quotient's product with its factor and the stress quotient's
-// with 100 round once more in each, a unit of the last place, which the margin below
-// takes. For x from 2^-170 to
-// 2^170, |c ln x| is below 40, and the cube root then adds at most 1.5 |c ln x| + 1
-// units of 2^-52 from the logarithm, the product and the exponential of the C library
-// (each within a unit of its last place); the square root and the hundredth a unit or
-// two. The spans are so within 2^-45 of the exact values, and the extended ones within
-// a few units of 2^-64. A span more than 1024 of its last-place units (at least
-// 2^-43 of it) from any point halfway between two floats therefore stores as the
-// extended span does; one nearer is left to the extended computation.
+// Every span is the section's factor times the load's power: (b / (s W))^c / 100 is
+// (b / s)^c / 100 times W^-c (s a beam's deflection factor), (k a / W)^c / 100 is
+// (k a)^c / 100 times W^-c (k the cantilever's, 4 on today's basis), and
+// sqrt(800 f / W) / 100 is sqrt(800 f) / 100 times W^-1/2.
+// The section's part is worked out once a table, three logarithms and exponentials;
+// the loads' powers once a run, for the 77 loads a table computes (its 76 rows and the
+// one that ends it), in kg/m2 as the row takes them in either units. A row is then five
+// products, in double precision with the C library's log, exp and sqrt.
+//
+// Error, with u = 2^-53 and the C library's log and exp each within one unit in the
+// last place (2u relative) on every machine the program runs on, whichever way each
+// rounds its last bit. a, b and f are exact in double (every operand of the basis is a
+// single-precision value: a and b have at most 50 significant bits, f at most 48), and
+// f * 800 and f * 200 too; b / s and k a round once, within u. For x from 2^-170 to
+// 2^170, |c ln x| is below 40: log x is within 2u |ln x| of ln x, x's own rounding adds
+// u, the product with c u |c ln x| more, so the exponent is within 3 * 40 u + u of its
+// value, and exp adds 2u: x^c is within 123u, x^c / 100 within 124u. For W up to 830,
+// |c ln W| is below 2.3, so W^-c is within (3 * 2.3 + 2) u < 10u, and W^-1/2 within 2u;
+// the product rounds once more: a span is within 135u, less than 2^-45.9, of its exact
+// value; a square-root span within 5u. The extended span lies within a few units of
+// 2^-64 of that value, so the two differ by less than 2^-45.8 of the span, below 2^7.2
+// = 147 of the double span's last-place units. A span more than 1024 of those units
+// from any point halfway between two floats therefore stores as the extended span
+// does; one nearer is left to the extended computation.
 
-// x^c with c the float nearest 1/3, for x above zero and finite.
-double cubeRootInDouble(double x) { return std::exp(double{kOneThird} * std::log(x)); }
+// The loads a table computes.
+constexpr int kTableRows = 77;
+
+// The table's loads W in kg/m2, and their powers W^-c and W^-1/2.
+struct LoadPowers {
+  float load[kTableRows];
+  double root[kTableRows];
+  double square[kTableRows];
+};
+
+// x^c, for x above zero whose |c ln x| is known to be small enough.
+double power(double x, double c) { return std::exp(c * std::log(x)); }
+
+LoadPowers powersOf(const LoadSequence& loads, Units units) {
+  LoadPowers p{};
+  float load = loads.start;  // whole numbers far below 2^24: every sum is exact
+  for (int k = 0; k < kTableRows; ++k) {
+    p.load[k] = kgfLoad(load, units);
+    const double w = p.load[k];
+    p.root[k] = power(w, -double{kOneThird});
+    p.square[k] = 1.0 / std::sqrt(w);
+    load += loads.step;
+  }
+  return p;
+}
+
+const LoadPowers& loadPowers(Units units) {
+  static const LoadPowers kgf = powersOf(kKgfLoads, Units::Kgf);
+  static const LoadPowers si = powersOf(kSiLoads, Units::Si);
+  return units == Units::Si ? si : kgf;
+}
+
+// The row of the table's powers that is the load's, or -1 where the load is none of
+// them; the loads lie nearly evenly, so the nearest position finds the row.
+int rowOf(const LoadPowers& powers, float load) {
+  const double first = powers.load[0];
+  const double position = (double{load} - first) / (double{powers.load[1]} - first) + 0.5;
+  if (!(position >= 0.0 && position < kTableRows)) return -1;
+  const int k = static_cast<int>(position);
+  return powers.load[k] == load ? k : -1;
+}
+
+// The section's part of each span on the basis, where all of it is in the range the
+// error argument covers.
+struct LoadFactors {
+  bool inDouble = false;
+  double factors[5] = {};
+};
+
+LoadFactors loadFactorsOf(float ix, float zx, const RowBasis& basis) {
+  const double a = double{basis.modulus} * ix;
+  const double b = a * 384.0;
+  const double f = double{basis.allowableStress} * zx;
+  const double roots[3] = {b / double{basis.simpleFactor}, b / double{basis.twoSpanFactor},
+                           a * double{basis.cantileverFactor}};
+  const double squares[2] = {f * 800.0, f * 200.0};
+  // A root of a value not above zero or not finite is an error or a fault of the
+  // extended computation, which reports it; zero under a square root, which it takes
+  // as +0, is left to it too.
+  constexpr double kLeast = 0x1p-170;
+  constexpr double kMost = 0x1p170;
+  LoadFactors section;
+  for (double x : {roots[0], roots[1], roots[2], squares[0], squares[1]}) {
+    if (!(x >= kLeast && x <= kMost)) return section;
+  }
+  const double c = kOneThird;
+  section.factors[0] = power(roots[0], c) / 100.0;
+  section.factors[1] = power(roots[1], c) / 100.0;
+  section.factors[2] = std::sqrt(squares[0]) / 100.0;
+  section.factors[3] = power(roots[2], c) / 100.0;
+  section.factors[4] = std::sqrt(squares[1]) / 100.0;
+  section.inDouble = true;
+  return section;
+}
 
 std::uint64_t bitsOf(double x) { return std::bit_cast<std::uint64_t>(x); }
 
@@ -100,38 +182,41 @@ bool clearOfHalfway(double x) {
 
 bool storable(double span) { return inSingleRange(span) && clearOfHalfway(span); }
 
-}  // namespace
-
-bool loadRowInDouble(float load, float ix, float zx, LoadRow& row, const RowBasis& basis) {
-  const double w = load;
-  const double a = double{basis.modulus} * ix;
-  const double b = a * 384.0;
-  const double f = double{basis.allowableStress} * zx;
-  const double simple = b / (w * double{basis.simpleFactor});
-  const double twoSpan = b / (w * double{basis.twoSpanFactor});
-  const double bending = (f * 800.0) / w;
-  const double cantilever = (a / w) * double{basis.cantileverFactor};
-  const double stress = ((f * 2.0) / w) * 100.0;
-  // A root of a value not above zero or not finite is an error or a fault of the
-  // extended computation, which reports it; zero under a square root, which it takes
-  // as +0, and a load whose truncation could fault are left to it too.
-  constexpr double kLeast = 0x1p-170;
-  constexpr double kMost = 0x1p170;
-  for (double x : {simple, twoSpan, bending, cantilever, stress}) {
-    if (!(x >= kLeast && x <= kMost)) return false;
-  }
-  if (!(std::fabs(w) < 0x1p31)) return false;
-  const double spans[5] = {
-      cubeRootInDouble(simple) / 100.0, cubeRootInDouble(twoSpan) / 100.0,
-      std::sqrt(bending) / 100.0,       cubeRootInDouble(cantilever) / 100.0,
-      std::sqrt(stress) / 100.0,
-  };
+// The row of load W in kg/m2, which should be row k of the table's powers.
+bool rowInDouble(float load, const LoadFactors& section, const LoadPowers& powers, int k,
+                 LoadRow& row) {
+  if (!section.inDouble || k < 0 || k >= kTableRows || powers.load[k] != load) return false;
+  const double root = powers.root[k];
+  const double square = powers.square[k];
+  const double spans[5] = {section.factors[0] * root, section.factors[1] * root,
+                           section.factors[2] * square, section.factors[3] * root,
+                           section.factors[4] * square};
   for (double span : spans) {
     if (!storable(span)) return false;
   }
   for (int i = 0; i < 5; ++i) row.spans[i] = static_cast<float>(spans[i]);
   row.load = truncateToInteger(load);
   return true;
+}
+
+LoadRow computeRow(float load, float ix, float zx, const RowBasis& basis,
+                   const LoadFactors& section, const LoadPowers& powers, int k) {
+  LoadRow row;
+  if (rowInDouble(load, section, powers, k, row)) [[likely]]
+    return row;
+  return loadRowInExtended(load, ix, zx, basis);
+}
+
+}  // namespace
+
+bool loadRowInDouble(float load, float ix, float zx, LoadRow& row, const RowBasis& basis) {
+  const LoadFactors section = loadFactorsOf(ix, zx, basis);
+  for (Units units : {Units::Kgf, Units::Si}) {
+    const LoadPowers& powers = loadPowers(units);
+    const int k = rowOf(powers, load);
+    if (k >= 0) return rowInDouble(load, section, powers, k, row);
+  }
+  return false;
 }
 
 LoadRow computeLoadRow(float load, float ix, float zx, const RowBasis& basis) {
@@ -146,11 +231,14 @@ const LoadSequence& loadSequence(Units units) { return units == Units::Si ? kSiL
 void runLoadRows(float ix, float zx, LoadRowWriter& writer, const RowBasis& basis) {
   const bool si = basis.units == Units::Si;
   const LoadSequence& loads = loadSequence(basis.units);
+  const LoadFactors section = loadFactorsOf(ix, zx, basis);
+  const LoadPowers& powers = loadPowers(basis.units);
   float load = loads.start;
   float step = 0.0f;  // added before each row: the first row of every table is its least load
   for (std::int32_t i = 1; i <= kRowBound; ++i) {
     load = storeSingle(X(step) + X(load));
-    LoadRow row = computeLoadRow(si ? kgfLoad(load, basis.units) : load, ix, zx, basis);
+    LoadRow row =
+        computeRow(si ? kgfLoad(load, basis.units) : load, ix, zx, basis, section, powers, i - 1);
     if (si) row.load = truncateToInteger(load);
     if (row.load > loads.limit) break;
     writer.writeRow(row);

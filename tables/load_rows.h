@@ -33,6 +33,8 @@ LoadRow loadRowInExtended(float load, float ix, float zx, const RowBasis& basis 
 
 // The row computed in double precision, where that is proven to store the same spans
 // as loadRowInExtended and to raise nothing; false, with row unchanged, where it is not.
+// Only the loads the tables compute take it: 50 to 810 kg/m2 by 10, and the loads in
+// kg/m2 nearest 500 to 8100 N/m2 by 100.
 bool loadRowInDouble(float load, float ix, float zx, LoadRow& row, const RowBasis& basis = {});
 
 // The loads of a table in the units: 50 to 800 kg/m2 by 10, 500 to 8000 N/m2 by 100.

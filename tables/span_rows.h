@@ -24,10 +24,18 @@ class SpanRowWriter {
 };
 
 // The row for a span L in cm and the section's Ix (cm4/m) and Zx (cm3/m) on the basis,
-// every value in the extended format between its stores, the loads whole loads in the
-// basis's units; a load beyond the single-precision range, or of 2^63 kg/m2 or more, is
-// a floating-point fault.
+// the loads whole loads in the basis's units.
 SpanRow computeSpanRow(float spanCm, float ix, float zx, const RowBasis& basis = {});
+
+// The row with every value in the extended format between its stores; a load beyond
+// the single-precision range, or of 2^63 kg/m2 or more, is a floating-point fault.
+// computeSpanRow's result is always this one's.
+SpanRow spanRowInExtended(float spanCm, float ix, float zx, const RowBasis& basis = {});
+
+// The row computed in double precision, where that is proven to store the same values
+// as spanRowInExtended; false, with row unchanged, where it is not. Only the spans of
+// the table (1.00 m to 12.00 m in steps of 0.10 m) take it.
+bool spanRowInDouble(float spanCm, float ix, float zx, SpanRow& row, const RowBasis& basis = {});
 
 // What ended a span-based table.
 enum class SpanTableEnd {

@@ -9,6 +9,7 @@
 #include "textio/layout_writer.h"
 #include "textio/output_unit.h"
 #include "textio/program_end.h"
+#include "textio/run_time_error.h"
 #include "textio/runtime.h"
 
 namespace roofspan {
@@ -36,17 +37,55 @@ class BufferedHost : public ::testing::Test {
   ScriptedInput& input = fake.input;
 };
 
-TEST_F(BufferedHost, EverythingWrittenIsOutBeforeAReadAndInFewWrites) {
-  start({"5\r\n"});
-  for (int i = 0; i < 50; ++i) record(fake.runtime().console, " row");
-  EXPECT_EQ(consoleBytes.bytes, "");  // still held back
-  std::int32_t value = 0;
-  readIntegerField(fake.runtime(), value, 2, false);
-  ASSERT_EQ(input.seen.size(), 1u);
+// From a pipe or a device someone may be waiting for the prompt: what was written is
+// out before the read. A regular file holds every answer already: the bytes stay.
+TEST_F(BufferedHost, EverythingWrittenIsOutBeforeAReadUnlessTheInputIsAFile) {
   std::string rows = "row";
   for (int i = 1; i < 50; ++i) rows += CRLF + "row";
-  EXPECT_EQ(input.seen[0], rows + CRLF);  // with the line end the field input owes first
-  EXPECT_EQ(consoleBytes.writes.size(), 1u);
+  rows += CRLF;  // with the line end the field input owes first
+  for (bool file : {false, true}) {
+    fake.inputIsFile = file;
+    start({"5\r\n"});
+    for (int i = 0; i < 50; ++i) record(fake.runtime().console, " row");
+    EXPECT_EQ(consoleBytes.bytes, "");  // still held back
+    std::int32_t value = 0;
+    readIntegerField(fake.runtime(), value, 2, false);
+    EXPECT_EQ(value, 5);
+    ASSERT_EQ(input.seen.size(), 1u);
+    EXPECT_EQ(input.seen[0], file ? "" : rows) << file;
+    EXPECT_EQ(consoleBytes.writes.size(), file ? 0u : 1u) << file;
+    fake.flush();
+    EXPECT_EQ(consoleBytes.bytes, rows) << file;
+  }
+}
+
+// A read from a file leaves the bytes before it unsent, but a report still sends them
+// first, checked: the run ends as it does where the read sent them, with the same
+// report and the same bytes on the device, whichever write the room runs out in. The
+// bytes written after the read are lost unchecked at a report, as they are there.
+TEST_F(BufferedHost, AReportAfterAReadFromAFileFindsTheFailureTheReadWouldHave) {
+  const std::string invalid = report("run-time error F6101: READ(CON)", "- invalid INTEGER");
+  const std::string noSpace =
+      report("run-time error F6422: WRITE(CON)", "- no space left on device");
+  // Record "a", the read, record "b", the report; then the end's line end, unchecked.
+  const std::string all = "a" + CRLF + "b" + CRLF;
+  for (std::size_t room = 0; room <= all.size(); ++room) {
+    for (bool file : {false, true}) {
+      fake.inputIsFile = file;
+      start({});
+      consoleBytes.room = room;
+      record(fake.runtime().console, " a");
+      const int status = fake.run([&] {
+        sendBeforeRead(fake.runtime().order, fake.runtime().input.fileInput);
+        record(fake.runtime().console, " b");
+        raiseRunTimeError(ErrorCode::InvalidInteger, "CON");
+      });
+      const std::string where = "room " + std::to_string(room) + (file ? ", file" : ", pipe");
+      EXPECT_EQ(status, 1) << where;
+      EXPECT_EQ(fake.errorOutput.bytes, room == 0 ? noSpace : invalid) << where;
+      EXPECT_EQ(consoleBytes.bytes, all.substr(0, room)) << where;
+    }
+  }
 }
 
 TEST_F(BufferedHost, TheOtherUnitsBytesGoOutBeforeAUnitWrites) {
@@ -95,36 +134,42 @@ TEST_F(BufferedHost, AFailureFoundAtAFlushIsReportedForItsUnit) {
   }
 }
 
-// A unit's block goes out when the next record might not fit: each write but the last
-// is nearly a whole block and ends right after a record's text, the line end that
-// record owes starting the next write; the bytes are those of one record a write.
-TEST_F(BufferedHost, AFullBlockLeavesAtARecordsEnd) {
+// A unit sends exactly a block at a time, wherever a record falls: the part of a
+// record beyond the block goes with the next one. Only the end sends less.
+TEST_F(BufferedHost, BlocksLeaveWholeWithTheRestCarriedOver) {
   start({});
   OutputUnit& console = fake.runtime().console;
   const std::string text = "  1.50     12     -3  *****";
-  const int rows = 5000;  // about 145,000 bytes: two full blocks and a part
+  const int rows = 5000;  // 29 bytes a record, about 145,000: two full blocks and a part
   for (int i = 0; i < rows; ++i) writeLayout<kRow>(console, 1.5f, 12, -3, 123456);
   ASSERT_EQ(consoleBytes.writes.size(), 2u);
-  for (const std::string& write : consoleBytes.writes) {
-    EXPECT_LE(write.size(), kOutputBlockSize);
-    EXPECT_GT(write.size(), kOutputBlockSize - kControlRoom - kRecordBufferSize);
-    EXPECT_TRUE(write.ends_with(text)) << write.size();
-  }
-  EXPECT_TRUE(consoleBytes.writes[1].starts_with(CRLF + text));
   EXPECT_EQ(fake.run([&] { stopProgram(fake.runtime()); }), 0);
   std::string expected = text;
   for (int i = 1; i < rows; ++i) expected += CRLF + text;
   expected += CRLF + "Stop - Program terminated." + CRLF + CRLF;
+  EXPECT_EQ(consoleBytes.writes[0], expected.substr(0, kOutputBlockSize));
+  EXPECT_EQ(consoleBytes.writes[1], expected.substr(kOutputBlockSize, kOutputBlockSize));
+  // 65,536 is not a whole number of records: the first block ends inside one.
+  EXPECT_FALSE(consoleBytes.writes[0].ends_with(text));
   EXPECT_EQ(consoleBytes.bytes, expected);
 }
 
 // A page record of the longest text, 131 bytes, with its six control bytes, starting in
-// a block filled to just below, at, and just above the last size that still has room
-// for any record: it goes into the block or after it, never past its end.
+// a block filled to around the last size that has room for a record within 64 KiB, and
+// to just below and at 64 KiB, where a record still starts in the block and runs into
+// the room behind it: it never runs past that room, and what is sent before the flush is
+// whole blocks.
 TEST_F(BufferedHost, AFullLengthPageRecordNeverRunsPastTheBlock) {
   const std::string pageText(kRecordBufferSize - 1, 'P');
   const std::string rowText(kRecordBufferSize - 1, 'r');
+  std::vector<std::size_t> sizes;
   for (std::size_t filled = kOutputBlockSize - 141; filled <= kOutputBlockSize - 131; ++filled) {
+    sizes.push_back(filled);
+  }
+  for (std::size_t filled = kOutputBlockSize - 2; filled <= kOutputBlockSize; ++filled) {
+    sizes.push_back(filled);
+  }
+  for (const std::size_t filled : sizes) {
     SCOPED_TRACE("block filled to 64 KiB - " + std::to_string(kOutputBlockSize - filled));
     start({});
     OutputUnit& console = fake.runtime().console;
@@ -142,7 +187,11 @@ TEST_F(BufferedHost, AFullLengthPageRecordNeverRunsPastTheBlock) {
     for (std::size_t i = 0; i < rows; ++i) expected += CRLF + rowText;
     ASSERT_EQ(expected.size(), filled);
     expected += CRLF + FF + BS + " " + CR + pageText;
-    for (const std::string& write : consoleBytes.writes) EXPECT_LE(write.size(), kOutputBlockSize);
+    ASSERT_FALSE(consoleBytes.writes.empty());
+    for (std::size_t i = 0; i + 1 < consoleBytes.writes.size(); ++i) {
+      EXPECT_EQ(consoleBytes.writes[i].size(), kOutputBlockSize);
+    }
+    EXPECT_LE(consoleBytes.writes.back().size(), kBlockRoom);
     EXPECT_EQ(consoleBytes.bytes, expected);
   }
 }
@@ -159,8 +208,9 @@ TEST_F(BufferedHost, BytesOutsideRecordsFillBlocksInOrder) {
   record(console, " last");
   flushUnit(console, true);
   EXPECT_EQ(consoleBytes.bytes, "first" + many + CRLF + "last");
-  for (const std::string& write : consoleBytes.writes) EXPECT_LE(write.size(), kOutputBlockSize);
-  EXPECT_EQ(consoleBytes.writes.size(), 3u);
+  ASSERT_EQ(consoleBytes.writes.size(), 3u);
+  EXPECT_EQ(consoleBytes.writes[0].size(), kOutputBlockSize);
+  EXPECT_EQ(consoleBytes.writes[1].size(), kOutputBlockSize);
 }
 
 // Records of constant layouts through buffered devices keep their bytes and their

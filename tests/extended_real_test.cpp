@@ -397,6 +397,11 @@ TEST(SoftExtended, GivesTheBitsOfTheProcessorsExtendedFormat) {
     ASSERT_TRUE(sameBits(a * b, x * y)) << std::hexfloat << x << " * " << y;
     ASSERT_TRUE(sameBits(a / b, x / y)) << std::hexfloat << x << " / " << y;
     ASSERT_TRUE(sameBits(sqrt(a), std::sqrt(x))) << std::hexfloat << x;
+    // Scaled by powers of two within the format's range and beyond it, as ldexpl does.
+    const int n = static_cast<int>(random() % 34000) - 17000;
+    ASSERT_TRUE(sameBits(a.scaled(n), std::ldexp(x, n))) << std::hexfloat << x << " " << n;
+    ASSERT_TRUE(sameBits(a.scaled(n), hardOf(HardwareExtended::fromSoft(a).scaled(n).toSoft())))
+        << std::hexfloat << x << " " << n;
     const float single = a.toSingle();
     const auto hardSingle = static_cast<float>(x);
     ASSERT_TRUE(std::bit_cast<std::uint32_t>(single) == std::bit_cast<std::uint32_t>(hardSingle) ||

@@ -65,6 +65,7 @@ void FakeHost::startWithScript(std::string_view script) {
     device->keptSize = device->total = 0;
   }
   inputIsDevice = outputIsDevice = inputIsTerminal = false;
+  inputIsFile = true;
   install();
 }
 
@@ -77,6 +78,7 @@ void FakeHost::install() {
   host.console.inputIsDevice = inputIsDevice;
   host.console.outputIsDevice = outputIsDevice;
   host.console.inputIsTerminal = inputIsTerminal;
+  host.console.inputIsFile = inputIsFile;
   host.printer = &printer;
   host.printerInBlocks = buffered;
   host.interpreter = &interpreter;
@@ -92,6 +94,7 @@ void record(OutputUnit& unit, std::string_view bytes, bool hold) {
 
 void FakeHost::startAsTerminal(std::vector<std::string> lines) {
   inputIsDevice = outputIsDevice = inputIsTerminal = true;
+  inputIsFile = false;
   start(std::move(lines));
 }
 

@@ -61,6 +61,7 @@ struct FakeHost {
   RecordingOutput output, errorOutput, printer;
   RecordingInterpreter interpreter;
   bool inputIsDevice = false, outputIsDevice = false, inputIsTerminal = false;
+  bool inputIsFile = false;  // standard input a regular file: nobody waits for a prompt
   // The console and the printer sent in large blocks, as off a terminal, rather than
   // a record a write.
   bool buffered = false;

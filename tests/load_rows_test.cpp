@@ -48,25 +48,51 @@ TEST(ComputeLoadRow, GivesTheWorkedExampleBitForBit) {
   expectSpans(last, kLastSpans, "load 800");
 }
 
+// A section value as an engineer types it: four significant digits, from 0.1 to 10^5.
+float typedSectionValue(std::mt19937& random) {
+  const float digits = static_cast<float>(1000 + random() % 9000);
+  const int point = static_cast<int>(random() % 6) - 4;
+  return digits * std::pow(10.0f, static_cast<float>(point));
+}
+
+// A float from 2^-100 to 2^100, random significand bits.
+float anyMagnitude(std::mt19937& random) {
+  const auto exponent = static_cast<std::uint32_t>(127 - 100 + random() % 201);
+  return std::bit_cast<float>(exponent << 23 | static_cast<std::uint32_t>(random() & 0x7fffffu));
+}
+
 // The row in double precision is only a faster way to the row in extended precision:
-// wherever it is taken, every stored span must be the same.
+// wherever it is taken, every stored span must be the same, and nothing may be raised.
+// Sections of three kinds, each at one load a table computes (in kg/m2, or in kg/m2
+// nearest a load in N/m2): typed values, positive floats of every magnitude, and any
+// finite floats at all, zero, negative and subnormal ones among them.
 TEST(ComputeLoadRow, DoublePrecisionStoresWhatExtendedPrecisionStores) {
   // A fault where none belongs raises its run-time error, which fails the test.
   std::mt19937 random(1994);
-  auto anyFloat = [&random] { return anyFiniteFloat(random); };
-  std::uniform_real_distribution<float> section(0.01f, 1e5f);
+  std::size_t typed = 0;
+  std::size_t typedTaken = 0;
   std::size_t taken = 0;
-  std::size_t typical = 0;
-  for (int i = 0; i < 400000; ++i) {
-    // Table loads with typical sections, then values of every magnitude and sign.
-    const bool isTypical = i % 2 == 0;
-    const float load = isTypical ? static_cast<float>(50 + 10 * (i % 76)) : anyFloat();
-    const float ix = isTypical ? section(random) : anyFloat();
-    const float zx = isTypical ? section(random) : anyFloat();
+  for (long i = 0; i < ROOFSPAN_ROW_SECTIONS; ++i) {
+    const int kind = static_cast<int>(i % 3);
+    float ix = 0.0f;
+    float zx = 0.0f;
+    if (kind == 0) {
+      ix = typedSectionValue(random);
+      zx = typedSectionValue(random);
+    } else if (kind == 1) {
+      ix = anyMagnitude(random);
+      zx = anyMagnitude(random);
+    } else {
+      ix = anyFiniteFloat(random);
+      zx = anyFiniteFloat(random);
+    }
+    const auto row = static_cast<float>(random() % 77);
+    const float load = random() % 4 == 0 ? kgfLoad(500 + 100 * row, Units::Si) : 50 + 10 * row;
     LoadRow fast;
+    typed += kind == 0 ? 1 : 0;
     if (!loadRowInDouble(load, ix, zx, fast)) continue;
     ++taken;
-    typical += isTypical ? 1 : 0;
+    typedTaken += kind == 0 ? 1 : 0;
     const LoadRow extended = loadRowInExtended(load, ix, zx);
     ASSERT_EQ(fast.load, extended.load);
     for (int k = 0; k < 5; ++k) {
@@ -75,17 +101,25 @@ TEST(ComputeLoadRow, DoublePrecisionStoresWhatExtendedPrecisionStores) {
           << std::hexfloat << "load " << load << " Ix " << ix << " Zx " << zx << " span " << k;
     }
   }
-  EXPECT_GT(typical, 199000u);  // nearly every table row takes the faster way
-  EXPECT_GT(taken, 210000u);
+  // Nearly every row of a typed section takes the faster way: only spans within 2^-42
+  // of a rounding point of the store are left to the extended computation.
+  EXPECT_GT(typedTaken, typed - typed / 1000);
+  EXPECT_GT(taken, ROOFSPAN_ROW_SECTIONS / 2);
   LoadRow row;
   // Roots of zero, of negative values or of what is not a number are left to the
-  // extended computation, which reports their errors.
+  // extended computation, which reports their errors; so are loads the table does not
+  // compute.
   EXPECT_FALSE(loadRowInDouble(50, 0, 20, row));
   EXPECT_FALSE(loadRowInDouble(50, -100, 20, row));
   EXPECT_FALSE(loadRowInDouble(50, 100, 0, row));
+  EXPECT_FALSE(loadRowInDouble(50, 100, NAN, row));
   EXPECT_FALSE(loadRowInDouble(NAN, 100, 20, row));
-  EXPECT_FALSE(loadRowInDouble(0, 100, 20, row));
-  EXPECT_FALSE(loadRowInDouble(1e10f, 100, 20, row));  // a load beyond a 32-bit integer
+  for (float load : {0.0f, 40.0f, 55.0f, 50.5f, 820.0f, -50.0f, 1e10f}) {
+    EXPECT_FALSE(loadRowInDouble(load, 100, 20, row)) << load;
+  }
+  EXPECT_TRUE(loadRowInDouble(810, 100, 20, row));
+  EXPECT_TRUE(loadRowInDouble(kgfLoad(8100, Units::Si), 100, 20, row));
+  EXPECT_FALSE(loadRowInDouble(kgfLoad(8150, Units::Si), 100, 20, row));
 }
 
 // Rows whose span in double precision lies within a few of its last-place units of a

@@ -103,6 +103,106 @@ TEST_F(ComputeSpanRow, TheDigitsOfTheExtendedFormatOnEveryMachine) {
   EXPECT_EQ(loadsOf(rows[10]), expected);
 }
 
+// A section value as an engineer types it: four significant digits, from 0.1 to 10^5.
+float typedSectionValue(std::mt19937& random) {
+  const float digits = static_cast<float>(1000 + random() % 9000);
+  const int point = static_cast<int>(random() % 6) - 4;
+  return digits * std::pow(10.0f, static_cast<float>(point));
+}
+
+// A float from 2^-100 to 2^100, random significand bits, either sign.
+float anyMagnitude(std::mt19937& random) {
+  const auto exponent = static_cast<std::uint32_t>(127 - 100 + random() % 201);
+  const auto sign = static_cast<std::uint32_t>(random() % 8 == 0) << 31;
+  return std::bit_cast<float>(sign | exponent << 23 |
+                              static_cast<std::uint32_t>(random() & 0x7fffffu));
+}
+
+// The row in double precision is only a faster way to the row in extended precision:
+// wherever it is taken, the span and every load must be the same, and nothing may be
+// raised (a raised fault fails the test). Sections of three kinds, each at one span of
+// the table: typed values, floats of every magnitude, and any finite floats at all.
+TEST_F(ComputeSpanRow, DoublePrecisionStoresWhatExtendedPrecisionStores) {
+  std::mt19937 random(1992);
+  std::size_t typed = 0;
+  std::size_t typedTaken = 0;
+  std::size_t taken = 0;
+  for (long i = 0; i < ROOFSPAN_ROW_SECTIONS; ++i) {
+    const int kind = static_cast<int>(i % 3);
+    float ix = 0.0f;
+    float zx = 0.0f;
+    if (kind == 0) {
+      ix = typedSectionValue(random);
+      zx = typedSectionValue(random);
+    } else if (kind == 1) {
+      ix = anyMagnitude(random);
+      zx = anyMagnitude(random);
+    } else {
+      ix = anyFiniteFloat(random);
+      zx = anyFiniteFloat(random);
+    }
+    const auto span = static_cast<float>(100 + 10 * (random() % 111));
+    SpanRow fast;
+    typed += kind == 0 ? 1 : 0;
+    if (!spanRowInDouble(span, ix, zx, fast)) continue;
+    ++taken;
+    typedTaken += kind == 0 ? 1 : 0;
+    const SpanRow extended = spanRowInExtended(span, ix, zx);
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(fast.span), std::bit_cast<std::uint32_t>(extended.span));
+    ASSERT_EQ(loadsOf(fast), loadsOf(extended))
+        << std::hexfloat << "span " << span << " Ix " << ix << " Zx " << zx;
+  }
+  // Nearly every row of a typed section takes the faster way: only loads within 2^-48
+  // of a rounding point of the store are left to the extended computation. Typed values
+  // of few digits give loads that fall on such a point exactly, now and then.
+  EXPECT_GT(typedTaken, typed - typed / 50);
+  EXPECT_GT(taken, ROOFSPAN_ROW_SECTIONS / 2);
+  SpanRow row;
+  // Spans the table does not have, and sections whose loads are zero, beyond the range
+  // of floats or 2^30 and more somewhere in the table, are left to the extended
+  // computation, which saturates or faults where it must.
+  for (float spanCm : {0.0f, 90.0f, 105.0f, 100.5f, 1210.0f, -100.0f, NAN}) {
+    EXPECT_FALSE(spanRowInDouble(spanCm, 200, 40, row)) << spanCm;
+  }
+  EXPECT_TRUE(spanRowInDouble(1200, 200, 40, row));
+  EXPECT_FALSE(spanRowInDouble(100, 0, 40, row));
+  EXPECT_FALSE(spanRowInDouble(100, 200, 0, row));
+  EXPECT_FALSE(spanRowInDouble(100, 200, NAN, row));
+  EXPECT_FALSE(spanRowInDouble(1200, 5e7f, 1, row));  // 2^31 and more at 1 m
+  EXPECT_TRUE(spanRowInDouble(1200, 5e6f, 1, row));
+}
+
+// On any basis, in either units, the row in double precision stores what the row in
+// extended precision stores, the SI loads through the same whole-load conversion.
+TEST_F(ComputeSpanRow, DoublePrecisionStoresWhatExtendedPrecisionStoresOnAnyBasis) {
+  std::mt19937 random(2024);
+  std::uniform_int_distribution<std::int32_t> limits(50, 1000);
+  std::uniform_real_distribution<float> stresses(50.0f, 5000.0f);
+  std::uniform_real_distribution<float> moduli(1e5f, 5e6f);
+  std::size_t taken = 0;
+  const int sections = 200000;
+  for (int i = 0; i < sections; ++i) {
+    DesignBasis basis;
+    basis.deflection = limits(random);
+    basis.cantileverDeflection = limits(random);
+    basis.allowableStress = stresses(random);
+    basis.modulus = moduli(random);
+    basis.units = i % 2 == 0 ? Units::Kgf : Units::Si;
+    const RowBasis operands = rowBasis(basis);
+    const auto span = static_cast<float>(100 + 10 * (random() % 111));
+    const float ix = typedSectionValue(random);
+    const float zx = typedSectionValue(random);
+    SpanRow fast;
+    if (!spanRowInDouble(span, ix, zx, fast, operands)) continue;
+    ++taken;
+    const SpanRow extended = spanRowInExtended(span, ix, zx, operands);
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(fast.span), std::bit_cast<std::uint32_t>(extended.span));
+    ASSERT_EQ(loadsOf(fast), loadsOf(extended))
+        << std::hexfloat << "span " << span << " Ix " << ix << " Zx " << zx << " basis " << i;
+  }
+  EXPECT_GT(taken, static_cast<std::size_t>(sections) * 49 / 50);  // nearly every row
+}
+
 // The row worked out from the section with exact binary fractions, rounding where the
 // extended format and the single-precision stores round: every value is n * 2^e, n an
 // unsigned 128-bit integer, and every rounding is to nearest, ties to even. Positive

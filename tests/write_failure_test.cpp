@@ -49,8 +49,17 @@ bool endsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
+// Answers that end the run with a report of their own where the console takes the bytes.
+const Session kEndingEarly[] = {
+    {"input ending in the dialogue", "1\n1\nABC\n"},
+    {"an invalid answer", "2\nX\n"},
+};
+
+// With standard input a file the program reads on before it sends anything; the
+// console's failure still ends the run, before any report the answers would give.
 TEST(WriteFailureSession, AFullConsoleEndsEveryDialogueAtItsFirstRecord) {
-  for (const Session& s : {kPrinted[0], kPrinted[1], kOnScreen[0], kOnScreen[1]}) {
+  for (const Session& s :
+       {kPrinted[0], kPrinted[1], kOnScreen[0], kOnScreen[1], kEndingEarly[0], kEndingEarly[1]}) {
     ChildOptions options;
     options.input = s.input;
     options.outputPath = "/dev/full";

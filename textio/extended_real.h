@@ -129,7 +129,19 @@ class HardwareExtended {
   friend HardwareExtended sqrt(HardwareExtended x) {
     return HardwareExtended(__builtin_sqrtl(x.value_));
   }
-  HardwareExtended scaled(int n) const { return HardwareExtended(__builtin_ldexpl(value_, n)); }
+  // A product with 2^n rounds as ldexpl does, once and only where the result leaves
+  // the normal range, wherever 2^n is itself a normal value; it takes no call.
+  HardwareExtended scaled(int n) const {
+    if (n < -16382 || n > 16383) return HardwareExtended(__builtin_ldexpl(value_, n));
+    const std::uint64_t significand = std::uint64_t{1} << 63;
+    const auto exponent = static_cast<std::uint16_t>(n + 16383);
+    unsigned char bytes[sizeof(long double)] = {};
+    std::memcpy(bytes, &significand, 8);
+    std::memcpy(bytes + 8, &exponent, 2);
+    long double power;
+    std::memcpy(&power, bytes, sizeof power);
+    return HardwareExtended(value_ * power);
+  }
 
   float toSingle() const { return static_cast<float>(value_); }
   double toDouble() const { return static_cast<double>(value_); }

@@ -101,6 +101,24 @@ void digitText(float x, int decimals, FixedTextScratch& text) {
 
 }  // namespace
 
+void writeOtherFixedField(float x, std::size_t width, int decimals, char* to) {
+  // A negative value the tables hold: its sign goes in the column right before the
+  // first digit, which for four digits and three decimals is the ninth from the end.
+  std::uint32_t scaled = 0;
+  if (std::endian::native != std::endian::little || decimals < 1 || decimals > kTableDecimals ||
+      !(x < 0.0f) ||
+      !scaledMagnitude(-x, decimals,
+                       static_cast<std::uint32_t>(kTableWhole * kPowersOfTen[decimals]), scaled)) {
+    return writeFixedFieldByDigits(x, width, decimals, to);
+  }
+  std::uint64_t word = eightFixedColumns(scaled, decimals);
+  if (fixedTextLength(word, decimals) + 1 > width) return fillRun(to, '*', width);
+  const int at = kTableDecimals - decimals + 3 - wholeDigits(word, decimals);
+  if (at >= 0) word = (word & ~(std::uint64_t{0xff} << (8 * at))) | std::uint64_t{'-'} << (8 * at);
+  writeLastColumns(word, width, to);
+  if (at < 0) to[width - 9] = '-';
+}
+
 void writeFixedFieldByDigits(float x, std::size_t width, int decimals, char* to) {
   // No infinity or not-a-number has digits to show, and a text of '.' and d decimals
   // cannot fit d or fewer columns: both are asterisks.

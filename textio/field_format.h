@@ -35,76 +35,8 @@ inline constexpr std::uint64_t kPowersOfTen[] = {1,      10,      100,      1000
   return end;
 }
 
-// The number of decimal digits of v, one for zero. From v's bit length b, t is
-// floor(b * log10 2) (1233 / 4096 is close enough for b up to 32): v has t digits, or
-// t + 1 when it reaches 10^t.
-[[gnu::always_inline]] inline int digitCount(std::uint32_t v) {
-  v |= 1u;
-  const int t = (static_cast<int>(std::bit_width(v)) * 1233) >> 12;
-  return t + (v >= kPowersOfTen[t] ? 1 : 0);
-}
-
-// ---- The arithmetic of the fixed field -------------------------------------------
-// Both branches work on the float's exact value: the fast one with 64-bit integers,
-// the slow one with the exact decimal expansion (field_format.cpp). Neither rounds in
-// floating point, so no machine's long double or double can change a digit.
-
-inline constexpr std::uint64_t kScaledLimit = kPowersOfTen[kShownDigits];
-
-// |x| * 10^decimals rounded half away from zero, from the float's integer significand
-// M and exponent E (|x| = M * 2^E); false when that is not below 10^7 or x is not
-// finite. Below 10^7 at most seven digits show, so this is the rounding of the exact
-// decimal digits, and a zero result shows no sign. decimals is 0 to 7.
-[[gnu::always_inline]] inline bool scaledMagnitude(float x, int decimals, std::uint64_t& scaled) {
-  const std::uint32_t bits = std::bit_cast<std::uint32_t>(x);
-  const std::uint32_t field = (bits >> 23) & 0xffu;
-  if (field == 0xffu) return false;
-  const std::uint64_t m = field == 0 ? bits & 0x7fffffu : (bits & 0x7fffffu) | 0x800000u;
-  const int e = field == 0 ? -149 : static_cast<int>(field) - 150;
-  const std::uint64_t p = m * kPowersOfTen[decimals];  // below 2^48
-  if (e >= 0) {
-    if (p >= kScaledLimit || e >= 24) return false;
-    scaled = p << e;
-  } else {
-    scaled = -e >= 63 ? 0 : (p + (std::uint64_t{1} << (-e - 1))) >> -e;
-  }
-  return scaled < kScaledLimit;
-}
-// ---- end of the arithmetic -------------------------------------------------------
-
-// writeFixedField's slow branch: any value, width and decimals, from the exact digits.
-void writeFixedFieldByDigits(float x, std::size_t width, int decimals, char* to);
-
-// Fixed w.d: x rounded half away from zero to d decimals, right-justified, no zero
-// before the point of a value below 1, asterisks when the text is wider than w; width
-// 0 to kMaxFieldWidth. A value that rounds below 10^7 at 1 to 7 decimals fewer than
-// the width, every value of the reports, is written here at once.
-[[gnu::always_inline]] inline void writeFixedField(float x, std::size_t width, int decimals,
-                                                   char* to) {
-  std::uint64_t scaled = 0;
-  if (decimals < 1 || decimals > kShownDigits || static_cast<std::size_t>(decimals) >= width ||
-      !scaledMagnitude(x, decimals, scaled)) [[unlikely]] {
-    return writeFixedFieldByDigits(x, width, decimals, to);
-  }
-  const bool negative = scaled != 0 && std::signbit(x);
-  auto rest = static_cast<std::uint32_t>(scaled);
-  const auto whole = rest / static_cast<std::uint32_t>(kPowersOfTen[decimals]);
-  // No zero before the point: digits there only when the whole part has any.
-  const std::size_t length = static_cast<std::size_t>(decimals) + 1 +
-                             (whole != 0 ? static_cast<std::size_t>(digitCount(whole)) : 0) +
-                             (negative ? 1 : 0);
-  if (length > width) return fillRun(to, '*', width);
-  fillRun(to, ' ', width - length);
-  char* start = to + width;
-  for (int i = 0; i < decimals; ++i, rest /= 10) *--start = static_cast<char>('0' + rest % 10);
-  *--start = '.';
-  if (whole != 0) start = writeDigits(whole, start);
-  if (negative) start[-1] = '-';
-}
-
-// The loads of the span-based table, integer 8, are most of a report's fields: two
-// look-ups in these tables (80 KB) write one where eight divisions would (see the
-// report benchmarks).
+// The digit tables. Every row of a report is six number fields: a look-up in these
+// tables writes four digits where four divisions would (see the report benchmarks).
 // 0 to 9999 as four characters in little-endian words, the first character in the
 // lowest byte: with all four digits, and right-justified with blanks in front.
 inline constexpr auto kFourDigits = [] {
@@ -125,26 +57,151 @@ inline constexpr auto kFourColumns = [] {
   return words;
 }();
 
+// The columns after a fixed field's whole part, for 1 to 3 decimals, for each fraction
+// 0 to 10^decimals - 1, each already where it stands in the field's last eight
+// columns (little-endian, the first column in the lowest byte): the point and the
+// decimals, and the blanks in front of the whole part where there are fewer than three.
+template <int kDecimals>
+constexpr std::array<std::uint64_t, kPowersOfTen[kDecimals]> pointAndDecimals() {
+  constexpr int kPad = 3 - kDecimals;
+  std::array<std::uint64_t, kPowersOfTen[kDecimals]> words{};
+  std::uint64_t fraction = 0;
+  for (std::uint64_t& word : words) {
+    word = (0x2020u & ((std::uint64_t{1} << (8 * kPad)) - 1)) | std::uint64_t{'.'}
+                                                                    << (8 * (kPad + 4));
+    for (int i = 0; i != kDecimals; ++i) {
+      const std::uint64_t digit = fraction / kPowersOfTen[kDecimals - 1 - i] % 10;
+      word |= ('0' + digit) << (8 * (kPad + 5 + i));
+    }
+    ++fraction;
+  }
+  return words;
+}
+template <int kDecimals>
+inline constexpr auto kPointAndDecimals = pointAndDecimals<kDecimals>();
+
+// A fixed field's whole part in its four columns: as kFourColumns, but a whole part of
+// 0 shows no digit.
+inline constexpr auto kWholeColumns = [] {
+  std::array<std::uint32_t, 10000> words = kFourColumns;
+  words[0] = 0x20202020u;
+  return words;
+}();
+
+// Writes the last `width` of eight columns held in a little-endian word; in a field
+// of more, blanks fill the columns in front.
+[[gnu::always_inline]] inline void writeLastColumns(std::uint64_t word, std::size_t width,
+                                                    char* to) {
+  if (width >= 8) {
+    fillRun(to, ' ', width - 8);
+    std::memcpy(to + width - 8, &word, 8);
+    return;
+  }
+  char columns[8];
+  std::memcpy(columns, &word, 8);
+  copyRun(to, columns + 8 - width, width);
+}
+
+// ---- The arithmetic of the fixed field -------------------------------------------
+// Both branches work on the float's exact value: the fast one with exact products in
+// double, the slow one with the exact decimal expansion (field_format.cpp). Neither
+// rounds in floating point, so no machine's long double or double can change a digit.
+
+// x * 10^decimals rounded half away from zero, when x is not negative or rounds to
+// zero, and the result is below `limit` (at most 10^7); false for any other x, a
+// negative one, one too large or not finite. Below 10^7 at most seven digits show, so
+// this is the rounding of the exact decimal digits, and a zero result shows no sign.
+// decimals is 0 to 7.
+//
+// The product y is exact: 24 bits of the float times 10^decimals, at most 41 bits. So
+// is y + 1/2 where y is 1/2 or more and below 2^24 (at most 42 bits from its top to its
+// lowest); from -1/2 to 1/2, the sum lies from 0 to below 1 whichever way it rounds.
+// Its truncation is therefore y rounded half up, which no other way gets in fewer
+// steps; and it is below the limit exactly when y is below the limit less one half.
+[[gnu::always_inline]] inline bool scaledMagnitude(float x, int decimals, std::uint32_t limit,
+                                                   std::uint32_t& scaled) {
+  const double y = static_cast<double>(x) * static_cast<double>(kPowersOfTen[decimals]);
+  // Not-a-number fails both.
+  if (!(y > -0.5 && y < static_cast<double>(limit) - 0.5)) return false;
+  // NOLINTNEXTLINE(bugprone-incorrect-roundings): exact for these y, as above.
+  scaled = static_cast<std::uint32_t>(static_cast<std::int32_t>(y + 0.5));
+  return true;
+}
+// ---- end of the arithmetic -------------------------------------------------------
+
+// writeFixedField's slow branch: any value, width and decimals, from the exact digits.
+void writeFixedFieldByDigits(float x, std::size_t width, int decimals, char* to);
+
+// writeFixedField for what its inline branch leaves: a negative value the digit tables
+// hold, with its sign, and anything else by the digits.
+void writeOtherFixedField(float x, std::size_t width, int decimals, char* to);
+
+// The decimals the digit tables serve, and the whole part they hold: four columns.
+inline constexpr int kTableDecimals = 3;
+inline constexpr std::uint32_t kTableWhole = 10000;
+
+// The last eight columns of a fixed field with 1 to 3 decimals, from the value scaled
+// by 10^decimals, its whole part below 10^4, in one little-endian word (the first
+// column in the lowest byte): the whole part's four columns, blanks in front of its
+// digits and no zero before the point, then the point and the decimals.
+[[gnu::always_inline]] inline std::uint64_t eightFixedColumns(std::uint32_t scaled, int decimals) {
+  const auto unit = static_cast<std::uint32_t>(kPowersOfTen[decimals]);
+  const std::uint32_t whole = scaled / unit;
+  const std::uint64_t* const rest = decimals == 3   ? kPointAndDecimals<3>.data()
+                                    : decimals == 2 ? kPointAndDecimals<2>.data()
+                                                    : kPointAndDecimals<1>.data();
+  const int pad = kTableDecimals - decimals;  // blank columns in front of the whole part
+  return std::uint64_t{kWholeColumns[whole]} << (8 * pad) | rest[scaled - whole * unit];
+}
+
+// The number of the whole part's digits in the eight columns, which the blanks in
+// front of them tell.
+[[gnu::always_inline]] inline int wholeDigits(std::uint64_t word, int decimals) {
+  const auto wholeColumns = static_cast<std::uint32_t>(word >> (8 * (kTableDecimals - decimals)));
+  return 4 - std::countr_zero(wholeColumns ^ 0x20202020u) / 8;
+}
+
+// The length of the text in the eight columns.
+[[gnu::always_inline]] inline std::size_t fixedTextLength(std::uint64_t word, int decimals) {
+  return static_cast<std::size_t>(decimals) + 1 +
+         static_cast<std::size_t>(wholeDigits(word, decimals));
+}
+
+// Fixed w.d: x rounded half away from zero to d decimals, right-justified, no zero
+// before the point of a value below 1, asterisks when the text is wider than w; width
+// 0 to kMaxFieldWidth. Every value of the reports, 1 to 3 decimals, not negative and
+// below 10^4, is made here from the digit tables; a call takes the rest.
+[[gnu::always_inline]] inline void writeFixedField(float x, std::size_t width, int decimals,
+                                                   char* to) {
+  std::uint32_t scaled = 0;
+  if (std::endian::native != std::endian::little || decimals < 1 || decimals > kTableDecimals ||
+      !scaledMagnitude(x, decimals,
+                       static_cast<std::uint32_t>(kTableWhole * kPowersOfTen[decimals]), scaled))
+      [[unlikely]] {
+    return writeOtherFixedField(x, width, decimals, to);
+  }
+  const std::uint64_t word = eightFixedColumns(scaled, decimals);
+  // The text has at most decimals + 5 characters: only a narrower field asks how long.
+  if (width < static_cast<std::size_t>(decimals) + 5 && fixedTextLength(word, decimals) > width)
+      [[unlikely]] {
+    return fillRun(to, '*', width);
+  }
+  writeLastColumns(word, width, to);
+}
+
 // The text of v (below 10^8) right-justified in eight columns, as one little-endian
 // word: the high four columns blanks or v / 10^4 right-justified, the low four all
 // digits or, with no high digits, v right-justified.
 [[gnu::always_inline]] inline std::uint64_t eightColumns(std::uint32_t v) {
-  const std::uint32_t high = v / 10000;
-  const std::uint32_t low = v - high * 10000;
-  constexpr std::uint32_t kBlanks = 0x20202020u;
-  const std::uint64_t left = high != 0 ? kFourColumns[high] : kBlanks;
-  const std::uint64_t right = high != 0 ? kFourDigits[low] : kFourColumns[low];
-  return left | right << 32;
+  if (v < 10000) return 0x20202020u | std::uint64_t{kFourColumns[v]} << 32;
+  return kFourColumns[v / 10000] | std::uint64_t{kFourDigits[v % 10000]} << 32;
 }
 
 // Integer w: v right-justified, asterisks when wider than w; width 0 to kMaxFieldWidth.
 [[gnu::always_inline]] inline void writeIntegerField(std::int32_t v, std::size_t width, char* to) {
-  if (width >= 8 && v >= 0 && v < 100000000 && std::endian::native == std::endian::little)
-      [[likely]] {
-    const std::uint64_t word = eightColumns(static_cast<std::uint32_t>(v));
-    fillRun(to, ' ', width - 8);
-    std::memcpy(to + width - 8, &word, 8);
-    return;
+  if (v >= 0 && static_cast<std::uint64_t>(v) < kPowersOfTen[width < 8 ? width : 8] &&
+      std::endian::native == std::endian::little) [[likely]] {
+    return writeLastColumns(eightColumns(static_cast<std::uint32_t>(v)), width, to);
   }
   const std::uint32_t magnitude =
       v < 0 ? 0u - static_cast<std::uint32_t>(v) : static_cast<std::uint32_t>(v);

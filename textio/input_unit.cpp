@@ -76,7 +76,7 @@ void startBuffer(InputUnit& input) {
 
 // Reads more of the buffer; a device's read, and the end of the input, complete it.
 ErrorCode readMore(InputUnit& input) {
-  if (input.order != nullptr) flushWriteOrder(*input.order, true);  // written before read
+  if (input.order != nullptr) sendBeforeRead(*input.order, input.fileInput);
   std::size_t room = kRecordBufferSize - input.arrived;
   ReadResult result = input.device->read(input.buffer + input.arrived, room);
   if (result.interrupted) raiseInterruption();

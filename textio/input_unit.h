@@ -31,6 +31,7 @@ struct InputUnit {
   bool inputGone = false;                // the last read delivered nothing or failed
   bool deviceInput = false;              // standard input is a character device
   bool terminalInput = false;            // standard input is an interactive terminal
+  bool fileInput = false;                // standard input is a regular file
   // One console unit serves input and output (both handles on the console device):
   // what it writes leaves no input behind, so each field input starts with a new read.
   bool shared = false;

@@ -38,6 +38,7 @@ void startUnit(OutputUnit& unit, WriteOrder& order, std::string_view name, Outpu
   unit.linePending = false;
   unit.held = false;
   unit.used = 0;
+  unit.unsentAtRead = 0;
 }
 
 // A write cut short by an interruption ends the run by it, even on its way out after a
@@ -54,15 +55,28 @@ namespace unit_detail {
 
 void prepareBlock(OutputUnit& unit) {
   if (!unit.current) takeTurn(unit);
-  if (unit.used > kOutputBlockSize - kControlRoom - kRecordBufferSize) sendBlock(unit);
+  if (unit.used >= kOutputBlockSize) sendFullBlock(unit);
 }
 
-// The bytes a failure left unwritten are dropped, so that the way out does not try
-// them again.
+// The bytes a failure left unwritten are dropped, those carried over with them, so
+// that the way out does not try them again.
+void sendFullBlock(OutputUnit& unit) {
+  const std::size_t rest = unit.used - kOutputBlockSize;
+  unit.unsentAtRead =
+      unit.unsentAtRead > kOutputBlockSize ? unit.unsentAtRead - kOutputBlockSize : 0;
+  const WriteResult result = unit.device->write(unit.block, kOutputBlockSize);
+  if (result.written < kOutputBlockSize) {
+    unit.used = unit.unsentAtRead = 0;
+    return raiseWriteFailure(unit, result.failure);
+  }
+  std::memmove(unit.block, unit.block + kOutputBlockSize, rest);
+  unit.used = rest;
+}
+
 void sendBlock(OutputUnit& unit) {
   const std::size_t size = unit.used;
   if (size == 0) return;
-  unit.used = 0;
+  unit.used = unit.unsentAtRead = 0;
   const WriteResult result = unit.device->write(unit.block, size);
   if (result.written < size) raiseWriteFailure(unit, result.failure);
 }
@@ -95,7 +109,7 @@ void writeOutsideRecord(OutputUnit& unit, std::string_view bytes) {
   if (bytes.empty()) return;
   if (!unit.current) takeTurn(unit);
   while (!bytes.empty()) {
-    if (unit.used == kOutputBlockSize) unit_detail::sendBlock(unit);
+    if (unit.used >= kOutputBlockSize) unit_detail::sendFullBlock(unit);
     const std::size_t part = std::min(bytes.size(), kOutputBlockSize - unit.used);
     std::memcpy(unit.block + unit.used, bytes.data(), part);
     unit.used += part;
@@ -107,7 +121,7 @@ void writeOutsideRecord(OutputUnit& unit, std::string_view bytes) {
 void flushUnit(OutputUnit& unit, bool check) {
   if (unit.device == nullptr) return;  // a unit never started
   const std::size_t size = unit.used;
-  unit.used = 0;
+  unit.used = unit.unsentAtRead = 0;
   WriteResult result;
   if (size > 0) result = unit.device->write(unit.block, size);
   if (result.written == size) result = unit.device->flush();
@@ -120,6 +134,26 @@ void flushWriteOrder(WriteOrder& order, bool check) {
 
 void writePendingLineEnd(OutputUnit& unit) {
   if (unit.linePending) writeOutsideRecord(unit, kLineEnd);
+}
+
+void sendBeforeRead(WriteOrder& order, bool inputIsFile) {
+  if (order.last == nullptr) return;
+  if (!inputIsFile) return flushUnit(*order.last, true);
+  order.last->unsentAtRead = order.last->used;
+}
+
+void sendBytesBeforeRead(WriteOrder& order) {
+  OutputUnit* unit = order.last;
+  if (unit == nullptr || unit->unsentAtRead == 0) return;
+  const std::size_t size = unit->unsentAtRead;
+  unit->unsentAtRead = 0;
+  const WriteResult result = unit->device->write(unit->block, size);
+  if (result.written < size) {
+    unit->used = 0;
+    return raiseWriteFailure(*unit, result.failure);
+  }
+  unit->used -= size;
+  std::memmove(unit->block, unit->block + size, unit->used);
 }
 
 }  // namespace roofspan

@@ -15,8 +15,13 @@ inline constexpr std::size_t kRecordBufferSize = 132;
 // The most bytes a record's control character sends in front of its text.
 inline constexpr std::size_t kControlRoom = 8;
 
-// Bytes a unit collects before it hands them to its device.
+// Bytes a unit hands its device at a time when it sends blocks: a multiple of the
+// page, which a file takes with less work in the kernel than a block of any other size.
 inline constexpr std::size_t kOutputBlockSize = std::size_t{64} * 1024;
+
+// The unit's block holds one block and the one record that may begin before it is
+// full: that record's bytes beyond the block go with the next.
+inline constexpr std::size_t kBlockRoom = kOutputBlockSize + kControlRoom + kRecordBufferSize;
 
 struct OutputUnit;
 
@@ -36,8 +41,9 @@ struct WriteOrder {
 // Every record is built where it is sent from: in the unit's output block, right
 // after the bytes collected before it and the bytes its control character sends, so
 // that a record costs no copy. Where nobody watches the pieces arrive (a file, a
-// pipe, a spooler) the block goes to the device when it is full and whenever order
-// matters; otherwise each record goes out as it ends, as a terminal shows it.
+// pipe, a spooler) the bytes go to the device in blocks of exactly kOutputBlockSize,
+// the rest carried over, and all of them whenever order matters; otherwise each record
+// goes out as it ends, as a terminal shows it.
 struct OutputUnit {
   std::string_view name = "CON";  // shown in error reports
   OutputDevice* device = nullptr;
@@ -47,9 +53,12 @@ struct OutputUnit {
   bool linePending = false;     // a record's line end is still owed
   bool held = false;            // that record ended with hold
   std::size_t used = 0;         // bytes collected in the block
+  // The first bytes collected, which a read of standard input left unsent: a report
+  // sends them first, checked, as that read would have (see sendBeforeRead).
+  std::size_t unsentAtRead = 0;
   // Only the bytes collected are ever read.
   // cppcheck-suppress uninitMemberVar
-  char block[kOutputBlockSize];
+  char block[kBlockRoom];
 };
 
 // Readies the unit for a run on the device, with nothing collected and no line end owed;
@@ -84,6 +93,10 @@ constexpr ControlBytes controlBytes(char control, bool linePending) {
 // makes room in its block for a whole record.
 void prepareBlock(OutputUnit& unit);
 
+// Hands the first kOutputBlockSize bytes to the device and keeps the rest; a failure
+// raises the write's run-time error.
+void sendFullBlock(OutputUnit& unit);
+
 // Hands the collected bytes to the device; a failure raises the write's run-time error.
 void sendBlock(OutputUnit& unit);
 
@@ -95,8 +108,7 @@ void sendBlock(OutputUnit& unit);
 // it sends take its place.
 [[gnu::always_inline]] inline char* startRecord(OutputUnit& unit, char control) {
   using namespace unit_detail;
-  if (!unit.current || unit.used > kOutputBlockSize - kControlRoom - kRecordBufferSize)
-      [[unlikely]] {
+  if (!unit.current || unit.used >= kOutputBlockSize) [[unlikely]] {
     prepareBlock(unit);
   }
   char* const at = unit.block + unit.used;
@@ -149,5 +161,16 @@ void flushWriteOrder(WriteOrder& order, bool check);
 
 // Writes CR LF if a line end is owed; the flags stay as they are.
 void writePendingLineEnd(OutputUnit& unit);
+
+// Before standard input is read, what the units collected goes out, so that a program
+// that answers the prompts sees each one. A regular file has every answer already and
+// nobody waits: there the bytes stay, to leave in whole blocks, and only a report sends
+// the ones collected before the read first (sendBytesBeforeRead), so that a failure to
+// write them still ends the run with the report it would have had at the read.
+void sendBeforeRead(WriteOrder& order, bool inputIsFile);
+
+// Sends, checked as every write is, the bytes reads of a regular file left unsent; the
+// rest stays.
+void sendBytesBeforeRead(WriteOrder& order);
 
 }  // namespace roofspan

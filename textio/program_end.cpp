@@ -42,6 +42,13 @@ int closeRun(Runtime& runtime, int status) {
 }
 
 int endWithReport(Runtime& runtime, const RunTimeFault& fault) {
+  // Bytes reads of a file left unsent go first, checked: a failure to write them is the
+  // report, as it would have been at the read.
+  try {
+    sendBytesBeforeRead(runtime.order);
+  } catch (const RunTimeFault& writeFault) {
+    return endWithReport(runtime, writeFault);
+  }
   runtime.order.reportWritten = true;
   char report[kReportSize];
   const std::size_t size = formatReport(fault.code(), fault.unitName(), report);

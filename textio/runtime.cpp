@@ -20,6 +20,7 @@ void startRuntime(Runtime& runtime, const Host& host) {
   input.order = &runtime.order;
   input.deviceInput = host.console.inputIsDevice;
   input.terminalInput = host.console.inputIsTerminal;
+  input.fileInput = host.console.inputIsFile;
   // With both standard handles on devices one console unit serves both directions.
   input.shared = host.console.inputIsDevice && host.console.outputIsDevice;
 }
