@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tables/plate_section.h"
-#include "tables/table_spec.h"
+#include "tables/table_description.h"
 
 namespace roofspan {
 

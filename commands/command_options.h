@@ -9,7 +9,7 @@
 
 #include "platform/text_codec.h"
 #include "tables/plate_section.h"
-#include "tables/table_spec.h"
+#include "tables/table_description.h"
 
 namespace roofspan {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "tables/table_spec.h"
+#include "tables/table_description.h"
 
 namespace roofspan {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tables/plate_section.h"
+#include "tables/table_description.h"
 #include "tables/table_model.h"
-#include "tables/table_spec.h"
 #include "textio/utf8.h"
 
 namespace roofspan {

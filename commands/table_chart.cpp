@@ -27,14 +27,14 @@ ChartData chartData(const TableModel& model) {
   chart.title = table.title;
   chart.section = sectionLine(sectionText(model.section));
   chart.basis = basisLine(basis);
-  const ChartSpec& spec = table.chart;
-  chart.sequenceLabel = std::string(spec.sequenceName) + " (" +
+  const ChartSpec& axes = table.chart;
+  chart.sequenceLabel = std::string(axes.sequenceName) + " (" +
                         std::string(columnUnit(table.columns[0], basis.units)) + ")";
   chart.valueLabel =
-      std::string(spec.valueName) + " (" + std::string(columnUnit(table.columns[1], basis.units));
-  chart.sequenceLow = spec.sequenceLow;
-  chart.sequenceHigh = spec.sequenceHigh;
-  chart.logarithmicValues = spec.logarithmicValues;
+      std::string(axes.valueName) + " (" + std::string(columnUnit(table.columns[1], basis.units));
+  chart.sequenceLow = axes.sequenceLow;
+  chart.sequenceHigh = axes.sequenceHigh;
+  chart.logarithmicValues = axes.logarithmicValues;
   for (std::size_t c = 0; c < kTableColumns; ++c)
     chart.headings[c] = columnHeading(table.columns[c], basis);
   for (std::size_t s = 0; s < kSupports; ++s) {

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "tables/table_spec.h"
+#include "tables/table_description.h"
 
 namespace roofspan {
 

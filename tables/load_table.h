@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tables/table_spec.h"
+#include "tables/table_description.h"
 
 namespace roofspan {
 

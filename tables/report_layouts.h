@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "tables/table_spec.h"
+#include "tables/table_description.h"
 #include "textio/layout.h"
 #include "textio/layout_writer.h"
 #include "textio/shift_jis.h"

@@ -3,7 +3,7 @@
 #include <span>
 
 #include "tables/plate_section.h"
-#include "tables/table_spec.h"
+#include "tables/table_description.h"
 #include "textio/layout_writer.h"
 #include "textio/output_unit.h"
 #include "textio/runtime.h"

@@ -1,7 +1,7 @@
 #include "tables/load_rows.h"
 #include "tables/load_table.h"
 #include "tables/span_table.h"
-#include "tables/table_spec.h"
+#include "tables/table_description.h"
 
 namespace roofspan {
 namespace {

@@ -15,6 +15,7 @@
 
 #include "tests/catalog_fixture.h"
 #include "tests/pdf_check.h"
+#include "tests/requirements.h"
 #include "tests/temp_dir.h"
 #include "tests/tmux_pane.h"
 
@@ -127,7 +128,7 @@ bool canActAsAnotherUser() {
 }
 
 TEST(CatalogSplit, ADirectoryTheUserCannotWriteLeavesNothing) {
-  if (!canActAsAnotherUser()) GTEST_SKIP() << "needs the superuser to run as nobody";
+  REQUIRE_OR_SKIP(canActAsAnotherUser(), "needs the superuser to run as nobody");
   TempDir dir;
   // The catalogue readable by nobody; the directory of the files, root's own, not writable.
   ASSERT_EQ(::chmod(dir.path().c_str(), 0755), 0);
@@ -246,7 +247,7 @@ TEST(CatalogProgress, ALongRunAtATerminalCountsItsSectionsOnStandardError) {
       "'; echo small done; '" + program + "' catalog '" + files.file("big.csv") +
       "' --format csv -o '" + files.file("big.out") + "'; echo \"exit $?\" > '" +
       files.file("status") + "'; sleep 60");
-  if (!pane->started()) GTEST_SKIP() << "tmux is not installed";  // .ci/run installs it
+  REQUIRE_OR_SKIP(pane->started(), "tmux is not installed");  // .ci/run installs it
   // Bounded, and long enough for a sanitizer build.
   ASSERT_TRUE(waitUntil([&] { return files.read("status") == "exit 0\n"; }, 120000))
       << files.read("status");
