@@ -19,17 +19,6 @@ namespace {
 
 constexpr std::size_t kFileStemBytes = 100;
 
-std::string_view extensionOf(OutputFormat format) {
-  switch (format) {
-    case OutputFormat::Csv:
-      return "csv";
-    case OutputFormat::Json:
-      return "json";
-    default:
-      return "pdf";
-  }
-}
-
 // The tables the catalogue writes, in the registry's order.
 std::vector<const TableSpec*> tablesUsed(const Catalog& catalog) {
   std::vector<const TableSpec*> used;
@@ -206,8 +195,9 @@ class SplitSink final : public CatalogSink {
   bool add(const CatalogSection& entry, const TableModel& model) override {
     if (entry.line != lastLine_) stem_ = uniqueStem(model.nameUtf8);
     lastLine_ = entry.line;
+    // The catalogue's formats, pdf, csv and json, are named as their files end.
     OutputDevice* file = batch_.add(stem_ + "-" + std::string(model.table->command) + "." +
-                                    std::string(extensionOf(options_.format)));
+                                    std::string(formatName(options_.format)));
     if (file == nullptr) return failed();
     std::optional<std::string> bytes = tableBytes(model);
     if (!bytes) return false;  // the drawing module has said why

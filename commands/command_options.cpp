@@ -148,12 +148,16 @@ bool writes(Command command, OutputFormat format) {
   }
 }
 
+}  // namespace
+
 std::string_view formatName(OutputFormat format) {
   for (const FormatName& named : kFormatNames) {
     if (named.format == format) return named.name;
   }
   return "text";  // not reached: every format has its name
 }
+
+namespace {
 
 // The tables of --tables: command words separated by commas, each once.
 std::optional<std::string> readTables(std::string_view value,

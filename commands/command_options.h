@@ -54,6 +54,9 @@ struct ParsedOptions {
   std::string error;  // empty when the options are good
 };
 
+// The format's name, as --format takes it: "csv", "pdf", "printout".
+std::string_view formatName(OutputFormat format);
+
 // Reads the arguments after a table command's name. The name and the title's texts are
 // given in textCharset: the name is converted from it to Shift-JIS, as a typed line
 // would be, the texts to UTF-8.
