@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -232,32 +233,53 @@ TEST(CatalogInterrupted, AnInterruptionLeavesNeitherTheFileNorAnyOfTheSplitFiles
   }
 }
 
+// The line is shown only once the run has taken a second, so how many sections make a
+// long run depends on the machine: the catalogue grows until its run takes two seconds,
+// and a run under a second must show nothing.
 TEST(CatalogProgress, ALongRunAtATerminalCountsItsSectionsOnStandardError) {
   TempDir files;
-  std::string csv = "name,t,ix,zx\n";
-  constexpr int kSections = 12000;  // CSV of both tables: some seconds
-  for (int i = 0; i < kSections; ++i) {
-    csv += "P-" + std::to_string(i) + ",1.0," + std::to_string(100 + i % 900) + ",25\n";
-  }
-  std::ofstream(files.file("big.csv")) << csv;
   std::ofstream(files.file("small.csv")) << "name,t,ix,zx\nV-200,1.2,200,40\n";
   const std::string program = ROOFSPAN_BINARY;
-  auto pane = std::make_unique<TmuxPane>(
-      "'" + program + "' catalog '" + files.file("small.csv") + "' -o '" + files.file("s.pdf") +
-      "'; echo small done; '" + program + "' catalog '" + files.file("big.csv") +
-      "' --format csv -o '" + files.file("big.out") + "'; echo \"exit $?\" > '" +
-      files.file("status") + "'; sleep 60");
-  REQUIRE_OR_SKIP(pane->started(), "tmux is not installed");  // .ci/run installs it
-  // Bounded, and long enough for a sanitizer build.
-  ASSERT_TRUE(waitUntil([&] { return files.read("status") == "exit 0\n"; }, 120000))
-      << files.read("status");
-  std::vector<std::string> screen = pane->screen();
-  ASSERT_FALSE(screen.empty());
-  // The short run showed nothing; the long one its last count, on a line of its own.
-  EXPECT_EQ(screen[0], "small done");
-  EXPECT_EQ(screen[1], "catalog: " + std::to_string(kSections) + "/" + std::to_string(kSections) +
-                           " sections");
-  EXPECT_EQ(screen[2], "");
+  bool longRunSeen = false;
+  for (int sections = 12000; !longRunSeen && sections <= 768000; sections *= 4) {
+    SCOPED_TRACE(std::to_string(sections) + " sections");
+    std::string csv = "name,t,ix,zx\n";
+    for (int i = 0; i < sections; ++i) {
+      csv += "P-" + std::to_string(i) + ",1.0," + std::to_string(100 + i % 900) + ",25\n";
+    }
+    std::ofstream(files.file("big.csv"), std::ios::trunc) << csv;
+    fs::remove(files.file("status"));
+    // The tables go to /dev/null: only standard error is the terminal.
+    auto pane = std::make_unique<TmuxPane>(
+        "'" + program + "' catalog '" + files.file("small.csv") + "' -o '" + files.file("s.pdf") +
+        "'; echo small done; s=$(date +%s%N); '" + program + "' catalog '" + files.file("big.csv") +
+        "' --format csv > /dev/null; r=$?; e=$(date +%s%N); " +
+        "echo \"exit $r $(( (e - s) / 1000000 ))\" > '" + files.file("status") + "'; sleep 60");
+    REQUIRE_OR_SKIP(pane->started(), "tmux is not installed");  // .ci/run installs it
+    // Bounded, and long enough for a sanitizer build.
+    ASSERT_TRUE(waitUntil([&] { return files.read("status").ends_with("\n"); }, 120000))
+        << files.read("status");
+    std::istringstream line(files.read("status"));
+    std::string word;
+    int status = -1;
+    long milliseconds = -1;
+    ASSERT_TRUE(line >> word >> status >> milliseconds) << files.read("status");
+    ASSERT_EQ(status, 0);
+    std::vector<std::string> screen = pane->screen();
+    ASSERT_GE(screen.size(), 3U);
+    EXPECT_EQ(screen[0], "small done");  // the short run showed nothing
+    if (milliseconds < 1000) {
+      EXPECT_EQ(screen[1], "") << milliseconds << " ms";
+    } else if (milliseconds >= 2000) {
+      // The last count, on a line of its own.
+      EXPECT_EQ(screen[1], "catalog: " + std::to_string(sections) + "/" + std::to_string(sections) +
+                               " sections")
+          << milliseconds << " ms";
+      EXPECT_EQ(screen[2], "");
+      longRunSeen = true;
+    }
+  }
+  EXPECT_TRUE(longRunSeen) << "no catalogue took two seconds";
 }
 
 }  // namespace
