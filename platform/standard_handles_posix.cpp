@@ -13,11 +13,15 @@ OutputDevice& standardErrorOutput() {
 StandardHandles standardHandles() {
   static FdInputDevice input(0, isTerminal(0), standardInputCharset());
   static FdOutputDevice output(1, "CON: cannot write standard output", &standardErrorOutput());
-  // Only a terminal is shown to; a file or pipe gets the program's bytes as they are.
-  static TerminalDisplay display(output, standardOutputCharset());
   StandardHandles handles;
   handles.input = &input;
-  handles.output = isTerminal(1) ? static_cast<OutputDevice*>(&display) : &output;
+  handles.output = &output;
+  if (isTerminal(1)) {
+    // Only a terminal is shown to; a file or pipe gets the program's bytes as they are,
+    // and the run opens no converter for them.
+    static TerminalDisplay display(output, standardOutputCharset());
+    handles.output = &display;
+  }
   // Off a terminal nobody watches the pieces arrive: they go out in large blocks.
   handles.outputInBlocks = !isTerminal(1);
   handles.errorOutput = &standardErrorOutput();

@@ -140,13 +140,23 @@ std::string_view Converter::convertInto(std::string_view input, bool keepIncompl
 
 // The converters of the run, each opened the first time it is asked for. The
 // character sets convert without shift states, so one converter serves every caller.
+// Each is declared in its own branch: opening one loads the converter's modules, and a
+// run that shows UTF-8 has no use for the EUC-JP ones.
 Converter& converter(Charset to, Charset from) {
-  static Converter fromUtf8(Charset::ShiftJis, Charset::Utf8);
-  static Converter toUtf8(Charset::Utf8, Charset::ShiftJis);
-  static Converter fromEucJp(Charset::ShiftJis, Charset::EucJp);
+  if (to == Charset::ShiftJis) {
+    if (from == Charset::Utf8) {
+      static Converter fromUtf8(Charset::ShiftJis, Charset::Utf8);
+      return fromUtf8;
+    }
+    static Converter fromEucJp(Charset::ShiftJis, Charset::EucJp);
+    return fromEucJp;
+  }
+  if (to == Charset::Utf8) {
+    static Converter toUtf8(Charset::Utf8, Charset::ShiftJis);
+    return toUtf8;
+  }
   static Converter toEucJp(Charset::EucJp, Charset::ShiftJis);
-  if (to == Charset::ShiftJis) return from == Charset::Utf8 ? fromUtf8 : fromEucJp;
-  return to == Charset::Utf8 ? toUtf8 : toEucJp;
+  return toEucJp;
 }
 
 std::string convert(Charset to, Charset from, std::string_view input) {
