@@ -48,13 +48,6 @@ TEST(ComputeLoadRow, GivesTheWorkedExampleBitForBit) {
   expectSpans(last, kLastSpans, "load 800");
 }
 
-// A section value as an engineer types it: four significant digits, from 0.1 to 10^5.
-float typedSectionValue(std::mt19937& random) {
-  const float digits = static_cast<float>(1000 + random() % 9000);
-  const int point = static_cast<int>(random() % 6) - 4;
-  return digits * std::pow(10.0f, static_cast<float>(point));
-}
-
 // A float from 2^-100 to 2^100, random significand bits.
 float anyMagnitude(std::mt19937& random) {
   const auto exponent = static_cast<std::uint32_t>(127 - 100 + random() % 201);

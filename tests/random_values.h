@@ -17,4 +17,11 @@ inline float anyFiniteFloat(std::mt19937& random) {
   return x;
 }
 
+// A section value as an engineer types it: four significant digits, from 0.1 to 10^5.
+inline float typedSectionValue(std::mt19937& random) {
+  const float digits = static_cast<float>(1000 + random() % 9000);
+  const int point = static_cast<int>(random() % 6) - 4;
+  return digits * std::pow(10.0f, static_cast<float>(point));
+}
+
 }  // namespace roofspan::testing

@@ -103,13 +103,6 @@ TEST_F(ComputeSpanRow, TheDigitsOfTheExtendedFormatOnEveryMachine) {
   EXPECT_EQ(loadsOf(rows[10]), expected);
 }
 
-// A section value as an engineer types it: four significant digits, from 0.1 to 10^5.
-float typedSectionValue(std::mt19937& random) {
-  const float digits = static_cast<float>(1000 + random() % 9000);
-  const int point = static_cast<int>(random() % 6) - 4;
-  return digits * std::pow(10.0f, static_cast<float>(point));
-}
-
 // A float from 2^-100 to 2^100, random significand bits, either sign.
 float anyMagnitude(std::mt19937& random) {
   const auto exponent = static_cast<std::uint32_t>(127 - 100 + random() % 201);
