@@ -16,10 +16,8 @@ using X = ExtendedReal;
 
 constexpr LoadSequence kKgfLoads = {50.0f, 10.0f, 800};
 constexpr LoadSequence kSiLoads = {500.0f, 100.0f, 8000};
-// The table's own bound on its rows, which the loads never reach: 76 rows are written
-// (50 to 800) and the 77th, 810, ends the table. It is there so that the loop ends
-// whatever the loads do, and it stays 91 because that is the table's bound.
-constexpr std::int32_t kRowBound = 91;
+// The loads a table computes: its 76 rows and the one that ends it.
+constexpr int kTableRows = 77;
 
 // The single-precision value nearest 1/3: the cube roots are exp(c * ln x) with it.
 constexpr float kOneThird = 1.0f / 3.0f;
@@ -57,6 +55,13 @@ LoadRow loadRowInExtended(float load, float ix, float zx, const RowBasis& basis)
   return row;
 }
 
+// The table's loads W in kg/m2, and their powers W^-c and W^-1/2.
+struct LoadPowers {
+  float load[kTableRows];
+  double root[kTableRows];
+  double square[kTableRows];
+};
+
 namespace {
 
 // The faster way to the same spans, and the argument that it stores the same values.
@@ -85,16 +90,6 @@ namespace {
 // = 147 of the double span's last-place units. A span more than 1024 of those units
 // from any point halfway between two floats therefore stores as the extended span
 // does; one nearer is left to the extended computation.
-
-// The loads a table computes.
-constexpr int kTableRows = 77;
-
-// The table's loads W in kg/m2, and their powers W^-c and W^-1/2.
-struct LoadPowers {
-  float load[kTableRows];
-  double root[kTableRows];
-  double square[kTableRows];
-};
 
 // x^c, for x above zero whose |c ln x| is known to be small enough.
 double power(double x, double c) { return std::exp(c * std::log(x)); }
@@ -128,12 +123,7 @@ int rowOf(const LoadPowers& powers, float load) {
   return powers.load[k] == load ? k : -1;
 }
 
-// The section's part of each span on the basis, where all of it is in the range the
-// error argument covers.
-struct LoadFactors {
-  bool inDouble = false;
-  double factors[5] = {};
-};
+using LoadFactors = LoadTableRows::Factors;
 
 LoadFactors loadFactorsOf(float ix, float zx, const RowBasis& basis) {
   const double a = double{basis.modulus} * ix;
@@ -199,14 +189,6 @@ bool rowInDouble(float load, const LoadFactors& section, const LoadPowers& power
   return true;
 }
 
-LoadRow computeRow(float load, float ix, float zx, const RowBasis& basis,
-                   const LoadFactors& section, const LoadPowers& powers, int k) {
-  LoadRow row;
-  if (rowInDouble(load, section, powers, k, row)) [[likely]]
-    return row;
-  return loadRowInExtended(load, ix, zx, basis);
-}
-
 }  // namespace
 
 bool loadRowInDouble(float load, float ix, float zx, LoadRow& row, const RowBasis& basis) {
@@ -228,22 +210,25 @@ LoadRow computeLoadRow(float load, float ix, float zx, const RowBasis& basis) {
 
 const LoadSequence& loadSequence(Units units) { return units == Units::Si ? kSiLoads : kKgfLoads; }
 
-void runLoadRows(float ix, float zx, LoadRowWriter& writer, const RowBasis& basis) {
-  const bool si = basis.units == Units::Si;
-  const LoadSequence& loads = loadSequence(basis.units);
-  const LoadFactors section = loadFactorsOf(ix, zx, basis);
-  const LoadPowers& powers = loadPowers(basis.units);
-  float load = loads.start;
-  float step = 0.0f;  // added before each row: the first row of every table is its least load
-  for (std::int32_t i = 1; i <= kRowBound; ++i) {
-    load = storeSingle(X(step) + X(load));
-    LoadRow row =
-        computeRow(si ? kgfLoad(load, basis.units) : load, ix, zx, basis, section, powers, i - 1);
-    if (si) row.load = truncateToInteger(load);
-    if (row.load > loads.limit) break;
-    writer.writeRow(row);
-    step = loads.step;
-  }
+LoadTableRows::LoadTableRows(float ix, float zx, const RowBasis& basis)
+    : ix_(ix),
+      zx_(zx),
+      basis_(basis),
+      loads_(loadSequence(basis.units)),
+      powers_(loadPowers(basis.units)),
+      section_(loadFactorsOf(ix, zx, basis)) {}
+
+// The loads are whole numbers far below 2^24: start + step i is exactly the load that
+// adding the step row after row comes to.
+LoadRow LoadTableRows::row(int i) const {
+  const float load = loads_.start + loads_.step * static_cast<float>(i);
+  const bool si = basis_.units == Units::Si;
+  const float kgf = si ? kgfLoad(load, basis_.units) : load;
+  LoadRow row;
+  if (!rowInDouble(kgf, section_, powers_, i, row)) [[unlikely]]
+    row = loadRowInExtended(kgf, ix_, zx_, basis_);
+  if (si) row.load = truncateToInteger(load);
+  return row;
 }
 
 }  // namespace roofspan

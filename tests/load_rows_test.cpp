@@ -20,9 +20,9 @@ namespace {
 using namespace testing;
 
 // Keeps every row the table hands over.
-class RecordedRows final : public LoadRowWriter {
+class RecordedRows final {
  public:
-  void writeRow(const LoadRow& row) override { rows.push_back(row); }
+  void writeRow(const LoadRow& row) { rows.push_back(row); }
   std::vector<LoadRow> rows;
 };
 
