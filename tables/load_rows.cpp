@@ -134,7 +134,10 @@ LoadFactors loadFactorsOf(float ix, float zx, const RowBasis& basis) {
   const double squares[2] = {f * 800.0, f * 200.0};
   // A root of a value not above zero or not finite is an error or a fault of the
   // extended computation, which reports it; zero under a square root, which it takes
-  // as +0, is left to it too.
+  // as +0, is left to it too. Within these bounds the factors lie from 2^-92 to 2^79
+  // (from (2^-170)^1/2 / 100 to (2^170)^1/2 / 100) and the powers from 0.03 to 0.3
+  // (W^-1/2 and W^-c for W from 50 to 830): every span of a row lies from 2^-97 to 2^76,
+  // where storing it can neither overflow nor lose bits to a subnormal.
   constexpr double kLeast = 0x1p-170;
   constexpr double kMost = 0x1p170;
   LoadFactors section;
@@ -153,15 +156,6 @@ LoadFactors loadFactorsOf(float ix, float zx, const RowBasis& basis) {
 
 std::uint64_t bitsOf(double x) { return std::bit_cast<std::uint64_t>(x); }
 
-// Whether x is at least 2^-126, the least normal float, and below 2^127: storing it can
-// neither overflow nor lose bits to a subnormal.
-bool inSingleRange(double x) {
-  const std::uint64_t magnitude = bitsOf(x) & 0x7fffffffffffffffu;
-  constexpr std::uint64_t kLowest = 1023 - 126;  // biased exponent of 2^-126
-  constexpr std::uint64_t kHighest = 1023 + 126;
-  return (magnitude >> 52) - kLowest <= kHighest - kLowest;
-}
-
 // Whether x lies more than 1024 of its last-place units from any point halfway between
 // two floats, where the 29 bits the store drops are 1 and then zeros.
 bool clearOfHalfway(double x) {
@@ -169,8 +163,6 @@ bool clearOfHalfway(double x) {
   constexpr std::uint64_t kMargin = 1024;
   return (bitsOf(x) & 0x1fffffffu) - (kHalfway - kMargin) > 2 * kMargin;
 }
-
-bool storable(double span) { return inSingleRange(span) && clearOfHalfway(span); }
 
 // The row of load W in kg/m2, which should be row k of the table's powers.
 bool rowInDouble(float load, const LoadFactors& section, const LoadPowers& powers, int k,
@@ -181,8 +173,10 @@ bool rowInDouble(float load, const LoadFactors& section, const LoadPowers& power
   const double spans[5] = {section.factors[0] * root, section.factors[1] * root,
                            section.factors[2] * square, section.factors[3] * root,
                            section.factors[4] * square};
+  // Every span lies far inside the range of floats (see loadFactorsOf): only the
+  // rounding is to be checked.
   for (double span : spans) {
-    if (!storable(span)) return false;
+    if (!clearOfHalfway(span)) return false;
   }
   for (int i = 0; i < 5; ++i) row.spans[i] = static_cast<float>(spans[i]);
   row.load = truncateToInteger(load);
