@@ -175,16 +175,24 @@ TEST_F(BufferedHost, AFullLengthPageRecordNeverRunsPastTheBlock) {
     start({});
     OutputUnit& console = fake.runtime().console;
     // A first record, which owes no line end before it, then rows of CR LF and 131
-    // bytes each.
+    // bytes each. A rest of 132 bytes fits no record: the first record is then empty
+    // and a row of 130 bytes follows it.
     const std::size_t rows = filled / (2 + rowText.size());
-    const std::size_t first = filled - rows * (2 + rowText.size());
+    std::size_t first = filled - rows * (2 + rowText.size());
+    std::string shortRow;
+    if (first == kRecordBufferSize) {
+      first = 0;
+      shortRow = rowText.substr(1);
+    }
     ASSERT_LT(first, kRecordBufferSize);
     record(console, " " + std::string(first, 'f'));
+    if (!shortRow.empty()) record(console, " " + shortRow);
     for (std::size_t i = 0; i < rows; ++i) record(console, " " + rowText);
     ASSERT_TRUE(consoleBytes.writes.empty()) << "all of it is still in the block";
     record(console, "1" + pageText);
     flushUnit(console, true);
     std::string expected(first, 'f');
+    if (!shortRow.empty()) expected += CRLF + shortRow;
     for (std::size_t i = 0; i < rows; ++i) expected += CRLF + rowText;
     ASSERT_EQ(expected.size(), filled);
     expected += CRLF + FF + BS + " " + CR + pageText;
