@@ -16,8 +16,10 @@ int runDialogue(const PrintingChoice& choice) {
     if (const int signal = takeInterruption()) endByInterruption(signal);
     return 1;
   }
-  // The units' blocks are large: the runtime lives on the heap, for the whole run.
-  auto runtime = std::make_unique<Runtime>();
+  // The units' blocks are large: the runtime lives on the heap, for the whole run. Its
+  // blocks are left as they come: only bytes collected in them are ever read, and
+  // clearing them would touch every page of both units' blocks at the start of every run.
+  auto runtime = std::make_unique_for_overwrite<Runtime>();
   startRuntime(*runtime, host);
   const int status = runToEnd(*runtime, [&] { MainMenu(*runtime); });
   // An interruption, seen by a wait or come as the run ended: the finished reports are

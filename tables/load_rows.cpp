@@ -16,10 +16,8 @@ using X = ExtendedReal;
 
 constexpr LoadSequence kKgfLoads = {50.0f, 10.0f, 800};
 constexpr LoadSequence kSiLoads = {500.0f, 100.0f, 8000};
-// The table's own bound on its rows, which the loads never reach: 76 rows are written
-// (50 to 800) and the 77th, 810, ends the table. It is there so that the loop ends
-// whatever the loads do, and it stays 91 because that is the table's bound.
-constexpr std::int32_t kRowBound = 91;
+// The loads a table computes: its 76 rows and the one that ends it.
+constexpr int kTableRows = 77;
 
 // The single-precision value nearest 1/3: the cube roots are exp(c * ln x) with it.
 constexpr float kOneThird = 1.0f / 3.0f;
@@ -57,6 +55,13 @@ LoadRow loadRowInExtended(float load, float ix, float zx, const RowBasis& basis)
   return row;
 }
 
+// The table's loads W in kg/m2, and their powers W^-c and W^-1/2.
+struct LoadPowers {
+  float load[kTableRows];
+  double root[kTableRows];
+  double square[kTableRows];
+};
+
 namespace {
 
 // The faster way to the same spans, and the argument that it stores the same values.
@@ -85,16 +90,6 @@ namespace {
 // = 147 of the double span's last-place units. A span more than 1024 of those units
 // from any point halfway between two floats therefore stores as the extended span
 // does; one nearer is left to the extended computation.
-
-// The loads a table computes.
-constexpr int kTableRows = 77;
-
-// The table's loads W in kg/m2, and their powers W^-c and W^-1/2.
-struct LoadPowers {
-  float load[kTableRows];
-  double root[kTableRows];
-  double square[kTableRows];
-};
 
 // x^c, for x above zero whose |c ln x| is known to be small enough.
 double power(double x, double c) { return std::exp(c * std::log(x)); }
@@ -128,12 +123,7 @@ int rowOf(const LoadPowers& powers, float load) {
   return powers.load[k] == load ? k : -1;
 }
 
-// The section's part of each span on the basis, where all of it is in the range the
-// error argument covers.
-struct LoadFactors {
-  bool inDouble = false;
-  double factors[5] = {};
-};
+using LoadFactors = LoadTableRows::Factors;
 
 LoadFactors loadFactorsOf(float ix, float zx, const RowBasis& basis) {
   const double a = double{basis.modulus} * ix;
@@ -144,7 +134,10 @@ LoadFactors loadFactorsOf(float ix, float zx, const RowBasis& basis) {
   const double squares[2] = {f * 800.0, f * 200.0};
   // A root of a value not above zero or not finite is an error or a fault of the
   // extended computation, which reports it; zero under a square root, which it takes
-  // as +0, is left to it too.
+  // as +0, is left to it too. Within these bounds the factors lie from 2^-92 to 2^79
+  // (from (2^-170)^1/2 / 100 to (2^170)^1/2 / 100) and the powers from 0.03 to 0.3
+  // (W^-1/2 and W^-c for W from 50 to 830): every span of a row lies from 2^-97 to 2^76,
+  // where storing it can neither overflow nor lose bits to a subnormal.
   constexpr double kLeast = 0x1p-170;
   constexpr double kMost = 0x1p170;
   LoadFactors section;
@@ -163,15 +156,6 @@ LoadFactors loadFactorsOf(float ix, float zx, const RowBasis& basis) {
 
 std::uint64_t bitsOf(double x) { return std::bit_cast<std::uint64_t>(x); }
 
-// Whether x is at least 2^-126, the least normal float, and below 2^127: storing it can
-// neither overflow nor lose bits to a subnormal.
-bool inSingleRange(double x) {
-  const std::uint64_t magnitude = bitsOf(x) & 0x7fffffffffffffffu;
-  constexpr std::uint64_t kLowest = 1023 - 126;  // biased exponent of 2^-126
-  constexpr std::uint64_t kHighest = 1023 + 126;
-  return (magnitude >> 52) - kLowest <= kHighest - kLowest;
-}
-
 // Whether x lies more than 1024 of its last-place units from any point halfway between
 // two floats, where the 29 bits the store drops are 1 and then zeros.
 bool clearOfHalfway(double x) {
@@ -179,8 +163,6 @@ bool clearOfHalfway(double x) {
   constexpr std::uint64_t kMargin = 1024;
   return (bitsOf(x) & 0x1fffffffu) - (kHalfway - kMargin) > 2 * kMargin;
 }
-
-bool storable(double span) { return inSingleRange(span) && clearOfHalfway(span); }
 
 // The row of load W in kg/m2, which should be row k of the table's powers.
 bool rowInDouble(float load, const LoadFactors& section, const LoadPowers& powers, int k,
@@ -191,20 +173,14 @@ bool rowInDouble(float load, const LoadFactors& section, const LoadPowers& power
   const double spans[5] = {section.factors[0] * root, section.factors[1] * root,
                            section.factors[2] * square, section.factors[3] * root,
                            section.factors[4] * square};
+  // Every span lies far inside the range of floats (see loadFactorsOf): only the
+  // rounding is to be checked.
   for (double span : spans) {
-    if (!storable(span)) return false;
+    if (!clearOfHalfway(span)) return false;
   }
   for (int i = 0; i < 5; ++i) row.spans[i] = static_cast<float>(spans[i]);
   row.load = truncateToInteger(load);
   return true;
-}
-
-LoadRow computeRow(float load, float ix, float zx, const RowBasis& basis,
-                   const LoadFactors& section, const LoadPowers& powers, int k) {
-  LoadRow row;
-  if (rowInDouble(load, section, powers, k, row)) [[likely]]
-    return row;
-  return loadRowInExtended(load, ix, zx, basis);
 }
 
 }  // namespace
@@ -228,22 +204,25 @@ LoadRow computeLoadRow(float load, float ix, float zx, const RowBasis& basis) {
 
 const LoadSequence& loadSequence(Units units) { return units == Units::Si ? kSiLoads : kKgfLoads; }
 
-void runLoadRows(float ix, float zx, LoadRowWriter& writer, const RowBasis& basis) {
-  const bool si = basis.units == Units::Si;
-  const LoadSequence& loads = loadSequence(basis.units);
-  const LoadFactors section = loadFactorsOf(ix, zx, basis);
-  const LoadPowers& powers = loadPowers(basis.units);
-  float load = loads.start;
-  float step = 0.0f;  // added before each row: the first row of every table is its least load
-  for (std::int32_t i = 1; i <= kRowBound; ++i) {
-    load = storeSingle(X(step) + X(load));
-    LoadRow row =
-        computeRow(si ? kgfLoad(load, basis.units) : load, ix, zx, basis, section, powers, i - 1);
-    if (si) row.load = truncateToInteger(load);
-    if (row.load > loads.limit) break;
-    writer.writeRow(row);
-    step = loads.step;
-  }
+LoadTableRows::LoadTableRows(float ix, float zx, const RowBasis& basis)
+    : ix_(ix),
+      zx_(zx),
+      basis_(basis),
+      loads_(loadSequence(basis.units)),
+      powers_(loadPowers(basis.units)),
+      section_(loadFactorsOf(ix, zx, basis)) {}
+
+// The loads are whole numbers far below 2^24: start + step i is exactly the load that
+// adding the step row after row comes to.
+LoadRow LoadTableRows::row(int i) const {
+  const float load = loads_.start + loads_.step * static_cast<float>(i);
+  const bool si = basis_.units == Units::Si;
+  const float kgf = si ? kgfLoad(load, basis_.units) : load;
+  LoadRow row;
+  if (!rowInDouble(kgf, section_, powers_, i, row)) [[unlikely]]
+    row = loadRowInExtended(kgf, ix_, zx_, basis_);
+  if (si) row.load = truncateToInteger(load);
+  return row;
 }
 
 }  // namespace roofspan

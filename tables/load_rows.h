@@ -12,16 +12,6 @@ struct LoadRow {
   float spans[5] = {};    // m: simple beam, two-span, bending, cantilever, cantilever stress
 };
 
-// Receives each row of a load-based table right after it is computed.
-class LoadRowWriter {
- public:
-  // Writes the row, with any blank line or page break that follows it.
-  virtual void writeRow(const LoadRow& row) = 0;
-
- protected:
-  ~LoadRowWriter() = default;
-};
-
 // The row for a load W in kg/m2 and the section's Ix (cm4/m) and Zx (cm3/m) on the
 // basis; the row's load is W truncated.
 LoadRow computeLoadRow(float load, float ix, float zx, const RowBasis& basis = {});
@@ -45,9 +35,52 @@ struct LoadSequence {
 };
 const LoadSequence& loadSequence(Units units);
 
+// The table's own bound on its rows, which its loads never reach: 76 rows are written
+// (50 to 800 kg/m2) and the 77th, 810, ends the table. It is there so that the loop
+// ends whatever the loads do, and it stays 91 because that is the table's bound.
+inline constexpr int kLoadRowBound = 91;
+
+struct LoadPowers;
+
+// The rows of one section's table on a basis, each computed when it is asked for:
+// what every row shares is worked out once, as this is made.
+class LoadTableRows {
+ public:
+  LoadTableRows(float ix, float zx, const RowBasis& basis);
+  // Row i, 0 for the least load: computeLoadRow at the load in kg/m2 nearest it, with
+  // the load in the basis's units.
+  LoadRow row(int i) const;
+  // The last load a table writes.
+  std::int32_t lastLoad() const { return loads_.limit; }
+
+  // The section's part of each span, where all of it is in the range the error
+  // argument covers.
+  struct Factors {
+    bool inDouble = false;
+    double factors[5] = {};
+  };
+
+ private:
+  float ix_;
+  float zx_;
+  RowBasis basis_;
+  const LoadSequence& loads_;
+  const LoadPowers& powers_;
+  Factors section_;
+};
+
 // Runs the table for the loads 50 to 800 kg/m2 in steps of 10 (every table from 50),
 // or in SI 500 to 8000 N/m2 in steps of 100, each computed at the single-precision load
-// in kg/m2 nearest it (kgfLoad) and given the load in N/m2.
-void runLoadRows(float ix, float zx, LoadRowWriter& writer, const RowBasis& basis = {});
+// in kg/m2 nearest it (kgfLoad) and given the load in N/m2. Each row goes to
+// writer.writeRow as soon as it is computed, as runSpanRows hands them.
+template <typename Writer>
+void runLoadRows(float ix, float zx, Writer& writer, const RowBasis& basis = {}) {
+  const LoadTableRows table(ix, zx, basis);
+  for (int i = 0; i < kLoadRowBound; ++i) {
+    const LoadRow row = table.row(i);
+    if (row.load > table.lastLoad()) break;
+    writer.writeRow(row);
+  }
+}
 
 }  // namespace roofspan

@@ -4,6 +4,7 @@
 
 #include "tables/load_rows.h"
 #include "tables/report_layouts.h"
+#include "tables/report_rows.h"
 #include "tables/table_dialogue.h"
 #include "textio/float_faults.h"
 #include "textio/layout_writer.h"
@@ -66,18 +67,6 @@ constexpr auto kClosingFrame = framedBlock<ClosingRecord::Empty>(kClosingRows);
 constexpr auto kClosingPromptText = sjis(u8" 番号( 1･･･3 )を選んで下さい。: ");
 constexpr auto kClosingPrompt = heldPrompt(kClosingPromptText);
 
-constexpr TableDialogue kDialogue = {
-    .banner = &writeLayout<kBanner>,
-    .namePrompt = &writeLayout<kNamePrompt>,
-    .thicknessPrompt = &writeLayout<kThicknessPrompt>,
-    .heading = &writeLayout<kHeading>,
-    .sectionBlock = &writeSectionBlock<kSectionBlock>,
-    .columnHeads = &writeLayout<kColumnHeads>,
-    .rowRecord = &writeRowRecord<kRowRecord, kColumns>,
-    .closingFrame = &writeLayout<kClosingFrame>,
-    .closingPrompt = &writeLayout<kClosingPrompt>,
-};
-
 TableRow cellsOf(const LoadRow& row) {
   TableRow cells;
   cells[0].integer = row.load;
@@ -85,36 +74,43 @@ TableRow cellsOf(const LoadRow& row) {
   return cells;
 }
 
-// Each load row as a row of the table.
-class LoadRowCells final : public LoadRowWriter {
- public:
-  explicit LoadRowCells(TableRowSink& sink) : sink_(sink) {}
-  void writeRow(const LoadRow& row) override { sink_.row(cellsOf(row)); }
-
- private:
-  TableRowSink& sink_;
-};
-
-// Keeps count of the rows it hands on.
-class CountedRows final : public TableRowSink {
- public:
-  explicit CountedRows(TableRowSink& sink) : sink_(sink) {}
-  void row(const TableRow& row) override {
-    ++count;
-    sink_.row(row);
-  }
+// Each load row, as a row of the table, to the sink; counted.
+template <typename Sink>
+struct LoadRowCells {
+  Sink& sink;
   std::size_t count = 0;
-
- private:
-  TableRowSink& sink_;
+  void writeRow(const LoadRow& row) {
+    ++count;
+    sink.row(cellsOf(row));
+  }
 };
 
 TableRowsEnd runRows(const PlateSection& section, const TableRun& run, TableRowSink& sink) {
-  CountedRows counted(sink);
-  LoadRowCells cells(counted);
+  LoadRowCells<TableRowSink> cells{sink};
   runLoadRows(section.ix, section.zx, cells, rowBasis(run.basis));
-  return {TableEnd::LastLoad, counted.count};
+  return {TableEnd::LastLoad, cells.count};
 }
+
+using LoadReportRows = ReportRows<kRowRecord, kColumns, kHeading, kColumnHeads>;
+
+void reportRows(const PlateSection& section, OutputUnit& channel) {
+  LoadReportRows rows(channel);
+  LoadRowCells<LoadReportRows> cells{rows};
+  runLoadRows(section.ix, section.zx, cells);  // the dialogue's tables are on today's basis
+}
+
+constexpr TableDialogue kDialogue = {
+    .banner = &writeLayout<kBanner>,
+    .namePrompt = &writeLayout<kNamePrompt>,
+    .thicknessPrompt = &writeLayout<kThicknessPrompt>,
+    .heading = &writeLayout<kHeading>,
+    .sectionBlock = &writeSectionBlock<kSectionBlock>,
+    .columnHeads = &writeLayout<kColumnHeads>,
+    .reportRows = &reportRows,
+    .givenRows = &writeGivenRows<LoadReportRows>,
+    .closingFrame = &writeLayout<kClosingFrame>,
+    .closingPrompt = &writeLayout<kClosingPrompt>,
+};
 
 // The row at a load in the basis's units, as the table's row of that load.
 TableRow rowAt(const PlateSection& section, const DesignBasis& basis, float load) {

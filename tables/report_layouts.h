@@ -185,7 +185,7 @@ template <const auto& kRecord, const auto& kColumns, std::size_t... C>
 // Writes the row as the row record kRecord of the columns kColumns, each cell the value
 // its column's field takes.
 template <const auto& kRecord, const auto& kColumns>
-void writeRowRecord(OutputUnit& unit, const TableRow& row) {
+[[gnu::always_inline]] inline void writeRowRecord(OutputUnit& unit, const TableRow& row) {
   report_detail::writeRow<kRecord, kColumns>(unit, row, std::make_index_sequence<kTableColumns>{});
 }
 

@@ -12,9 +12,9 @@ namespace {
 
 using X = ExtendedReal;
 
-constexpr float kStartSpan = 100.0f;  // cm
-constexpr float kSpanStep = 10.0f;    // cm
-constexpr std::int32_t kRowBound = 111;
+constexpr float kStartSpan = 100.0f;   // cm
+constexpr float kSpanStep = 10.0f;     // cm
+constexpr int kTableRows = kSpanRows;  // spans 100, 110, ... 1200 cm
 
 }  // namespace
 
@@ -45,6 +45,15 @@ SpanRow spanRowInExtended(float spanCm, float ix, float zx, const RowBasis& basi
   return row;
 }
 
+// What the rows share of each span of the table: the span in cm, 1 over its stored
+// cube and square, and the span in metres as a row shows it.
+struct TableSpans {
+  float centimetres[kTableRows];
+  double cubeReciprocal[kTableRows];
+  double squareReciprocal[kTableRows];
+  float metres[kTableRows];
+};
+
 namespace {
 
 // The faster way to the same loads, and the argument that it stores the same values.
@@ -69,17 +78,6 @@ namespace {
 // plain conversion; a table with larger loads, whose truncation saturates or faults, is
 // left to the extended computation.
 
-constexpr int kTableRows = kRowBound;  // spans 100, 110, ... 1200 cm
-
-// What the rows share of each span of the table: the span in cm, 1 over its stored
-// cube and square, and the span in metres as a row shows it.
-struct TableSpans {
-  float centimetres[kTableRows];
-  double cubeReciprocal[kTableRows];
-  double squareReciprocal[kTableRows];
-  float metres[kTableRows];
-};
-
 const TableSpans& tableSpans() {
   static const TableSpans spans = [] {
     TableSpans t{};
@@ -103,13 +101,7 @@ int tableRowOf(float spanCm) {
                                                                        : -1;
 }
 
-// The section's part of each load on the basis, where every row of the table may take
-// the double-precision way.
-struct SpanFactors {
-  bool inDouble = false;
-  Units units = Units::Kgf;
-  double factors[5] = {};
-};
+using SpanFactors = SpanTableRows::Factors;
 
 // Whether the factor's loads, from the first row's to the last's, store far inside the
 // range of floats and below 2^30 in magnitude.
@@ -174,14 +166,6 @@ bool rowInDouble(float spanCm, const SpanFactors& section, const TableSpans& spa
   return true;
 }
 
-SpanRow computeRow(float spanCm, float ix, float zx, const RowBasis& basis,
-                   const SpanFactors& section, const TableSpans& spans, int k) {
-  SpanRow row;
-  if (rowInDouble(spanCm, section, spans, k, row)) [[likely]]
-    return row;
-  return spanRowInExtended(spanCm, ix, zx, basis);
-}
-
 }  // namespace
 
 bool spanRowInDouble(float spanCm, float ix, float zx, SpanRow& row, const RowBasis& basis) {
@@ -189,32 +173,28 @@ bool spanRowInDouble(float spanCm, float ix, float zx, SpanRow& row, const RowBa
 }
 
 SpanRow computeSpanRow(float spanCm, float ix, float zx, const RowBasis& basis) {
-  return computeRow(spanCm, ix, zx, basis, spanFactorsOf(ix, zx, basis), tableSpans(),
-                    tableRowOf(spanCm));
+  SpanRow row;
+  if (spanRowInDouble(spanCm, ix, zx, row, basis)) [[likely]]
+    return row;
+  return spanRowInExtended(spanCm, ix, zx, basis);
 }
 
-SpanRowsEnd runSpanRows(float ix, float zx, SpanRowWriter& writer, const RowBasis& basis,
-                        bool allRows) {
-  const std::int32_t least = leastLoad(basis.units);
-  SpanRowsEnd end;
-  bool aboveLeast = true;
-  const SpanFactors section = spanFactorsOf(ix, zx, basis);
-  const TableSpans& spans = tableSpans();
-  float span = kStartSpan;
-  float step = 0.0f;  // added before each row: the first row of every table is 1.00 m
-  for (std::int32_t i = 1; i <= kRowBound; ++i) {
-    span = storeSingle(X(step) + X(span));
-    SpanRow row = computeRow(span, ix, zx, basis, section, spans, i - 1);
-    aboveLeast = aboveLeast && row.loads[0] >= least;
-    if (!aboveLeast && !allRows) {
-      end.end = SpanTableEnd::LeastLoad;
-      return end;
-    }
-    if (aboveLeast) ++end.rowsAboveLeast;
-    writer.writeRow(row);
-    step = kSpanStep;
-  }
-  return end;
+SpanTableRows::SpanTableRows(float ix, float zx, const RowBasis& basis)
+    : ix_(ix),
+      zx_(zx),
+      basis_(basis),
+      spans_(tableSpans()),
+      section_(spanFactorsOf(ix, zx, basis)) {}
+
+// The table's spans are whole numbers of centimetres far below 2^24: 100 + 10 i is
+// exactly the span that adding 10 cm row after row comes to.
+SpanRow SpanTableRows::row(int i) const {
+  const float spanCm = spans_.centimetres[i];
+  // One row object for both ways, so that the row is built where the caller keeps it.
+  SpanRow row;
+  if (!rowInDouble(spanCm, section_, spans_, i, row)) [[unlikely]]
+    row = spanRowInExtended(spanCm, ix_, zx_, basis_);
+  return row;
 }
 
 }  // namespace roofspan

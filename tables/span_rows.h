@@ -13,16 +13,6 @@ struct SpanRow {
       {};  // kg/m2: simple beam, two-span, bending, cantilever, cantilever stress
 };
 
-// Receives each row of a span-based table right after it is computed.
-class SpanRowWriter {
- public:
-  // Writes the row, with any blank line or page break that follows it.
-  virtual void writeRow(const SpanRow& row) = 0;
-
- protected:
-  ~SpanRowWriter() = default;
-};
-
 // The row for a span L in cm and the section's Ix (cm4/m) and Zx (cm3/m) on the basis,
 // the loads whole loads in the basis's units.
 SpanRow computeSpanRow(float spanCm, float ix, float zx, const RowBasis& basis = {});
@@ -50,10 +40,57 @@ struct SpanRowsEnd {
   std::int32_t rowsAboveLeast = 0;
 };
 
+// The rows of a table: 1.00 m to 12.00 m by 0.10 m.
+inline constexpr int kSpanRows = 111;
+
+struct TableSpans;
+
+// The rows of one section's table on a basis, each computed when it is asked for:
+// what every row shares is worked out once, as this is made.
+class SpanTableRows {
+ public:
+  SpanTableRows(float ix, float zx, const RowBasis& basis);
+  // Row i, 0 for 1.00 m, up to kSpanRows - 1 for 12.00 m: computeSpanRow of its span.
+  SpanRow row(int i) const;
+
+  // The section's part of each load, where every row may take the double-precision way.
+  struct Factors {
+    bool inDouble = false;
+    Units units = Units::Kgf;
+    double factors[5] = {};
+  };
+
+ private:
+  float ix_;
+  float zx_;
+  RowBasis basis_;
+  const TableSpans& spans_;
+  Factors section_;
+};
+
 // Runs the table from 1.00 m while the simple-beam load is the least load (50 kg/m2,
 // 500 N/m2) or more, or, with allRows, to the end; 111 rows at most. Every table starts
-// at 1.00 m, the first of a run as any later one.
-SpanRowsEnd runSpanRows(float ix, float zx, SpanRowWriter& writer, const RowBasis& basis = {},
-                        bool allRows = false);
+// at 1.00 m, the first of a run as any later one. Each row goes to writer.writeRow as
+// soon as it is computed, with its paging, before the next row is computed: a fault of
+// a row comes after the rows before it have been written.
+template <typename Writer>
+SpanRowsEnd runSpanRows(float ix, float zx, Writer& writer, const RowBasis& basis = {},
+                        bool allRows = false) {
+  const SpanTableRows table(ix, zx, basis);
+  const std::int32_t least = leastLoad(basis.units);
+  SpanRowsEnd end;
+  bool aboveLeast = true;
+  for (int i = 0; i < kSpanRows; ++i) {
+    const SpanRow row = table.row(i);
+    aboveLeast = aboveLeast && row.loads[0] >= least;
+    if (!aboveLeast && !allRows) {
+      end.end = SpanTableEnd::LeastLoad;
+      return end;
+    }
+    if (aboveLeast) ++end.rowsAboveLeast;
+    writer.writeRow(row);
+  }
+  return end;
+}
 
 }  // namespace roofspan

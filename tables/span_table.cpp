@@ -4,6 +4,7 @@
 #include <string>
 
 #include "tables/report_layouts.h"
+#include "tables/report_rows.h"
 #include "tables/span_rows.h"
 #include "tables/table_dialogue.h"
 #include "textio/float_faults.h"
@@ -67,18 +68,6 @@ constexpr auto kClosingFrame = framedBlock<ClosingRecord::Empty>(kClosingRows);
 constexpr auto kClosingPromptText = sjis(u8" 番号( 1･･･3 )を選んで下さい： ");
 constexpr auto kClosingPrompt = heldPrompt(kClosingPromptText);
 
-constexpr TableDialogue kDialogue = {
-    .banner = &writeLayout<kBanner>,
-    .namePrompt = &writeLayout<kNamePrompt>,
-    .thicknessPrompt = &writeLayout<kThicknessPrompt>,
-    .heading = &writeLayout<kHeading>,
-    .sectionBlock = &writeSectionBlock<kSectionBlock>,
-    .columnHeads = &writeLayout<kColumnHeads>,
-    .rowRecord = &writeRowRecord<kRowRecord, kColumns>,
-    .closingFrame = &writeLayout<kClosingFrame>,
-    .closingPrompt = &writeLayout<kClosingPrompt>,
-};
-
 TableRow cellsOf(const SpanRow& row) {
   TableRow cells;
   cells[0].real = row.span;
@@ -86,23 +75,41 @@ TableRow cellsOf(const SpanRow& row) {
   return cells;
 }
 
-// Each span row as a row of the table.
-class SpanRowCells final : public SpanRowWriter {
- public:
-  explicit SpanRowCells(TableRowSink& sink) : sink_(sink) {}
-  void writeRow(const SpanRow& row) override { sink_.row(cellsOf(row)); }
-
- private:
-  TableRowSink& sink_;
+// Each span row, as a row of the table, to the sink.
+template <typename Sink>
+struct SpanRowCells {
+  Sink& sink;
+  void writeRow(const SpanRow& row) { sink.row(cellsOf(row)); }
 };
 
 TableRowsEnd runRows(const PlateSection& section, const TableRun& run, TableRowSink& sink) {
-  SpanRowCells cells(sink);
+  SpanRowCells<TableRowSink> cells{sink};
   const SpanRowsEnd end =
       runSpanRows(section.ix, section.zx, cells, rowBasis(run.basis), run.allRows);
   return {end.end == SpanTableEnd::LeastLoad ? TableEnd::LeastLoad : TableEnd::LastSpan,
           static_cast<std::size_t>(end.rowsAboveLeast)};
 }
+
+using SpanReportRows = ReportRows<kRowRecord, kColumns, kHeading, kColumnHeads>;
+
+void reportRows(const PlateSection& section, OutputUnit& channel) {
+  SpanReportRows rows(channel);
+  SpanRowCells<SpanReportRows> cells{rows};
+  runSpanRows(section.ix, section.zx, cells);  // the dialogue's tables are on today's basis
+}
+
+constexpr TableDialogue kDialogue = {
+    .banner = &writeLayout<kBanner>,
+    .namePrompt = &writeLayout<kNamePrompt>,
+    .thicknessPrompt = &writeLayout<kThicknessPrompt>,
+    .heading = &writeLayout<kHeading>,
+    .sectionBlock = &writeSectionBlock<kSectionBlock>,
+    .columnHeads = &writeLayout<kColumnHeads>,
+    .reportRows = &reportRows,
+    .givenRows = &writeGivenRows<SpanReportRows>,
+    .closingFrame = &writeLayout<kClosingFrame>,
+    .closingPrompt = &writeLayout<kClosingPrompt>,
+};
 
 // A span in m as the row's span in cm. The span of a whole number of centimetres, as the
 // table stores it and as a span typed to the centimetre is read (1.2 m is stored as
@@ -140,8 +147,9 @@ const TableSpec kSpanTable = {
     .runRows = &runRows,
     .rowAt = &rowAt,
     .rowRule = &rowRule,
-    .allRowsHelp = "  --all-rows         every span to 12.00 m, also below the least load; the\n"
-                   "                       text and printout reports end with a note of it\n",
+    .allRowsHelp =
+        "  --all-rows         every span to 12.00 m, also below the least load; the\n"
+        "                       text and printout reports end with a note of it\n",
     .dialogue = &kDialogue,
     .chart = {.sequenceName = "スパン",
               .valueName = "許容荷重",

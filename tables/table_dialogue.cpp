@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "tables/report_rows.h"
 #include "textio/field_input.h"
 #include "textio/numeric_field.h"
 #include "textio/pause.h"
@@ -15,8 +16,6 @@ constexpr auto kPrintChoices = sjis(u8" 1･･･印字する  2･･･印字
 constexpr auto kIxPrompt = sjis(u8" 断面２次モメント Ix(cm4/m): ");
 constexpr auto kZxPrompt = sjis(u8" 断面係数 Zx(cm3/m): ");
 
-constexpr LayoutElement kEmptyRecord[] = {layout::literal(" ")};
-constexpr LayoutElement kNewPage[] = {layout::literal("1")};
 constexpr auto kPrintPrompt = heldPrompt(kPrintChoices);
 constexpr auto kIxPromptRecord = heldPrompt(kIxPrompt);
 constexpr auto kZxPromptRecord = heldPrompt(kZxPrompt);
@@ -24,50 +23,6 @@ constexpr auto kZxPromptRecord = heldPrompt(kZxPrompt);
 constexpr int kChoiceWidth = 2;
 
 constexpr std::int32_t kToPrinter = 1;  // the print choice of a printed report
-
-// Rows of a block, after which comes an empty record, and of a page.
-constexpr std::int32_t kRowsPerBlock = 5;
-constexpr std::int32_t kRowsPerPage = 40;
-
-// The row writer of a report: each row becomes a row record on the channel, followed by
-// the paging: an empty record after every fifth row of a page, a new page with heading
-// and column heads after every fortieth.
-class ReportRows final : public TableRowSink {
- public:
-  ReportRows(const TableDialogue& dialogue, OutputUnit& channel)
-      : dialogue_(dialogue), channel_(channel) {}
-
-  void row(const TableRow& row) override {
-    dialogue_.rowRecord(channel_, row);
-    // Only the rows that end a block or a page take the longer way.
-    if (blockCounter_ + 1 < kRowsPerBlock && pageCounter_ + 1 < kRowsPerPage) {
-      ++blockCounter_;
-      ++pageCounter_;
-      return;
-    }
-    endOfBlock();
-  }
-
- private:
-  void endOfBlock() {
-    if (++blockCounter_ == kRowsPerBlock) {
-      writeLayout<kEmptyRecord>(channel_);
-      blockCounter_ = 0;
-    }
-    if (++pageCounter_ == kRowsPerPage) {
-      writeLayout<kNewPage>(channel_);
-      dialogue_.heading(channel_);
-      dialogue_.columnHeads(channel_);
-      pageCounter_ = 0;
-      blockCounter_ = 0;
-    }
-  }
-
-  const TableDialogue& dialogue_;
-  OutputUnit& channel_;
-  std::int32_t blockCounter_ = 0;  // rows since the last empty record or page break
-  std::int32_t pageCounter_ = 0;   // rows on the current page
-};
 
 // The report up to its column heads.
 void writeReportHead(const TableDialogue& dialogue, const PlateSection& section,
@@ -150,15 +105,13 @@ std::int32_t askClosingChoice(Runtime& runtime, const TableDialogue& dialogue) {
 
 void writeReportRecords(const TableSpec& table, const PlateSection& section, OutputUnit& channel) {
   writeReportHead(*table.dialogue, section, channel);
-  ReportRows rows(*table.dialogue, channel);
-  table.runRows(section, TableRun{}, rows);  // the dialogue's tables are on today's basis
+  table.dialogue->reportRows(section, channel);
 }
 
 void writeReportRecords(const TableSpec& table, const PlateSection& section,
                         std::span<const TableRow> rows, OutputUnit& channel) {
   writeReportHead(*table.dialogue, section, channel);
-  ReportRows writer(*table.dialogue, channel);
-  for (const TableRow& row : rows) writer.row(row);
+  table.dialogue->givenRows(rows, channel);
 }
 
 void runTableDialogue(Runtime& runtime, const TableSpec& table) {

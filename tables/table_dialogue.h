@@ -21,7 +21,11 @@ struct TableDialogue {
   // Name, t, Ix and Zx, then the closing empty record.
   void (*sectionBlock)(OutputUnit& unit, const PlateSection& section);
   LayoutWriter columnHeads;  // two records, then the closing empty record
-  void (*rowRecord)(OutputUnit& unit, const TableRow& row);
+  // The rows of the section's report on today's basis, each computed and written with
+  // its paging before the next is computed.
+  void (*reportRows)(const PlateSection& section, OutputUnit& channel);
+  // The same rows of a report, computed before.
+  void (*givenRows)(std::span<const TableRow> rows, OutputUnit& channel);
   LayoutWriter closingFrame;  // five framed records and the closing empty record
   LayoutWriter closingPrompt;
 };

@@ -140,7 +140,8 @@ TEST_F(BufferedHost, BlocksLeaveWholeWithTheRestCarriedOver) {
   start({});
   OutputUnit& console = fake.runtime().console;
   const std::string text = "  1.50     12     -3  *****";
-  const int rows = 5000;  // 29 bytes a record, about 145,000: two full blocks and a part
+  // 29 bytes a record: two full blocks and a part.
+  const auto rows = static_cast<int>((2 * kOutputBlockSize + 10000) / 29);
   for (int i = 0; i < rows; ++i) writeLayout<kRow>(console, 1.5f, 12, -3, 123456);
   ASSERT_EQ(consoleBytes.writes.size(), 2u);
   EXPECT_EQ(fake.run([&] { stopProgram(fake.runtime()); }), 0);
@@ -149,14 +150,14 @@ TEST_F(BufferedHost, BlocksLeaveWholeWithTheRestCarriedOver) {
   expected += CRLF + "Stop - Program terminated." + CRLF + CRLF;
   EXPECT_EQ(consoleBytes.writes[0], expected.substr(0, kOutputBlockSize));
   EXPECT_EQ(consoleBytes.writes[1], expected.substr(kOutputBlockSize, kOutputBlockSize));
-  // 65,536 is not a whole number of records: the first block ends inside one.
+  // A block is not a whole number of records: the first block ends inside one.
   EXPECT_FALSE(consoleBytes.writes[0].ends_with(text));
   EXPECT_EQ(consoleBytes.bytes, expected);
 }
 
 // A page record of the longest text, 131 bytes, with its six control bytes, starting in
-// a block filled to around the last size that has room for a record within 64 KiB, and
-// to just below and at 64 KiB, where a record still starts in the block and runs into
+// a block filled to around the last size that has room for a record within the block,
+// and to just below and at its size, where a record still starts in it and runs into
 // the room behind it: it never runs past that room, and what is sent before the flush is
 // whole blocks.
 TEST_F(BufferedHost, AFullLengthPageRecordNeverRunsPastTheBlock) {
@@ -170,20 +171,28 @@ TEST_F(BufferedHost, AFullLengthPageRecordNeverRunsPastTheBlock) {
     sizes.push_back(filled);
   }
   for (const std::size_t filled : sizes) {
-    SCOPED_TRACE("block filled to 64 KiB - " + std::to_string(kOutputBlockSize - filled));
+    SCOPED_TRACE("block filled to its size - " + std::to_string(kOutputBlockSize - filled));
     start({});
     OutputUnit& console = fake.runtime().console;
     // A first record, which owes no line end before it, then rows of CR LF and 131
-    // bytes each.
+    // bytes each. A rest of 132 bytes fits no record: the first record is then empty
+    // and a row of 130 bytes follows it.
     const std::size_t rows = filled / (2 + rowText.size());
-    const std::size_t first = filled - rows * (2 + rowText.size());
+    std::size_t first = filled - rows * (2 + rowText.size());
+    std::string shortRow;
+    if (first == kRecordBufferSize) {
+      first = 0;
+      shortRow = rowText.substr(1);
+    }
     ASSERT_LT(first, kRecordBufferSize);
     record(console, " " + std::string(first, 'f'));
+    if (!shortRow.empty()) record(console, " " + shortRow);
     for (std::size_t i = 0; i < rows; ++i) record(console, " " + rowText);
     ASSERT_TRUE(consoleBytes.writes.empty()) << "all of it is still in the block";
     record(console, "1" + pageText);
     flushUnit(console, true);
     std::string expected(first, 'f');
+    if (!shortRow.empty()) expected += CRLF + shortRow;
     for (std::size_t i = 0; i < rows; ++i) expected += CRLF + rowText;
     ASSERT_EQ(expected.size(), filled);
     expected += CRLF + FF + BS + " " + CR + pageText;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -20,9 +21,9 @@ namespace {
 using namespace testing;
 
 // Keeps every row the table hands over.
-class RecordedRows final : public LoadRowWriter {
+class RecordedRows final {
  public:
-  void writeRow(const LoadRow& row) override { rows.push_back(row); }
+  void writeRow(const LoadRow& row) { rows.push_back(row); }
   std::vector<LoadRow> rows;
 };
 
@@ -188,6 +189,62 @@ TEST(ComputeLoadRow, DoublePrecisionStoresWhatExtendedPrecisionStoresOnAnyBasis)
     }
   }
   EXPECT_GT(taken, 199000u);  // nearly every row takes the faster way
+}
+
+// The faster way is taken only for sections whose factors lie within bounds that keep
+// every span of a table far inside the range of floats, so that a span is never
+// checked for overflow or subnormals, only for its rounding. At the ends of those
+// bounds, the roots' and the square roots' arguments near 2^170 and 2^-170, every
+// row of both tables must store what the extended computation stores, and the spans
+// must reach near the extremes the bounds allow (2^76 and 2^-97).
+TEST(ComputeLoadRow, AtTheBoundsOfTheFasterWayEverySpanStoresAsInExtended) {
+  struct Section {
+    float modulus, ix, stress, zx;
+  };
+  constexpr Section kAtTheBounds[] = {
+      {0x1p100f, 0x1p64f, 0x1p100f, 0x1p60f},      // 384a/9 = 2^169.4, 800f = 2^169.6
+      {0x1p-100f, 0x1p-71f, 0x1p-100f, 0x1p-77f},  // 4a = 2^-169, 200f = 2^-169.4
+      {0x1p100f, 0x1p64f, 0x1p-100f, 0x1p-77f},
+      {0x1p-100f, 0x1p-71f, 0x1p100f, 0x1p60f},
+  };
+  float least = INFINITY;
+  float most = 0;
+  std::size_t rows = 0;
+  std::size_t taken = 0;
+  for (const Section& section : kAtTheBounds) {
+    RowBasis basis;
+    basis.modulus = section.modulus;
+    basis.allowableStress = section.stress;
+    for (Units units : {Units::Kgf, Units::Si}) {
+      for (int i = 0; i < 77; ++i) {
+        const float load = units == Units::Si ? kgfLoad(static_cast<float>(500 + 100 * i), units)
+                                              : static_cast<float>(50 + 10 * i);
+        ++rows;
+        LoadRow fast;
+        if (!loadRowInDouble(load, section.ix, section.zx, fast, basis)) continue;
+        ++taken;
+        const LoadRow extended = loadRowInExtended(load, section.ix, section.zx, basis);
+        for (int k = 0; k < 5; ++k) {
+          ASSERT_EQ(std::bit_cast<std::uint32_t>(fast.spans[k]),
+                    std::bit_cast<std::uint32_t>(extended.spans[k]))
+              << std::hexfloat << "load " << load << " Ix " << section.ix << " span " << k;
+          least = std::min(least, fast.spans[k]);
+          most = std::max(most, fast.spans[k]);
+        }
+      }
+    }
+  }
+  EXPECT_GT(taken, rows - rows / 100);
+  EXPECT_LT(least, 0x1p-95f);
+  EXPECT_GT(most, 0x1p75f);
+  // Just past the bounds the faster way stands aside.
+  RowBasis large;
+  large.modulus = 0x1p100f;
+  LoadRow row;
+  EXPECT_FALSE(loadRowInDouble(50, 0x1p65f, 1, row, large));  // 384a/9 = 2^170.4
+  RowBasis small;
+  small.allowableStress = 0x1p-100f;
+  EXPECT_FALSE(loadRowInDouble(50, 1, 0x1p-78f, row, small));  // 200f = 2^-170.4
 }
 
 TEST(ComputeLoadRow, AZeroSectionModulusZeroesOnlyTheStressSpans) {

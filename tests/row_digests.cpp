@@ -31,18 +31,18 @@ class Digest {
   std::uint64_t value_ = 0xcbf29ce484222325u;
 };
 
-class SpanDigest final : public SpanRowWriter {
+class SpanDigest final {
  public:
-  void writeRow(const SpanRow& row) override {
+  void writeRow(const SpanRow& row) {
     digest.add(std::bit_cast<std::uint32_t>(row.span));
     for (std::int32_t load : row.loads) digest.add(static_cast<std::uint32_t>(load));
   }
   Digest digest;
 };
 
-class LoadDigest final : public LoadRowWriter {
+class LoadDigest final {
  public:
-  void writeRow(const LoadRow& row) override {
+  void writeRow(const LoadRow& row) {
     digest.add(static_cast<std::uint32_t>(row.load));
     for (float span : row.spans) digest.add(std::bit_cast<std::uint32_t>(span));
   }

@@ -29,9 +29,9 @@ Loads loadsOf(const SpanRow& row) {
 }
 
 // Keeps the rows a table hands over.
-class RowRecorder final : public SpanRowWriter {
+class RowRecorder final {
  public:
-  void writeRow(const SpanRow& row) override { rows.push_back(row); }
+  void writeRow(const SpanRow& row) { rows.push_back(row); }
   std::vector<SpanRow> rows;
 };
 

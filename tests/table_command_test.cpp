@@ -107,9 +107,8 @@ std::string spreadsheetNumber(const std::string& printed) {
 
 // The rows the tables compute, straight from the row loops.
 template <typename Row>
-struct Collect final
-    : std::conditional_t<std::is_same_v<Row, SpanRow>, SpanRowWriter, LoadRowWriter> {
-  void writeRow(const Row& row) override { rows.push_back(row); }
+struct Collect final {
+  void writeRow(const Row& row) { rows.push_back(row); }
   std::vector<Row> rows;
 };
 
