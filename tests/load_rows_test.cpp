@@ -68,18 +68,7 @@ TEST(ComputeLoadRow, DoublePrecisionStoresWhatExtendedPrecisionStores) {
   std::size_t taken = 0;
   for (long i = 0; i < ROOFSPAN_ROW_SECTIONS; ++i) {
     const int kind = static_cast<int>(i % 3);
-    float ix = 0.0f;
-    float zx = 0.0f;
-    if (kind == 0) {
-      ix = typedSectionValue(random);
-      zx = typedSectionValue(random);
-    } else if (kind == 1) {
-      ix = anyMagnitude(random);
-      zx = anyMagnitude(random);
-    } else {
-      ix = anyFiniteFloat(random);
-      zx = anyFiniteFloat(random);
-    }
+    const auto [ix, zx] = sectionValues(random, kind, &anyMagnitude);
     const auto row = static_cast<float>(random() % 77);
     const float load = random() % 4 == 0 ? kgfLoad(500 + 100 * row, Units::Si) : 50 + 10 * row;
     LoadRow fast;

@@ -24,4 +24,21 @@ inline float typedSectionValue(std::mt19937& random) {
   return digits * std::pow(10.0f, static_cast<float>(point));
 }
 
+// Ix and Zx of a section of one of three kinds, as the row tests draw them: kind 0 typed
+// values, kind 1 values of the magnitude the test draws, kind 2 any finite floats at all.
+struct SectionValues {
+  float ix = 0.0f;
+  float zx = 0.0f;
+};
+inline SectionValues sectionValues(std::mt19937& random, int kind,
+                                   float (*magnitude)(std::mt19937&)) {
+  float (*draw)(std::mt19937&) = kind == 0   ? &typedSectionValue
+                                 : kind == 1 ? magnitude
+                                             : &anyFiniteFloat;
+  SectionValues values;
+  values.ix = draw(random);  // Ix first, then Zx
+  values.zx = draw(random);
+  return values;
+}
+
 }  // namespace roofspan::testing

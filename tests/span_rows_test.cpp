@@ -122,18 +122,7 @@ TEST_F(ComputeSpanRow, DoublePrecisionStoresWhatExtendedPrecisionStores) {
   std::size_t taken = 0;
   for (long i = 0; i < ROOFSPAN_ROW_SECTIONS; ++i) {
     const int kind = static_cast<int>(i % 3);
-    float ix = 0.0f;
-    float zx = 0.0f;
-    if (kind == 0) {
-      ix = typedSectionValue(random);
-      zx = typedSectionValue(random);
-    } else if (kind == 1) {
-      ix = anyMagnitude(random);
-      zx = anyMagnitude(random);
-    } else {
-      ix = anyFiniteFloat(random);
-      zx = anyFiniteFloat(random);
-    }
+    const auto [ix, zx] = sectionValues(random, kind, &anyMagnitude);
     const auto span = static_cast<float>(100 + 10 * (random() % 111));
     SpanRow fast;
     typed += kind == 0 ? 1 : 0;
