@@ -151,19 +151,10 @@ TEST(ComputeLoadRow, NearAHalfwayPointTheDoublePathStandsAsideOrAgrees) {
 // faster way must still store what the extended one stores.
 TEST(ComputeLoadRow, DoublePrecisionStoresWhatExtendedPrecisionStoresOnAnyBasis) {
   std::mt19937 random(2023);
-  std::uniform_int_distribution<std::int32_t> limits(50, 1000);
-  std::uniform_real_distribution<float> stresses(50.0f, 5000.0f);
-  std::uniform_real_distribution<float> moduli(1e5f, 5e6f);
   std::uniform_real_distribution<float> section(0.01f, 1e5f);
   std::size_t taken = 0;
   for (int i = 0; i < 200000; ++i) {
-    DesignBasis basis;
-    basis.deflection = limits(random);
-    basis.cantileverDeflection = limits(random);
-    basis.allowableStress = stresses(random);
-    basis.modulus = moduli(random);
-    basis.units = i % 2 == 0 ? Units::Kgf : Units::Si;
-    const RowBasis operands = rowBasis(basis);
+    const RowBasis operands = rowBasis(anyDesignBasis(random, i % 2 == 0 ? Units::Kgf : Units::Si));
     const float load = static_cast<float>(50 + 10 * (i % 76));
     const float ix = section(random);
     const float zx = section(random);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <random>
 
+#include "tables/design_basis.h"
+
 namespace roofspan::testing {
 
 // A finite float of any sign and magnitude, denormals included: random bits, again
@@ -39,6 +41,21 @@ inline SectionValues sectionValues(std::mt19937& random, int kind,
   values.ix = draw(random);  // Ix first, then Zx
   values.zx = draw(random);
   return values;
+}
+
+// A design basis of its own for a row test: deflection limits from L/50 to L/1000, an
+// allowable stress of 50 to 5000 and a modulus of 1e5 to 5e6 in the units' terms.
+inline DesignBasis anyDesignBasis(std::mt19937& random, Units units) {
+  std::uniform_int_distribution<std::int32_t> limits(50, 1000);
+  std::uniform_real_distribution<float> stresses(50.0f, 5000.0f);
+  std::uniform_real_distribution<float> moduli(1e5f, 5e6f);
+  DesignBasis basis;
+  basis.deflection = limits(random);
+  basis.cantileverDeflection = limits(random);
+  basis.allowableStress = stresses(random);
+  basis.modulus = moduli(random);
+  basis.units = units;
+  return basis;
 }
 
 }  // namespace roofspan::testing

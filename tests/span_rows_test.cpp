@@ -158,19 +158,10 @@ TEST_F(ComputeSpanRow, DoublePrecisionStoresWhatExtendedPrecisionStores) {
 // extended precision stores, the SI loads through the same whole-load conversion.
 TEST_F(ComputeSpanRow, DoublePrecisionStoresWhatExtendedPrecisionStoresOnAnyBasis) {
   std::mt19937 random(2024);
-  std::uniform_int_distribution<std::int32_t> limits(50, 1000);
-  std::uniform_real_distribution<float> stresses(50.0f, 5000.0f);
-  std::uniform_real_distribution<float> moduli(1e5f, 5e6f);
   std::size_t taken = 0;
   const int sections = 200000;
   for (int i = 0; i < sections; ++i) {
-    DesignBasis basis;
-    basis.deflection = limits(random);
-    basis.cantileverDeflection = limits(random);
-    basis.allowableStress = stresses(random);
-    basis.modulus = moduli(random);
-    basis.units = i % 2 == 0 ? Units::Kgf : Units::Si;
-    const RowBasis operands = rowBasis(basis);
+    const RowBasis operands = rowBasis(anyDesignBasis(random, i % 2 == 0 ? Units::Kgf : Units::Si));
     const auto span = static_cast<float>(100 + 10 * (random() % 111));
     const float ix = typedSectionValue(random);
     const float zx = typedSectionValue(random);
