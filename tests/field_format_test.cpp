@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "tests/expected_bytes.h"
@@ -43,10 +44,17 @@ const FixedCase kFixedCases[] = {
     {0.0004f, 8, 3, "    .000"},            // below a tenth of the last place
     {0.0005f, 8, 3, "    .001"},            // 0.000500000024: rounds up from nothing shown
     {-0.0004f, 8, 3, "    .000"},
+    {-0.0005f, 8, 3, "   -.001"},  // -0.000500000024: the sign comes with the digit
+    {-0.0f, 8, 3, "    .000"},
     {0.3f, 3, 0, " 0."},  // with no decimals a zero stands before the point
     {0.6f, 3, 0, " 1."},
     {3.4028235e38f, 7, 2, "*******"},
     {1e-45f, 7, 2, "    .00"},  // the smallest subnormal
+    {-1e-45f, 7, 2, "    .00"},
+    {std::numeric_limits<float>::infinity(), 8, 3, "********"},
+    {-std::numeric_limits<float>::infinity(), 8, 3, "********"},
+    {std::numeric_limits<float>::quiet_NaN(), 8, 3, "********"},
+    {-std::numeric_limits<float>::quiet_NaN(), 8, 3, "********"},
 };
 
 TEST(FixedText, FollowsTheRoundingAndWidthRules) {

@@ -108,7 +108,8 @@ void writeOtherFixedField(float x, std::size_t width, int decimals, char* to) {
   if (std::endian::native != std::endian::little || decimals < 1 || decimals > kTableDecimals ||
       !(x < 0.0f) ||
       !scaledMagnitude(-x, decimals,
-                       static_cast<std::uint32_t>(kTableWhole * kPowersOfTen[decimals]), scaled)) {
+                       static_cast<std::uint32_t>(kTableWhole * kPowersOfTen[decimals]), scaled) ||
+      scaled == 0) {  // a negative value that rounds to zero shows no sign
     return writeFixedFieldByDigits(x, width, decimals, to);
   }
   std::uint64_t word = eightFixedColumns(scaled, decimals);

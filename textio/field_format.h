@@ -107,22 +107,24 @@ inline constexpr auto kWholeColumns = [] {
 // double, the slow one with the exact decimal expansion (field_format.cpp). Neither
 // rounds in floating point, so no machine's long double or double can change a digit.
 
-// x * 10^decimals rounded half away from zero, when x is not negative or rounds to
-// zero, and the result is below `limit` (at most 10^7); false for any other x, a
-// negative one, one too large or not finite. Below 10^7 at most seven digits show, so
-// this is the rounding of the exact decimal digits, and a zero result shows no sign.
-// decimals is 0 to 7.
+// x * 10^decimals rounded half away from zero, when x is zero or above and the result
+// is below `limit` (at most 10^7); false for any other x: a negative one (-0 and the
+// negative values that round to zero too, which the slow branch writes without a
+// sign), one too large or not finite. Below 10^7 at most seven digits show, so this is
+// the rounding of the exact decimal digits. decimals is 0 to 7.
 //
 // The product y is exact: 24 bits of the float times 10^decimals, at most 41 bits. So
 // is y + 1/2 where y is 1/2 or more and below 2^24 (at most 42 bits from its top to its
-// lowest); from -1/2 to 1/2, the sum lies from 0 to below 1 whichever way it rounds.
+// lowest); from 0 to 1/2, the sum lies from 1/2 to below 1 whichever way it rounds.
 // Its truncation is therefore y rounded half up, which no other way gets in fewer
 // steps; and it is below the limit exactly when y is below the limit less one half.
+// Doubles from +0 up order as their bits do, and every negative value, -0 and NaN
+// has bits above those of any limit: one unsigned comparison takes the whole range.
 [[gnu::always_inline]] inline bool scaledMagnitude(float x, int decimals, std::uint32_t limit,
                                                    std::uint32_t& scaled) {
   const double y = static_cast<double>(x) * static_cast<double>(kPowersOfTen[decimals]);
-  // Not-a-number fails both.
-  if (!(y > -0.5 && y < static_cast<double>(limit) - 0.5)) return false;
+  const double bound = static_cast<double>(limit) - 0.5;
+  if (std::bit_cast<std::uint64_t>(y) >= std::bit_cast<std::uint64_t>(bound)) return false;
   // NOLINTNEXTLINE(bugprone-incorrect-roundings): exact for these y, as above.
   scaled = static_cast<std::uint32_t>(static_cast<std::int32_t>(y + 0.5));
   return true;
