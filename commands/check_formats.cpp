@@ -1,8 +1,8 @@
 #include "commands/check_formats.h"
 
 #include <algorithm>
-#include <utility>
 #include <nlohmann/json.hpp>
+#include <utility>
 #include <vector>
 
 #include "commands/format_fields.h"
@@ -38,19 +38,19 @@ const TableSpec& loadTable() { return tableSpec(TableKind::Load); }
 
 CriterionText criterionText(const SupportCheck& support, std::size_t k, const DesignBasis& basis) {
   const CriterionCheck& criterion = support.criteria[k];
-  const SupportSpec& pair = spanTable().supports[support.support];
+  const SupportSpec& spec = spanTable().supports[support.support];
   const ColumnSpec& loadColumn = spanTable().columns[criterion.column];
-  const ColumnSpec& spanColumn = loadTable().columns[criterion.column];
+  const ColumnSpec& spanColumn = loadTable().columns[criterion.spanColumn];
   TableCell load;
   load.integer = criterion.allowableLoad;
   TableCell span;
   span.real = criterion.allowableSpan;
   const PrintedValue printedLoad = printedCell(loadColumn, load);
   CriterionText text;
-  if (k == 0) text.support = pair.key;
+  if (k == 0) text.support = spec.key;
   text.key = loadColumn.key;
   text.heading = columnHeading(loadColumn, basis);
-  text.kind = criterionKind(pair, criterion.column);
+  text.kind = criterionKindName(criterion.kind);
   // A load held at the integer's limit is beyond it: no number of it is true.
   text.allowableLoad = printedLoad.saturated ? "-" : printedLoad.text;
   text.allowableSpan = readableNumber(printedCell(spanColumn, span).text);
@@ -63,7 +63,9 @@ CriterionText criterionText(const SupportCheck& support, std::size_t k, const De
 std::vector<CriterionText> criterionTexts(const CaseCheck& check, const DesignBasis& basis) {
   std::vector<CriterionText> texts;
   for (const SupportCheck& support : check.supports) {
-    for (std::size_t k = 0; k < 2; ++k) texts.push_back(criterionText(support, k, basis));
+    for (std::size_t k = 0; k < support.criteria.size(); ++k) {
+      texts.push_back(criterionText(support, k, basis));
+    }
   }
   return texts;
 }
@@ -172,7 +174,7 @@ std::string checkJson(const CommandOptions& options, const CaseCheck& check) {
     // Built apart: a key added to the object may move the ones before it.
     Json criteria = Json::array();
     Json governing = nullptr;
-    for (std::size_t k = 0; k < 2; ++k) {
+    for (std::size_t k = 0; k < support.criteria.size(); ++k) {
       const CriterionCheck& criterion = support.criteria[k];
       const CriterionText text = criterionText(support, k, basis);
       Json& item = criteria.emplace_back();
@@ -198,8 +200,7 @@ std::string checkJson(const CommandOptions& options, const CaseCheck& check) {
 
 }  // namespace
 
-std::string checkOutput(const CommandOptions& options, const CaseCheck& check,
-                        Charset charset) {
+std::string checkOutput(const CommandOptions& options, const CaseCheck& check, Charset charset) {
   switch (options.format) {
     case OutputFormat::Csv:
       return checkCsv(options, check);

@@ -321,7 +321,7 @@ class OptionReader {
 
   std::optional<std::string> readSupport(std::string_view name, std::string_view value) {
     if (value == "all") return std::nullopt;
-    for (std::size_t s = 0; s < kSupports; ++s) {
+    for (std::size_t s = 0; s < table_.supports.size(); ++s) {
       if (table_.supports[s].key == value) {
         parsed_.options.support = s;
         return std::nullopt;

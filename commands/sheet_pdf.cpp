@@ -113,7 +113,7 @@ void addTable(const TableModel& model, SheetData& sheet) {
   // The five criteria under one head: what their values are, in which unit, and what the
   // shade means, on every page that shows it.
   sheet.groups.push_back(
-      {1, kTableColumns - 1,
+      {1, table.columns.size() - 1,
        std::string(table.chart.valueName) + " (" +
            withSuperscripts(columnUnit(table.columns[1], model.run.basis.units)) +
            ")　網掛けは各支持条件の決定値"});
@@ -121,7 +121,7 @@ void addTable(const TableModel& model, SheetData& sheet) {
   sheet.shadedCells.reserve(model.printed.size());
   for (std::size_t r = 0; r < model.printed.size(); ++r) {
     std::vector<std::string>& row = sheet.rows.emplace_back();
-    for (std::size_t c = 0; c < kTableColumns; ++c) {
+    for (std::size_t c = 0; c < table.columns.size(); ++c) {
       row.push_back(cellText(table.columns[c], model.printed[r][c]));
     }
     // Each support's governing value, the smaller of its pair; the bending stress may

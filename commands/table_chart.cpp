@@ -8,9 +8,6 @@
 namespace roofspan {
 namespace {
 
-static_assert(kChartColumns == kTableColumns);
-static_assert(kChartSupports == kSupports);
-
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
 // A cell as a point of its line: a load held at the integer's limit is none.
@@ -35,19 +32,19 @@ ChartData chartData(const TableModel& model) {
   chart.sequenceLow = axes.sequenceLow;
   chart.sequenceHigh = axes.sequenceHigh;
   chart.logarithmicValues = axes.logarithmicValues;
-  for (std::size_t c = 0; c < kTableColumns; ++c)
-    chart.headings[c] = columnHeading(table.columns[c], basis);
-  for (std::size_t s = 0; s < kSupports; ++s) {
-    chart.governingHeadings[s] = governingHeading(table.supports[s]);
-    chart.governingColumns[s] = table.supports[s].deflection;
+  for (const ColumnSpec& column : table.columns) {
+    chart.headings.push_back(columnHeading(column, basis));
+  }
+  for (const SupportSpec& support : table.supports) {
+    chart.governingHeadings.push_back(governingHeading(support));
+    chart.governingColumns.push_back(support.criteria.front().column);
   }
   for (std::size_t r = 0; r < model.rows.size(); ++r) {
-    std::array<double, kChartColumns>& values = chart.rows.emplace_back();
-    for (std::size_t c = 0; c < kTableColumns; ++c) values[c] = chartValue(model, r, c);
-    std::array<double, kChartSupports>& governing = chart.governing.emplace_back();
-    for (std::size_t s = 0; s < kSupports; ++s) {
-      const GoverningValue& value = model.governing[r][s];
-      governing[s] = value.known ? chartValue(model, r, value.column) : kNoValue;
+    for (std::size_t c = 0; c < table.columns.size(); ++c) {
+      chart.values.push_back(chartValue(model, r, c));
+    }
+    for (const GoverningValue& value : model.governing[r]) {
+      chart.governing.push_back(value.known ? chartValue(model, r, value.column) : kNoValue);
     }
   }
   return chart;

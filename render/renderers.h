@@ -28,12 +28,11 @@ class DocumentRenderer : public PageSink {
   virtual WriteFailure failure() const = 0;
 };
 
-// What a chart shows, worked out before it is drawn: the lines are columns 1 to 5 of
-// the rows, over column 0, drawn thin, and each support's governing values, drawn bold
-// over them in the colour of the support's first criterion (governingColumns). A value
-// that is no true number is NaN and leaves a gap in its line.
-inline constexpr std::size_t kChartColumns = 6;
-inline constexpr std::size_t kChartSupports = 3;
+// What a chart shows, worked out before it is drawn: the lines are the columns after
+// the first of the rows, over column 0, drawn thin, and each support's governing
+// values, drawn bold over them in the colour of the support's first criterion
+// (governingColumns). A value that is no true number is NaN and leaves a gap in its
+// line.
 struct ChartData {
   std::string title;  // UTF-8, as are all the texts
   std::string section;
@@ -42,12 +41,20 @@ struct ChartData {
   std::string valueLabel;     // the vertical axis, with its unit but no closing parenthesis
   double sequenceLow = 0;     // the horizontal axis of a chart without rows
   double sequenceHigh = 1;
-  bool logarithmicValues = false;  // values of several orders of magnitude
-  std::array<std::string, kChartColumns> headings;
-  std::vector<std::array<double, kChartColumns>> rows;
-  std::array<std::string, kChartSupports> governingHeadings;
-  std::array<std::size_t, kChartSupports> governingColumns{};  // whose colour each takes
-  std::vector<std::array<double, kChartSupports>> governing;   // row by row
+  bool logarithmicValues = false;              // values of several orders of magnitude
+  std::vector<std::string> headings;           // one a column, the sequence's first
+  std::vector<double> values;                  // row by row, a value for each column
+  std::vector<std::string> governingHeadings;  // one a support
+  std::vector<std::size_t> governingColumns;   // whose colour each support's line takes
+  std::vector<double> governing;               // row by row, a value for each support
+
+  std::size_t rows() const { return headings.empty() ? 0 : values.size() / headings.size(); }
+  double value(std::size_t row, std::size_t column) const {
+    return values[row * headings.size() + column];
+  }
+  double governingValue(std::size_t row, std::size_t support) const {
+    return governing[row * governingHeadings.size() + support];
+  }
 };
 
 // One column of a table sheet: its heads, and whether it is the table's sequence, the
