@@ -4,8 +4,14 @@
 #include "app/command_line.h"
 #include "app/dialogue_run.h"
 #include "commands/command_registry.h"
+#include "platform/address_space.h"
 
 int main(int argc, char** argv) {
+  // The drawing's libraries start threads, each of which would reserve an allocation
+  // arena of 64 MB of address space of its own: under ulimit -v that room is what the
+  // next thread's stack needs, and GLib ends the program when it cannot make one. A
+  // run of this program draws on one thread at a time, so its threads share one arena.
+  roofspan::useOneAllocationArena();
   // A command writes its tables or one case and runs no dialogue.
   if (argc > 1) {
     if (const roofspan::CommandSpec* command = roofspan::findCommand(argv[1])) {

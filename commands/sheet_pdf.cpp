@@ -117,20 +117,18 @@ void addTable(const TableModel& model, SheetData& sheet) {
        std::string(table.chart.valueName) + " (" +
            withSuperscripts(columnUnit(table.columns[1], model.run.basis.units)) +
            ")　網掛けは各支持条件の決定値"});
-  sheet.rows.reserve(model.printed.size());
-  sheet.shadedCells.reserve(model.printed.size());
+  const std::size_t columns = table.columns.size();
+  sheet.cells.reserve(model.printed.size() * columns);
+  sheet.shaded.assign(model.printed.size() * columns, 0);
   for (std::size_t r = 0; r < model.printed.size(); ++r) {
-    std::vector<std::string>& row = sheet.rows.emplace_back();
-    for (std::size_t c = 0; c < table.columns.size(); ++c) {
-      row.push_back(cellText(table.columns[c], model.printed[r][c]));
+    for (std::size_t c = 0; c < columns; ++c) {
+      sheet.cells.push_back(cellText(table.columns[c], model.printed[r][c]));
     }
     // Each support's governing value, the smaller of its pair; the bending stress may
     // govern both beams. Where which is smaller cannot be told, nothing is shaded.
-    std::uint32_t shaded = 0;
     for (const GoverningValue& governing : model.governing[r]) {
-      if (governing.known) shaded |= 1U << governing.column;
+      if (governing.known) sheet.shaded[r * columns + governing.column] = 1;
     }
-    sheet.shadedCells.push_back(shaded);
   }
 }
 
