@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "commands/command_registry.h"
+#include "engine/command_table.h"
 #include "platform/output_file.h"
 #include "platform/standard_handles.h"
 

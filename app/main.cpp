@@ -2,8 +2,9 @@
 #include <span>
 
 #include "app/command_line.h"
+#include "app/command_run.h"
 #include "app/dialogue_run.h"
-#include "commands/command_registry.h"
+#include "engine/command_table.h"
 #include "platform/address_space.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
   if (argc > 1) {
     if (const roofspan::CommandSpec* command = roofspan::findCommand(argv[1])) {
       std::span<const char* const> rest(argv + 2, static_cast<std::size_t>(argc - 2));
-      return command->run(*command, rest);
+      return roofspan::runCommand(*command, rest);
     }
   }
   // Otherwise the program is the interactive one, with at most a printing option.

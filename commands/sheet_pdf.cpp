@@ -1,11 +1,11 @@
 #include "commands/sheet_pdf.h"
 
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <ctime>
 
+#include "commands/drawing_fault.h"
 #include "commands/format_fields.h"
+#include "platform/local_date.h"
 #include "platform/memory_device.h"
 #include "tables/design_basis.h"
 
@@ -42,18 +42,6 @@ std::string scientific(double value) {
   }
   return std::string(mantissa) + "×10" + power;
 }
-
-}  // namespace
-
-std::string todaysDate() {
-  const std::time_t now = std::time(nullptr);
-  const std::tm* local = std::localtime(&now);
-  char text[16] = "";
-  if (local != nullptr) static_cast<void>(std::strftime(text, sizeof text, "%Y-%m-%d", local));
-  return text;
-}
-
-namespace {
 
 // The deflection limits the criteria's heads name: 単純梁 L/300, ...
 std::string deflectionLimits(const TableSpec& table, const DesignBasis& basis) {
@@ -159,26 +147,24 @@ SheetData tableSheet(const TableModel& model, const SheetTitle& title) {
   return sheet;
 }
 
-std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out, CommandMessages& messages) {
+std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out) {
   RenderersLoad drawing = loadRenderers(Drawing::Pages);
   if (drawing.renderers == nullptr) {
-    messages.say("the sheet cannot be drawn: " + drawing.error);
-    return nullptr;
+    throw DrawingFault("the sheet cannot be drawn: " + drawing.error, false);
   }
   std::unique_ptr<SheetDocument> document = drawing.renderers->openSheets(out);
   if (document == nullptr) {
-    messages.say(std::string("no font with Japanese characters for the sheet; install the ") +
-                 "Debian package " + kPageFontPackage);
+    throw DrawingFault(std::string("no font with Japanese characters for the sheet; install ") +
+                           "the Debian package " + kPageFontPackage,
+                       false);
   }
   return document;
 }
 
-std::optional<std::string> tableSheetPdf(const TableModel& model, const SheetTitle& title,
-                                         CommandMessages& messages) {
+std::string tableSheetPdf(const TableModel& model, const FormatOptions& options) {
   MemoryDevice pdf;
-  std::unique_ptr<SheetDocument> document = openSheetDocument(pdf, messages);
-  if (document == nullptr) return std::nullopt;
-  document->addSheet(tableSheet(model, title));
+  std::unique_ptr<SheetDocument> document = openSheetDocument(pdf);
+  document->addSheet(tableSheet(model, options.title));
   document->finish();  // a document in storage: its writes never fail
   return std::move(pdf.bytes);
 }

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "commands/drawing_fault.h"
 #include "commands/format_fields.h"
 #include "render/renderers.h"
 
@@ -52,19 +53,19 @@ ChartData chartData(const TableModel& model) {
 
 }  // namespace
 
-std::optional<std::string> tableChartSvg(const TableModel& model, OutputDevice& errorOutput) {
-  const std::string command = "roofspan " + std::string(model.table->command);
+std::string tableChartSvg(const TableModel& model) {
   RenderersLoad drawing = loadRenderers(Drawing::Chart);
-  std::optional<std::string> svg;
-  if (drawing.renderers != nullptr) svg = drawing.renderers->chartSvg(chartData(model));
-  if (svg) return svg;
+  if (drawing.renderers == nullptr) {
+    throw DrawingFault("the chart cannot be drawn: " + drawing.error, false);
+  }
+  std::optional<std::string> svg = drawing.renderers->chartSvg(chartData(model));
   // As the printed pages, the chart is not drawn with boxes for its Japanese labels.
-  std::string line = drawing.renderers == nullptr
-                         ? command + ": the chart cannot be drawn: " + drawing.error + "\n"
-                         : command + ": no font with Japanese characters for the chart; " +
-                               "install the Debian package " + kPageFontPackage + "\n";
-  errorOutput.write(line.data(), line.size());
-  return std::nullopt;
+  if (!svg) {
+    throw DrawingFault(std::string("no font with Japanese characters for the chart; ") +
+                           "install the Debian package " + kPageFontPackage,
+                       false);
+  }
+  return std::move(*svg);
 }
 
 }  // namespace roofspan

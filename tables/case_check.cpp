@@ -21,8 +21,10 @@ std::optional<std::uint64_t> utilisationThousandths(float load, std::int32_t all
   return static_cast<std::uint64_t>((numerator + denominator - 1) / denominator);
 }
 
-CaseCheck checkCase(const PlateSection& section, const DesignBasis& basis, float span, float load,
-                    std::optional<std::size_t> support) {
+CaseCheck checkCase(const PlateSection& section, const DesignBasis& basis, const CaseQuery& query) {
+  const float span = query.span;
+  const float load = query.load;
+  const std::optional<std::size_t>& support = query.support;
   const TableSpec& spanTable = tableSpec(TableKind::Span);
   const TableSpec& loadTable = tableSpec(TableKind::Load);
   CaseCheck check;

@@ -36,6 +36,14 @@ struct SupportCheck {
   bool ok = false;           // both criteria hold
 };
 
+// A case to check: a span in m, a load in the basis's units, and the support (an index
+// of the span-based table's supports), or every support.
+struct CaseQuery {
+  float span = 0.0f;
+  float load = 0.0f;
+  std::optional<std::size_t> support;
+};
+
 // The case of one span and one load on the section.
 struct CaseCheck {
   TableRow spanRow;  // the span-based table's row at the span
@@ -44,12 +52,10 @@ struct CaseCheck {
   bool ok = false;  // every criterion of every support holds
 };
 
-// Checks the case: span in m, load in the basis's units, and the support (an index of
-// the span-based table's supports), or every support, each by the criteria the table
-// lists for it. The rows are the tables' own (rowAt); a math error or floating-point
-// fault of a row raises its run-time error.
-CaseCheck checkCase(const PlateSection& section, const DesignBasis& basis, float span, float load,
-                    std::optional<std::size_t> support);
+// Checks the case, each support by the criteria the span-based table lists for it. The
+// rows are the tables' own (rowAt); a math error or floating-point fault of a row
+// raises its run-time error.
+CaseCheck checkCase(const PlateSection& section, const DesignBasis& basis, const CaseQuery& query);
 
 // The load's utilisation of the allowable load in thousandths, rounded up, worked out
 // exactly; none where the allowable load is not above zero or saturated, or the load

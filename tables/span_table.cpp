@@ -138,6 +138,10 @@ std::string rowRule(const TableRun& run) {
          " or more, to 12.00 m at most";
 }
 
+constexpr std::string_view kAllRowsHelp[] = {
+    "every span to 12.00 m, also below the least load; the",
+    "text and printout reports end with a note of it"};
+
 }  // namespace
 
 const TableSpec kSpanTable = {
@@ -153,9 +157,7 @@ const TableSpec kSpanTable = {
     .runRows = &runRows,
     .rowAt = &rowAt,
     .rowRule = &rowRule,
-    .allRowsHelp =
-        "  --all-rows         every span to 12.00 m, also below the least load; the\n"
-        "                       text and printout reports end with a note of it\n",
+    .allRowsHelp = kAllRowsHelp,
     .dialogue = &kDialogue,
     .chart = {.sequenceName = "スパン",
               .valueName = "許容荷重",

@@ -132,9 +132,9 @@ struct TableSpec {
   TableRow (*rowAt)(const PlateSection& section, const DesignBasis& basis, float value) = nullptr;
   // What the table's rows are, in words: "spans from 1.00 m by 0.10 m ...".
   std::string (*rowRule)(const TableRun& run) = nullptr;
-  // The help of --all-rows, for a table whose rows can end before the last of its
-  // sequence; empty for one that always runs to it, which does not take the option.
-  std::string_view allRowsHelp;
+  // The help's lines of --all-rows, for a table whose rows can end before the last of
+  // its sequence; none for one that always runs to it, which does not take the option.
+  std::span<const std::string_view> allRowsHelp;
   const TableDialogue* dialogue = nullptr;
   ChartSpec chart;
 };

@@ -323,7 +323,7 @@ TEST(CheckCase, AtATableRowTheUtilisationIsOneAndOneStepPastIsNotHeld) {
           const std::string where = std::string(b.name) + " row " + std::to_string(r) +
                                     " support " + std::string(support.key);
           // The governing load of the row, at its span: it just holds.
-          const CaseCheck at = checkCase(plate(s), b.given, span, load, p);
+          const CaseCheck at = checkCase(plate(s), b.given, {span, load, p});
           ASSERT_EQ(at.supports.size(), 1u);
           const SupportCheck& check = at.supports[0];
           EXPECT_TRUE(at.ok) << where;
@@ -334,11 +334,11 @@ TEST(CheckCase, AtATableRowTheUtilisationIsOneAndOneStepPastIsNotHeld) {
           EXPECT_EQ(check.governing.column, governing) << where;
           // One more unit of load does not; nor does the next span, where its governing
           // load is less.
-          EXPECT_FALSE(checkCase(plate(s), b.given, span, load + 1, p).ok) << where;
+          EXPECT_FALSE(checkCase(plate(s), b.given, {span, load + 1, p}).ok) << where;
           if (r + 1 < table.rows.size()) {
             const RowCells next = table.rows[r + 1];
             const std::int32_t nextLoad = next[table.governing[r + 1][p].column].integer;
-            EXPECT_EQ(checkCase(plate(s), b.given, next[0].real, load, p).ok, nextLoad >= load)
+            EXPECT_EQ(checkCase(plate(s), b.given, {next[0].real, load, p}).ok, nextLoad >= load)
                 << where;
           }
         }
