@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "commands/basis_terms.h"
 #include "commands/drawing_fault.h"
 #include "commands/format_fields.h"
 #include "platform/local_date.h"
@@ -58,17 +59,34 @@ std::string deflectionLimits(const TableSpec& table, const DesignBasis& basis) {
   return limits;
 }
 
-// The basis as the sheet states it, in its units: E and the allowable stress, the
-// limits, and g where SI loads were converted by it.
+// The basis as the sheet states it, in its units, a line for each term but the units
+// (the heads say them) and the self-weight (the note under the blocks does): E (as a
+// power of ten in kgf) and the allowable stress, the deflection limits the table's
+// columns name, and g where SI loads were converted by it.
 std::vector<std::string> basisLines(const TableSpec& table, const DesignBasis& basis) {
-  const bool si = basis.units == Units::Si;
-  const std::string stress = withSuperscripts(stressUnit(basis.units));
-  std::vector<std::string> lines = {
-      "ヤング係数 E = " +
-          (si ? basisNumber(shownModulus(basis)) : scientific(shownModulus(basis))) + " " + stress,
-      "許容曲げ応力度 fb = " + basisNumber(shownStress(basis)) + " " + stress,
-      "たわみ制限 " + deflectionLimits(table, basis)};
-  if (si) lines.emplace_back("重力加速度 g = 9.80665 m/s²");
+  std::vector<std::string> lines;
+  for (const BasisTerm& term : basisTerms(basis)) {
+    const std::string unit = " " + withSuperscripts(term.unit);
+    switch (term.kind) {
+      case BasisTermKind::Modulus:
+        lines.push_back("ヤング係数 E = " +
+                        (basis.units == Units::Si ? term.text : scientific(term.number)) + unit);
+        break;
+      case BasisTermKind::AllowableStress:
+        lines.push_back("許容曲げ応力度 fb = " + term.text + unit);
+        break;
+      case BasisTermKind::Deflection:
+        lines.push_back("たわみ制限 " + deflectionLimits(table, basis));
+        break;
+      case BasisTermKind::Gravity:
+        lines.push_back("重力加速度 g = " + term.text + " m/s²");
+        break;
+      case BasisTermKind::Units:
+      case BasisTermKind::CantileverDeflection:  // on the line of the limits
+      case BasisTermKind::SelfWeight:
+        break;
+    }
+  }
   return lines;
 }
 
