@@ -130,9 +130,10 @@ std::string inputName(const std::string& file) { return file == "-" ? "standard 
 
 }  // namespace
 
-int runCatalogCommand(const CommandSpec& command, std::span<const char* const> arguments) {
+int runCatalogCommand(const CommandSpec& command, std::span<const char* const> arguments,
+                      OutputDevice& errorOutput) {
   ignoreBrokenPipes();
-  CommandMessages messages(command.word, standardErrorOutput());
+  CommandMessages messages(command.word, errorOutput);
   ParsedOptions parsed = parseOptions(command, arguments, standardInputCharset());
   CommandOptions& options = parsed.options;
   if (options.help) return messages.writeOutput("-", commandHelp(command));

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "engine/command_table.h"
+#include "platform/device.h"
 
 namespace roofspan {
 
@@ -13,6 +14,7 @@ namespace roofspan {
 // cell of it, and then nothing is written. The file is read here, the tables go to -o
 // or the --split directory as the engine makes them, and an interruption is taken up
 // between two tables.
-int runCatalogCommand(const CommandSpec& command, std::span<const char* const> arguments);
+int runCatalogCommand(const CommandSpec& command, std::span<const char* const> arguments,
+                      OutputDevice& errorOutput);
 
 }  // namespace roofspan

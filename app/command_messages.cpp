@@ -50,7 +50,7 @@ int CommandMessages::writeOutput(const std::string& name, std::string_view bytes
 bool refusesForTerminal(const CommandOptions& options, CommandMessages& messages) {
   const std::string_view bytes = options.format->notForTerminal;
   if (bytes.empty() || options.output != "-" || !options.splitDirectory.empty() ||
-      !standardHandles().outputIsTerminal) {
+      !standardOutputIsTerminal()) {
     return false;
   }
   messages.say("refusing to write " + std::string(bytes) + " to a terminal; use -o FILE");

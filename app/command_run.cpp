@@ -7,7 +7,6 @@
 #include "engine/option_table.h"
 #include "platform/host.h"
 #include "platform/interruption.h"
-#include "platform/standard_handles.h"
 #include "platform/user_locale.h"
 
 namespace roofspan {
@@ -15,10 +14,11 @@ namespace {
 
 // A table or a check: the options read, the output made by the engine, then written
 // whole.
-int runSectionCommand(const CommandSpec& command, std::span<const char* const> arguments) {
+int runSectionCommand(const CommandSpec& command, std::span<const char* const> arguments,
+                      OutputDevice& errorOutput) {
   ignoreBrokenPipes();
   catchInterruptions();
-  CommandMessages messages(command.word, standardErrorOutput());
+  CommandMessages messages(command.word, errorOutput);
   // The name was typed where standard input is, as the text is read where standard
   // output is: a locale that names no character set means UTF-8 at a terminal only.
   ParsedOptions parsed = parseOptions(command, arguments, standardInputCharset());
@@ -41,9 +41,12 @@ int runSectionCommand(const CommandSpec& command, std::span<const char* const> a
 
 }  // namespace
 
-int runCommand(const CommandSpec& command, std::span<const char* const> arguments) {
-  if (command.kind == CommandKind::Catalog) return runCatalogCommand(command, arguments);
-  return runSectionCommand(command, arguments);
+int runCommand(const CommandSpec& command, std::span<const char* const> arguments,
+               OutputDevice& errorOutput) {
+  if (command.kind == CommandKind::Catalog) {
+    return runCatalogCommand(command, arguments, errorOutput);
+  }
+  return runSectionCommand(command, arguments, errorOutput);
 }
 
 }  // namespace roofspan

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "engine/command_table.h"
+#include "platform/device.h"
 
 namespace roofspan {
 
@@ -13,6 +14,7 @@ namespace roofspan {
 // criterion does not hold; for catalog as runCatalogCommand says. The command line's
 // one boundary: nothing is written before the whole output exists, and the engine's
 // fault becomes the command's messages and status here.
-int runCommand(const CommandSpec& command, std::span<const char* const> arguments);
+int runCommand(const CommandSpec& command, std::span<const char* const> arguments,
+               OutputDevice& errorOutput);
 
 }  // namespace roofspan
