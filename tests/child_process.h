@@ -24,6 +24,7 @@ struct ChildOptions {
   bool outputClosed = false;             // or no standard output at all
   bool outputPipeClosed = false;         // or a pipe whose reader has gone
   long fileSizeLimit = -1;               // bytes a file may grow to (ulimit -f); -1: none
+  long openFilesLimit = -1;              // descriptors it may have (ulimit -n); -1: as here
   bool namelessFilesRefused = false;     // O_TMPFILE refused, as file systems without it do
   bool printer = true;                   // descriptor 4 open on a capture file
   bool printerReadOnly = false;          // ... opened for reading only

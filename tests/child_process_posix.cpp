@@ -142,6 +142,11 @@ struct ChildPipes {
     ::close(4);
   }
   for (int fd = 5; fd < 256; ++fd) ::close(fd);
+  if (options.openFilesLimit >= 0) {
+    rlimit limit{static_cast<rlim_t>(options.openFilesLimit),
+                 static_cast<rlim_t>(options.openFilesLimit)};
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+  }
   execWithEnvironment(options);
 }
 
