@@ -67,7 +67,9 @@ std::string loaderError(std::string_view copy, const std::string& path) {
 // The module's bytes as they were read, in a file of memory that no one can change: the
 // bytes checked are the very bytes loaded. Mapped straight from its file, a module cut
 // short or rewritten while the program runs (a reinstall, `cp` over it) would end the
-// program by SIGBUS at the first page missing from it.
+// program by SIGBUS at the first page missing from it. Under a file-size limit (ulimit
+// -f) smaller than the module, which a file in memory is held to as well, the file opened
+// and checked is loaded itself, by its descriptor: still the very file checked.
 class VerifiedCopy {
  public:
   // Reads path once, copying and checking each piece; error() says why it is not the
@@ -77,11 +79,14 @@ class VerifiedCopy {
   VerifiedCopy& operator=(const VerifiedCopy&) = delete;
   const std::string& error() const { return error_; }
   // The name the loader opens the copy by.
-  std::string name() const { return "/proc/self/fd/" + std::to_string(copy_.fd); }
+  std::string name() const {
+    return "/proc/self/fd/" + std::to_string(copy_.fd >= 0 ? copy_.fd : source_.fd);
+  }
 
  private:
   bool openFiles(const std::string& path, const ModuleIdentity& identity);
   bool copyChecked(const std::string& path, const ModuleIdentity& identity);
+  bool keep(const std::string& path, const char* bytes, std::size_t size);
 
   OwnFile source_{-1};
   OwnFile copy_{-1};
@@ -89,7 +94,7 @@ class VerifiedCopy {
 };
 
 VerifiedCopy::VerifiedCopy(const std::string& path, const ModuleIdentity& identity) {
-  if (!openFiles(path, identity) || !copyChecked(path, identity)) return;
+  if (!openFiles(path, identity) || !copyChecked(path, identity) || copy_.fd < 0) return;
   // Sealed, the copy cannot be written, cut or grown by anyone, this process included.
   if (::fcntl(copy_.fd, F_ADD_SEALS, F_SEAL_SHRINK | F_SEAL_GROW | F_SEAL_WRITE | F_SEAL_SEAL) !=
       0) {
@@ -145,20 +150,29 @@ bool VerifiedCopy::copyChecked(const std::string& path, const ModuleIdentity& id
     copied += static_cast<std::uint64_t>(n);
     if (copied > identity.size) break;  // grown meanwhile: not the file measured
     digest.update(buffer.data(), static_cast<std::size_t>(n));
-    for (ssize_t done = 0; done < n;) {
-      ssize_t written = ::write(copy_.fd, buffer.data() + done, static_cast<std::size_t>(n - done));
-      if (written < 0 && errno == EINTR) continue;
-      if (written <= 0) {
-        error_ =
-            "cannot copy " + path + " into memory: " + std::strerror(written < 0 ? errno : ENOSPC);
-        return false;
-      }
-      done += written;
-    }
+    if (!keep(path, buffer.data(), static_cast<std::size_t>(n))) return false;
   }
   if (copied != identity.size || digest.hex() != identity.sha256) {
     error_ = path + " is damaged or from another build";
     return false;
+  }
+  return true;
+}
+
+// Adds the bytes to the copy, if there is one still.
+bool VerifiedCopy::keep(const std::string& path, const char* bytes, std::size_t size) {
+  for (std::size_t done = 0; copy_.fd >= 0 && done < size;) {
+    const ssize_t written = ::write(copy_.fd, bytes + done, size - done);
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && errno == EFBIG) {
+      closeOwn(copy_.fd);  // the file-size limit: the checked file is loaded instead
+    } else if (written <= 0) {
+      error_ =
+          "cannot copy " + path + " into memory: " + std::strerror(written < 0 ? errno : ENOSPC);
+      return false;
+    } else {
+      done += static_cast<std::size_t>(written);
+    }
   }
   return true;
 }

@@ -103,8 +103,9 @@ ProcessWait processWait(long pid);
 
 // Waits, bounded, until the process sleeps in the kernel, at three looks in a row, in a
 // function whose name holds wait ("wait_for_partner": a FIFO's open; "pipe_write",
-// "pipe_read", "do_wait"), with none of SIGINT, SIGTERM, SIGHUP and SIGQUIT held back:
-// a wait that any of them ends. Says what it last saw otherwise.
+// "pipe_read"; "poll": the end of a program waited for), with none of SIGINT, SIGTERM,
+// SIGHUP and SIGQUIT held back: a wait that any of them ends. Says what it last saw
+// otherwise.
 ::testing::AssertionResult waitsOpenToInterruptions(long pid, std::string_view wait,
                                                     int timeoutMilliseconds = 5000);
 
