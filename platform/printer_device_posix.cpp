@@ -62,9 +62,11 @@ bool handedToMake(int fd) {
 
 }  // namespace
 
+// A printed report is handed over in one write, which a reader of the pipe or FIFO gets
+// whole: a signal meanwhile ends the run only after it.
 OutputDevice& standardPrinter() {
   static FdOutputDevice printer(kStandardPrinter, "PRN: cannot write descriptor 4",
-                                &standardErrorOutput());
+                                &standardErrorOutput(), InterruptedWrites::Finished);
   return printer;
 }
 

@@ -120,6 +120,8 @@ class StalledReader {
   StalledReader& operator=(const StalledReader&) = delete;
   bool ready() const { return reader_ >= 0; }
   const std::string& path() const { return path_; }
+  // What writers have left in the FIFO, read now without waiting.
+  std::string drain();
 
  private:
   std::string path_;

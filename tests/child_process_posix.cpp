@@ -377,6 +377,15 @@ StalledReader::StalledReader(std::string path) : path_(std::move(path)) {
   if (reader_ >= 0) ::fcntl(reader_, F_SETPIPE_SZ, 4096);
 }
 
+std::string StalledReader::drain() {
+  std::string bytes;
+  char page[4096];
+  for (ssize_t n; reader_ >= 0 && (n = ::read(reader_, page, sizeof page)) > 0;) {
+    bytes.append(page, static_cast<std::size_t>(n));
+  }
+  return bytes;
+}
+
 StalledReader::~StalledReader() {
   if (reader_ >= 0) ::close(reader_);
   ::unlink(path_.c_str());
