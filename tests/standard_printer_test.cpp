@@ -136,63 +136,53 @@ TEST_F(StandardPrinter, IsLeftAloneWhenItIsMakesNamedPipe) {
 }
 
 // make -j2 hands a recipe that runs make (here marked with +) the two ends of its
-// token pipe as descriptors 3 and 4. A table printed there must not become tokens.
-TEST_F(StandardPrinter, UnderARealMakeTheTableGoesToTheSpoolerNotIntoMakesPipe) {
-  std::ofstream(dir.file("answers")) << kOnePrinted;
-  std::ofstream(dir.file("Makefile"))
-      << "all: table other\n"
-      << "table:\n"
-      << "\t+@readlink /proc/self/fd/4 > fd4\n"
-      << "\t+@\"$(ROOFSPAN)\" < answers > screen 2> errors; echo $$? > status\n"
-      << "other:\n"
-      << "\t@sleep 0.2\n";
-  ChildOptions options;
-  options.argv = {"/usr/bin/make", "-j2", "-C", dir.path()};
-  // Not closed: make's pipe would take descriptor 0 for one of its ends.
-  options.inputPath = "/dev/null";
-  options.printer = false;
-  options.environment = {{"PATH", bin.path() + ":" + searchPath()}, {"ROOFSPAN", ROOFSPAN_BINARY}};
-  options.unsetEnvironment = {"MAKEFLAGS", "MFLAGS", "MAKELEVEL"};
-  ChildResult make = runChild(options);
-  EXPECT_EQ(make.status, 0) << make.errorOutput;
-  EXPECT_EQ(make.errorOutput, "") << "make counts its tokens right";
-  ASSERT_TRUE(dir.read("fd4").starts_with("pipe:"))
-      << "descriptor 4 is make's: " << dir.read("fd4");
-  EXPECT_EQ(dir.read("status"), "0\n") << dir.read("errors");
-  EXPECT_EQ(dir.read("errors"), "");
-  EXPECT_TRUE(spooled());
-}
-
-// The same recipe with `4> report.prn`: the token pipe's end is replaced by the file,
-// which the MAKEFLAGS it inherits still names; the table is printed there, and make's
-// tokens are untouched.
-TEST_F(StandardPrinter, UnderARealMakeARecipesOwnFileOnDescriptorFourIsThePrinter) {
+// token pipe as descriptors 3 and 4. A table printed there must not become tokens. The
+// same recipe's own `4> report.prn` puts a file in place of that end, which the
+// MAKEFLAGS it inherits still names: the table is printed there.
+TEST_F(StandardPrinter, UnderARealMakeTheTableGoesToTheSpoolerUnlessTheRecipeGivesAFile) {
   const std::string printed = runProgram(printing("")).printer;
   ASSERT_FALSE(printed.empty());
-  std::ofstream(dir.file("answers")) << kOnePrinted;
-  std::ofstream(dir.file("Makefile"))
-      << "all: table other\n"
-      << "table:\n"
-      << "\t+@echo \"$$MAKEFLAGS\" > makeflags\n"
-      << "\t+@\"$(ROOFSPAN)\" < answers > screen 2> errors 4> report.prn; echo $$? > status\n"
-      << "other:\n"
-      << "\t@sleep 0.2\n";
-  ChildOptions options;
-  options.argv = {"/usr/bin/make", "-j2", "-C", dir.path()};
-  // Not closed: make's pipe would take descriptor 0 for one of its ends.
-  options.inputPath = "/dev/null";
-  options.printer = false;
-  options.environment = {{"PATH", bin.path() + ":" + searchPath()}, {"ROOFSPAN", ROOFSPAN_BINARY}};
-  options.unsetEnvironment = {"MAKEFLAGS", "MFLAGS", "MAKELEVEL"};
-  ChildResult make = runChild(options);
-  EXPECT_EQ(make.status, 0) << make.errorOutput;
-  EXPECT_EQ(make.errorOutput, "") << "make counts its tokens right";
-  ASSERT_NE(dir.read("makeflags").find("--jobserver-auth="), std::string::npos)
-      << "the recipe is make's jobserver's: " << dir.read("makeflags");
-  EXPECT_EQ(dir.read("status"), "0\n") << dir.read("errors");
-  EXPECT_EQ(dir.read("errors"), "");
-  EXPECT_EQ(dir.read("report.prn"), printed);
-  EXPECT_FALSE(dir.has("job")) << "nothing for the spooler";
+  struct Case {
+    const char* name;
+    const char* redirection;  // of the program's descriptor 4 in the recipe
+  } cases[] = {{"make's pipe", ""}, {"the recipe's own file", " 4> report.prn"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir work;
+    std::ofstream(work.file("answers")) << kOnePrinted;
+    std::ofstream(work.file("Makefile"))
+        << "all: table other\n"
+        << "table:\n"
+        << "\t+@readlink /proc/self/fd/4 > fd4; echo \"$$MAKEFLAGS\" > makeflags\n"
+        << "\t+@\"$(ROOFSPAN)\" < answers > screen 2> errors" << c.redirection
+        << "; echo $$? > status\n"
+        << "other:\n"
+        << "\t@sleep 0.2\n";
+    std::filesystem::remove(dir.file("job"));
+    ChildOptions options;
+    options.argv = {"/usr/bin/make", "-j2", "-C", work.path()};
+    // Not closed: make's pipe would take descriptor 0 for one of its ends.
+    options.inputPath = "/dev/null";
+    options.printer = false;
+    options.environment = {{"PATH", bin.path() + ":" + searchPath()},
+                           {"ROOFSPAN", ROOFSPAN_BINARY}};
+    options.unsetEnvironment = {"MAKEFLAGS", "MFLAGS", "MAKELEVEL"};
+    ChildResult make = runChild(options);
+    EXPECT_EQ(make.status, 0) << make.errorOutput;
+    EXPECT_EQ(make.errorOutput, "") << "make counts its tokens right";
+    ASSERT_TRUE(work.read("fd4").starts_with("pipe:"))
+        << "descriptor 4 is make's: " << work.read("fd4");
+    ASSERT_NE(work.read("makeflags").find("--jobserver-auth="), std::string::npos)
+        << work.read("makeflags");
+    EXPECT_EQ(work.read("status"), "0\n") << work.read("errors");
+    EXPECT_EQ(work.read("errors"), "");
+    if (*c.redirection == '\0') {
+      EXPECT_TRUE(spooled());
+    } else {
+      EXPECT_EQ(work.read("report.prn"), printed);
+      EXPECT_FALSE(dir.has("job")) << "nothing for the spooler";
+    }
+  }
 }
 
 }  // namespace
