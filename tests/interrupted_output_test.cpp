@@ -238,10 +238,11 @@ TEST(InterruptedOutput, APrintedFileWhoseReaderStalledIsToldWithWhatItTook) {
 }
 
 // The prompts the dialogue of screen reports reads after, with the pause's text.
+const std::string kPauseText =
+    "Pause - Please enter a blank line (to continue) or a DOS command." + CRLF;
 const std::string kReadPoints[] = {sj(span_text::kClosingPrompt), sj(span_text::kThicknessPrompt),
                                    sj(shared_text::kIxPrompt), sj(shared_text::kZxPrompt),
-                                   "Pause - Please enter a blank line (to continue) or a DOS "
-                                   "command.\r\n"};
+                                   kPauseText};
 
 // Answers in a file: the screen's bytes wait in the console's block, to go out whole,
 // as nobody waits for a prompt. A signal at any moment is seen at the next read, and
