@@ -160,6 +160,11 @@ TEST(DrawingModule, AnOpenThatFailsOrAFileOfAnotherKindIsToldAsWhatItIs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+#ifdef ROOFSPAN_SANITIZED
+    // The sanitizers' runtime starts by reserving descriptors 0 to 2, and under ulimit -n 3
+    // with one of them closed it tries for ever, before the program's first line.
+    if (c.openFiles >= 0) continue;
+#endif
     TempDir dir;
     std::string program = layOut(dir, nullptr);
     const std::string module = (fs::path(dir.path()) / "bin" / "roofspan-render.so").string();
