@@ -62,8 +62,11 @@ Host ProcessHandles::host() {
   if (!d.interpreter) d.interpreter = systemInterpreter();
   host.interpreter = d.interpreter.get();
   if (printerOpen) {
+    // A printed report is handed over in one write, which a reader of the pipe or FIFO
+    // gets whole: a signal meanwhile ends the run only after it.
     if (!d.printer) {
-      d.printer.emplace(kStandardPrinterHandle, "PRN: cannot write descriptor 4", &d.errorOutput);
+      d.printer.emplace(kStandardPrinterHandle, "PRN: cannot write descriptor 4", &d.errorOutput,
+                        InterruptedWrites::Finished);
     }
     host.printer = &*d.printer;
     // A printer on descriptor 4 takes its report in large blocks, unless it is a terminal.
