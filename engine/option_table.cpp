@@ -19,7 +19,8 @@ std::optional<std::string> readFormat(CommandOptions& options, std::string_view 
       options.format = &format;
       return std::nullopt;
     }
-    known += (known.empty() ? "" : ", ") + std::string(format.name);
+    if (!known.empty()) known += ", ";
+    known += format.name;
   }
   return refusal(name, value, "is not one of " + known);
 }
