@@ -290,6 +290,19 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
   return CAIRO_STATUS_SUCCESS;
 }
 
+// cairo names the drawing's group by the number of its surface among all the surfaces
+// the process has made ("surface1" for the first): the chart's bytes would then depend
+// on what was drawn before it, and on other threads drawing meanwhile. The group is
+// named as it is in a process whose first surface it is.
+void nameAsFirstSurface(std::string& svg) {
+  constexpr std::string_view kGroup = "<g id=\"surface";
+  const std::size_t at = svg.find(kGroup);
+  if (at == std::string::npos) return;
+  const std::size_t digits = at + kGroup.size();
+  const std::size_t end = svg.find('"', digits);
+  if (end != std::string::npos) svg.replace(digits, end - digits, "1");
+}
+
 }  // namespace
 
 std::optional<std::string> drawChartSvg(const ChartData& chart) {
@@ -303,6 +316,7 @@ std::optional<std::string> drawChartSvg(const ChartData& chart) {
   cairo_destroy(cr);
   cairo_surface_finish(surface);
   cairo_surface_destroy(surface);
+  nameAsFirstSurface(svg);
   return svg;
 }
 
