@@ -1,5 +1,6 @@
 #include "commands/catalog_writers.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,17 @@ class CsvWriter final : public CatalogWriter {
   CsvWriter(OutputDevice& out, const CatalogPlan& plan) : out_(out) {
     std::vector<std::string> header = {"name", "t (mm)", "Ix (cm4/m)", "Zx (cm3/m)", "table"};
     std::vector<std::vector<std::string>> headings;
-    for (const TableSpec* table : plan.tables) headings.push_back(csvHeader(*table, plan.basis));
-    for (std::size_t c = 0; !headings.empty() && c < headings.front().size(); ++c) {
+    std::size_t width = 0;
+    for (const TableSpec* table : plan.tables) {
+      headings.push_back(csvHeader(*table, plan.basis));
+      width = std::max(width, headings.back().size());
+    }
+    // A column's head names each table's heading of it, each once; a table of fewer
+    // columns has none there.
+    for (std::size_t c = 0; c < width; ++c) {
       std::string joined;
       for (const std::vector<std::string>& table : headings) {
-        if (joined.find(table[c]) == std::string::npos) {
+        if (c < table.size() && joined.find(table[c]) == std::string::npos) {
           joined += (joined.empty() ? "" : " / ") + table[c];
         }
       }

@@ -1,5 +1,7 @@
 #include "engine/format_table.h"
 
+#include <vector>
+
 #include "commands/report_pdf.h"
 #include "commands/report_text.h"
 #include "commands/sheet_pdf.h"
@@ -93,6 +95,21 @@ bool writesFor(const FormatSpec& format, CommandKind kind) {
       return format.catalog != nullptr;
   }
   return false;  // not reached: every kind has its case
+}
+
+std::string formatList(CommandKind kind, bool printedReport) {
+  std::vector<std::string_view> names;
+  for (const FormatSpec& format : kFormats) {
+    if (writesFor(format, kind) && format.printedReport == printedReport) {
+      names.push_back(format.name);
+    }
+  }
+  std::string list;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) list += i + 1 == names.size() ? " and " : ", ";
+    list += names[i];
+  }
+  return list;
 }
 
 const FormatSpec* findFormat(std::string_view name) {

@@ -44,6 +44,10 @@ struct FormatSpec {
 // Whether the format has a writer for what the command makes.
 bool writesFor(const FormatSpec& format, CommandKind kind);
 
+// The names of the formats the command writes that are, or are not, the report as
+// printed, as a sentence lists them: "csv, json, pdf and svg".
+std::string formatList(CommandKind kind, bool printedReport);
+
 // Every format, in the order refusals and the help list them.
 std::span<const FormatSpec> formatSpecs();
 

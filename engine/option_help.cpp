@@ -16,6 +16,23 @@ constexpr std::string_view kValues =
     "stored in single precision, so the rows are the dialogue's, digit for digit.\n"
     "Each option is given at most once.\n";
 
+// The help's lines are at most this long.
+constexpr std::size_t kLineWidth = 79;
+
+// The text broken into lines at blanks, each as long as it can be, each ended.
+std::string wrapped(std::string_view text) {
+  std::string lines;
+  std::size_t lineStart = 0;
+  while (text.size() - lineStart > kLineWidth) {
+    const std::size_t blank = text.rfind(' ', lineStart + kLineWidth);
+    if (blank == std::string_view::npos || blank < lineStart) break;  // a word longer than a line
+    lines.append(text.substr(lineStart, blank - lineStart)).push_back('\n');
+    lineStart = blank + 1;
+  }
+  lines.append(text.substr(lineStart)).push_back('\n');
+  return lines;
+}
+
 // "  --ix VALUE", then the description's lines in their column.
 std::string entry(std::string_view synopsis, std::span<const std::string_view> lines) {
   std::string text = "  " + std::string(synopsis);
@@ -107,10 +124,9 @@ std::string tableHelp(const CommandSpec& command) {
   help += kValues;
   help += "\nThe section:\n";
   help += optionLines(command, {Option::Ix, Option::Zx, Option::Thickness, Option::Name});
-  help +=
-      "\n"
-      "The basis (with csv, json, pdf and svg; text and printout are the report as\n"
-      "printed, on today's basis, and refuse these):\n";
+  help += "\n" + wrapped("The basis (with " + formatList(command.kind, false) + "; " +
+                         formatList(command.kind, true) +
+                         " are the report as printed, on today's basis, and refuse these):");
   help += optionLines(command, {Option::Units, Option::Deflection, Option::CantileverDeflection,
                                 Option::AllowableStress, Option::Modulus});
   help += "\nThe output:\n";

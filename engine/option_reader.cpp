@@ -17,20 +17,6 @@ const OptionSpec* findOption(std::string_view name) {
   return nullptr;
 }
 
-// The formats of the command that are not the report as printed, as a refusal lists
-// them: "csv, json, pdf and svg".
-std::string basisFormats(const CommandSpec& command) {
-  std::vector<std::string_view> names;
-  for (const FormatSpec& format : formatSpecs()) {
-    if (writesFor(format, command.kind) && !format.printedReport) names.push_back(format.name);
-  }
-  std::string list;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    list += (i == 0 ? "" : i + 1 == names.size() ? " and " : ", ") + std::string(names[i]);
-  }
-  return list;
-}
-
 // Walks the arguments; every option is taken once.
 class OptionReader {
  public:
@@ -142,8 +128,8 @@ class OptionReader {
         if (spec.basis && given(spec.option) &&
             (spec.leavesBasis == nullptr || spec.leavesBasis(options))) {
           return std::string(spec.name) + ": --format " + std::string(options.format->name) +
-                 " is the report as printed, on its own basis; " + basisFormats(command_) +
-                 " take it";
+                 " is the report as printed, on its own basis; " +
+                 formatList(command_.kind, false) + " take it";
         }
       }
     }
