@@ -203,6 +203,59 @@ std::string cp932To(Charset charset, std::string_view cp932) {
   return convert(charset, Charset::ShiftJis, cp932);
 }
 
+namespace {
+
+// The code point of a well-formed UTF-8 character of the given length.
+char32_t utf8Code(const char* at, std::size_t length) {
+  constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  char32_t code = byteAt(at, 0) & kLeadBits[length];
+  for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (byteAt(at, i) & 0x3F);
+  return code;
+}
+
+// The code point of one well-formed character of the character set; none where its
+// code stands for no character.
+std::optional<char32_t> codeOf(Charset charset, std::string_view character) {
+  std::string utf8;
+  if (charset == Charset::Utf8) {
+    utf8 = character;
+  } else {
+    Converter cd(Charset::Utf8, charset);
+    const char* in = character.data();
+    std::size_t left = character.size();
+    if (!cd.open() || cd.convertUpToFailure(in, left, utf8) != 0) return std::nullopt;
+  }
+  std::size_t length = utf8Character(utf8.data(), utf8.size());
+  if (length == 0 || length != utf8.size()) return std::nullopt;
+  return utf8Code(utf8.data(), length);
+}
+
+}  // namespace
+
+ExactCp932 exactCp932From(Charset charset, std::string_view text) {
+  ExactCp932 result;
+  if (charset == Charset::ShiftJis || isAscii(text)) {
+    result.bytes = text;
+    return result;
+  }
+  Converter cd(Charset::ShiftJis, charset);
+  const char* in = text.data();
+  std::size_t left = text.size();
+  if (!cd.open()) {
+    result.bytes = text;  // as cp932From: no converter, no conversion
+  } else if (cd.convertUpToFailure(in, left, result.bytes) != 0) {
+    Cp932Obstacle& obstacle = result.obstacle.emplace();
+    obstacle.at = static_cast<std::size_t>(in - text.data());
+    obstacle.length = formOf(charset).character(in, left);
+    if (obstacle.length == 0) {
+      obstacle.length = 1;
+    } else {
+      obstacle.code = codeOf(charset, {in, obstacle.length});
+    }
+  }
+  return result;
+}
+
 std::size_t wholeCharacters(Charset charset, std::string_view text, std::size_t max) {
   CharacterLength character = formOf(charset).character;
   std::size_t length = 0;
