@@ -1,7 +1,7 @@
 #include "commands/option_values.h"
 
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
 
 #include "platform/shift_jis_bytes.h"
 #include "textio/input_conversion.h"
@@ -116,23 +116,30 @@ std::string_view charsetName(Charset charset) {
   return "";
 }
 
+// Upper-case hexadecimal digits of the value, at least the given number.
+std::string hexDigits(std::uint32_t value, std::size_t least) {
+  std::string digits;
+  for (; value != 0 || digits.size() < least; value >>= 4) {
+    digits.insert(digits.begin(), "0123456789ABCDEF"[value & 0xF]);
+  }
+  return digits;
+}
+
 // Why a text that has no code page 932 bytes as it stands is refused: the character
 // by its code point, or the bytes that are none by their values.
 std::string obstacleReason(Charset charset, std::string_view text, const Cp932Obstacle& obstacle) {
-  char code[16];
   if (obstacle.code) {
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(*obstacle.code));
-    return std::string("holds ") + code + ", which Shift-JIS (code page 932) has no code for";
+    return "holds U+" + hexDigits(*obstacle.code, 4) +
+           ", which Shift-JIS (code page 932) has no code for";
   }
   std::string bytes;
   for (char byte : text.substr(obstacle.at, obstacle.length)) {
-    std::snprintf(code, sizeof code, "%s%02X", bytes.empty() ? "" : " ",
-                  static_cast<unsigned>(static_cast<unsigned char>(byte)));
-    bytes += code;
+    if (!bytes.empty()) bytes += ' ';
+    bytes += hexDigits(static_cast<unsigned char>(byte), 2);
   }
-  return std::string(obstacle.length == 1 ? "holds the byte " : "holds the bytes ") + bytes +
-         ", which " + (obstacle.length == 1 ? "is" : "are") + " no " +
-         std::string(charsetName(charset)) + " character";
+  const bool one = obstacle.length == 1;
+  return std::string(one ? "holds the byte " : "holds the bytes ") + bytes + ", which " +
+         (one ? "is" : "are") + " no " + std::string(charsetName(charset)) + " character";
 }
 
 // The text's code page 932 bytes, or the refusal of the character that has none.

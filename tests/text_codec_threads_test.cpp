@@ -51,6 +51,7 @@ TEST(ConvertersInThreads, EightThreadsConvertingAtOnceEachGetTheirOwnText) {
   std::atomic<int> ready{0};
   std::vector<std::string> faults(kThreads);
   std::vector<std::thread> threads;
+  threads.reserve(kThreads);
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       // All start together, so that their conversions overlap from the first.
