@@ -51,9 +51,7 @@ class PendingFile final : public PrintJob {
 
  private:
   bool makeFile();
-  int makeShortNamed(unsigned mode);
   int placeFile();
-  int nameNameless();
   void fail(const std::string& what, int error, const char* reason = nullptr);
 
   std::string path_;

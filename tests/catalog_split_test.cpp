@@ -220,14 +220,10 @@ TEST(CatalogInterrupted, AnInterruptionLeavesNeitherTheFileNorAnyOfTheSplitFiles
       options.argv.insert(options.argv.end(), {"-o", dir.file("catalogue.pdf")});
     }
     BackgroundChild child(options);
-    // The files are being written as the run goes: the one PDF open in the directory
-    // without a name there yet, or some of the split files under their hidden names.
-    ASSERT_TRUE(waitUntil(
-        [&] {
-          return (c.split ? filesIn(dir.path()).size() : openFilesIn(child.pid(), dir.path())) >=
-                 c.filesSeen;
-        },
-        60000));
+    // The files are being written as the run goes, open in the directory without a
+    // name there yet.
+    ASSERT_TRUE(
+        waitUntil([&] { return openFilesIn(child.pid(), dir.path()) >= c.filesSeen; }, 60000));
     EXPECT_EQ(child.stop(), 128 + 15);  // SIGTERM
     EXPECT_TRUE(fs::is_empty(dir.path())) << *filesIn(dir.path()).begin();
   }
