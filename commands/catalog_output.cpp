@@ -19,20 +19,6 @@ namespace {
 
 constexpr std::size_t kFileStemBytes = 100;
 
-// The tables the catalogue writes, in the registry's order.
-std::vector<const TableSpec*> tablesUsed(const Catalog& catalog) {
-  std::vector<const TableSpec*> used;
-  for (const TableSpec* table : tableSpecs()) {
-    for (const CatalogSection& entry : catalog.sections) {
-      if (std::find(entry.tables.begin(), entry.tables.end(), table) != entry.tables.end()) {
-        used.push_back(table);
-        break;
-      }
-    }
-  }
-  return used;
-}
-
 // The section's entry in a catalogue's outline: its name and thickness.
 std::string outlineTitle(const TableModel& model) {
   return model.nameUtf8 + "  t " + readableNumber(model.thickness.text) + " mm";
@@ -63,10 +49,11 @@ void put(OutputDevice& out, std::string_view bytes) { out.write(bytes.data(), by
 // headings differ (the sequence: スパン or 荷重), the column's head names each.
 class CsvWriter final : public FormatWriter {
  public:
-  CsvWriter(OutputDevice& out, const Catalog& catalog, const CommandOptions& options) : out_(out) {
+  CsvWriter(OutputDevice& out, const CatalogSummary& catalog, const CommandOptions& options)
+      : out_(out) {
     std::vector<std::string> header = {"name", "t (mm)", "Ix (cm4/m)", "Zx (cm3/m)", "table"};
     std::vector<std::vector<std::string>> headings;
-    for (const TableSpec* table : tablesUsed(catalog))
+    for (const TableSpec* table : catalog.tables)
       headings.push_back(csvHeader(*table, options.run.basis));
     for (std::size_t c = 0; !headings.empty() && c < headings.front().size(); ++c) {
       std::string joined;
@@ -141,7 +128,9 @@ class SingleSink final : public CatalogSink {
         file_(options.output),
         buffer_(std::make_unique<BufferedOutputDevice>(file_)) {}
 
-  bool open(const CommandOptions& options, const Catalog& catalog) {
+  bool open(const CommandOptions& options, const CatalogSummary& catalog,
+            const FileIdentity& input) {
+    file_.keepOff(input);
     if (!file_.open()) return failed();
     switch (options.format) {
       case OutputFormat::Csv:
@@ -190,7 +179,10 @@ class SplitSink final : public CatalogSink {
   SplitSink(const CommandOptions& options, CommandMessages& messages)
       : options_(options), messages_(messages), batch_(options.splitDirectory) {}
 
-  bool open() { return batch_.open() || failed(); }
+  bool open(const FileIdentity& input) {
+    batch_.keepOff(input);
+    return batch_.open() || failed();
+  }
 
   bool add(const CatalogSection& entry, const TableModel& model) override {
     if (entry.line != lastLine_) stem_ = uniqueStem(model.nameUtf8);
@@ -274,15 +266,16 @@ std::string splitFileStem(std::string_view nameUtf8) {
   return stem.empty() ? "section" : stem;
 }
 
-std::unique_ptr<CatalogSink> openCatalogSink(const CommandOptions& options, const Catalog& catalog,
-                                             CommandMessages& messages) {
+std::unique_ptr<CatalogSink> openCatalogSink(const CommandOptions& options,
+                                             const CatalogSummary& catalog,
+                                             const FileIdentity& input, CommandMessages& messages) {
   if (!options.splitDirectory.empty()) {
     auto split = std::make_unique<SplitSink>(options, messages);
-    if (!split->open()) return nullptr;
+    if (!split->open(input)) return nullptr;
     return split;
   }
   auto single = std::make_unique<SingleSink>(options, messages);
-  if (!single->open(options, catalog)) return nullptr;
+  if (!single->open(options, catalog, input)) return nullptr;
   return single;
 }
 

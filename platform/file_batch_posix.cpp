@@ -16,7 +16,6 @@
 namespace roofspan {
 namespace {
 
-constexpr const char* kIsAnInput = "Input file is output file";
 constexpr const char* kChanged = "Changed by another program while the files were written";
 
 // The descriptors left to the rest of the program (the drawing module, its fonts) while
@@ -46,11 +45,6 @@ int syncFileSystem(int directoryFd) {
   static_cast<void>(directoryFd);
   return 0;
 #endif
-}
-
-FileIdentity identityOf(const struct stat& status) {
-  return {true, static_cast<std::uint64_t>(status.st_dev),
-          static_cast<std::uint64_t>(status.st_ino)};
 }
 
 // The file the name holds now, not following a link.

@@ -4,11 +4,21 @@
 
 #include <string>
 
+#include "platform/file_identity.h"
+
 namespace roofspan {
 
 // How a file written whole is made beside its name and put in its place: the short
 // hidden names a file has for a moment, the link that names a file made without one,
 // and what a file that replaces another keeps of it.
+
+// Why a file is not replaced by an output: the run reads it.
+inline constexpr const char* kIsAnInput = "Input file is output file";
+
+inline FileIdentity identityOf(const struct stat& status) {
+  return {true, static_cast<std::uint64_t>(status.st_dev),
+          static_cast<std::uint64_t>(status.st_ino)};
+}
 
 // A new file's mode, before the umask: read and write for all.
 inline constexpr mode_t kNewFileMode = 0666;

@@ -38,11 +38,22 @@ bool PendingFile::open() {
   if (fd_ >= 0) return true;
   if (failed_) return false;
   if (path_ == "-") {
+    struct stat output {};
+    if (::fstat(STDOUT_FILENO, &output) == 0 && S_ISREG(output.st_mode) &&
+        isAnInput(identityOf(output))) {
+      fail("cannot write standard output", 0, kIsAnInput);
+      return false;
+    }
     fd_ = STDOUT_FILENO;
     ownsFd_ = false;
     return true;
   }
   destination_ = std::make_unique<FileDestination>(path_);
+  if (destination_->kind() == FileDestination::Kind::Replaced &&
+      isAnInput(identityOf(destination_->replaced()))) {
+    fail("cannot create the file " + path_, 0, kIsAnInput);
+    return false;
+  }
   switch (destination_->kind()) {
     case FileDestination::Kind::Refused: {
       const Refusal& refusal = destination_->refusal();
@@ -83,6 +94,13 @@ bool PendingFile::makeFile() {
   int error = errno;
   cancel();
   fail("cannot create the file " + path_, error);
+  return false;
+}
+
+bool PendingFile::isAnInput(const FileIdentity& file) const {
+  for (const FileIdentity& input : inputs_) {
+    if (input.sameFile(file)) return true;
+  }
   return false;
 }
 
