@@ -40,7 +40,8 @@ class FormatWriter {
  public:
   virtual ~FormatWriter() = default;
   virtual void add(const CatalogSection& entry, const TableModel& model) = 0;
-  virtual void finish() = 0;
+  // false when the document could not be made whole.
+  virtual bool finish() = 0;
 };
 
 void put(OutputDevice& out, std::string_view bytes) { out.write(bytes.data(), bytes.size()); }
@@ -76,7 +77,7 @@ class CsvWriter final : public FormatWriter {
     appendCsvRows(csv, model, leading);
     put(out_, csv);
   }
-  void finish() override {}
+  bool finish() override { return true; }
 
  private:
   OutputDevice& out_;
@@ -92,7 +93,10 @@ class JsonWriter final : public FormatWriter {
     put(out_, (first_ ? "\n  " : ",\n  ") + indented(json));
     first_ = false;
   }
-  void finish() override { put(out_, first_ ? "]\n" : "\n]\n"); }
+  bool finish() override {
+    put(out_, first_ ? "]\n" : "\n]\n");
+    return true;
+  }
 
  private:
   OutputDevice& out_;
@@ -111,7 +115,7 @@ class SheetWriter final : public FormatWriter {
     lastLine_ = entry.line;
     document_->addSheet(sheet);
   }
-  void finish() override { document_->finish(); }
+  bool finish() override { return document_->finish() == WriteFailure::None; }
 
  private:
   std::unique_ptr<SheetDocument> document_;
@@ -154,8 +158,14 @@ class SingleSink final : public CatalogSink {
   }
 
   bool finish() override {
-    writer_->finish();
+    const bool whole = writer_->finish();
     buffer_->flush();
+    if (!file_.failure().empty()) return failed();
+    if (!whole) {
+      // Not put in place: the file goes with this sink.
+      messages_.say("the sheets cannot be drawn whole: out of memory; nothing written");
+      return false;
+    }
     file_.finish(0);
     return file_.failure().empty() || failed();
   }

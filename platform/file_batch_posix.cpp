@@ -116,6 +116,9 @@ OutputDevice* FileBatch::add(const std::string& name) {
     entry.replaces = true;
     entry.replaced = identityOf(replaced);
   }
+  // Room for the entry before its file is made: running out of memory then would leave
+  // a file that cancel() does not know.
+  if (entries_.size() == entries_.capacity()) entries_.reserve(2 * entries_.size() + 16);
   InterruptionsHeld creating;
   if (int error = makeFile(entry); error != 0) {
     return fail("cannot create the file " + shown, error), nullptr;

@@ -453,8 +453,14 @@ void TableSheetRenderer::addSheet(const SheetData& sheet) {
   SheetPages(*parts_, sheet).draw();
 }
 
+// cairo's own failure (out of memory) has cut the document short as surely as a
+// failed write.
 WriteFailure TableSheetRenderer::finish() {
   if (parts_->surface != nullptr) cairo_surface_finish(parts_->surface);
+  if (parts_->stream.failure == WriteFailure::None && parts_->surface != nullptr &&
+      cairo_surface_status(parts_->surface) != CAIRO_STATUS_SUCCESS) {
+    parts_->stream.failure = WriteFailure::Other;
+  }
   return parts_->stream.failure;
 }
 
