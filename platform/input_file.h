@@ -33,6 +33,7 @@ class InputFile final : public InputDevice {
   bool ownsFd_ = false;
   int keep_ = -1;  // the copy of what a pipe or a terminal gave, while it is read first
   bool again_ = false;
+  long start_ = 0;  // where a regular file is read from
   FileIdentity identity_;
   std::string failure_;
 };

@@ -26,10 +26,14 @@ InputFile::InputFile(const std::string& name) {
   }
   if (S_ISREG(status.st_mode)) {
     identity_ = identityOf(status);
+    // Read again from where it was handed over, which need not be its start.
+    start_ = ::lseek(fd_, 0, SEEK_CUR);
+    if (start_ < 0) failure_ = std::strerror(errno);
     return;
   }
   keep_ = namelessTemporaryFile("roofspan-input");
-  if (keep_ < 0) failure_ = std::strerror(errno);
+  if (keep_ < 0)
+    failure_ = std::string("cannot make a file to read it again: ") + std::strerror(errno);
 }
 
 InputFile::~InputFile() {
@@ -44,7 +48,7 @@ ReadResult InputFile::read(char* buffer, std::size_t size) {
     if (got >= 0) {
       const auto count = static_cast<std::size_t>(got);
       if (!again_ && keep_ >= 0 && FdOutputDevice(keep_).write(buffer, count).written != count) {
-        failure_ = std::string("cannot keep what it gives in a temporary file: ") +
+        failure_ = std::string("cannot keep it in a file to read it again: ") +
                    std::strerror(errno != 0 ? errno : ENOSPC);
         return {0, true, false};
       }
@@ -60,7 +64,8 @@ ReadResult InputFile::read(char* buffer, std::size_t size) {
 bool InputFile::restart() {
   if (!failure_.empty()) return false;
   again_ = true;
-  if (::lseek(keep_ >= 0 ? keep_ : fd_, 0, SEEK_SET) == 0) return true;
+  const long start = keep_ >= 0 ? 0 : start_;
+  if (::lseek(keep_ >= 0 ? keep_ : fd_, start, SEEK_SET) == start) return true;
   failure_ = std::strerror(errno);
   return false;
 }
