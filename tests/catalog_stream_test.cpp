@@ -63,6 +63,34 @@ TEST(CatalogStream, AHundredThousandSectionsRunInTheRoomOfAFew) {
   EXPECT_EQ(run.errorOutput, "");
 }
 
+// A catalogue's one PDF takes little more memory for four times the sections: the pages
+// go out as they are drawn, and what the document keeps to its end (its objects' places,
+// the outline's entries) is a few hundred bytes a section. An outline held by cairo took
+// over a kilobyte a section.
+TEST(CatalogStream, APdfOfFourTimesTheSectionsTakesLittleMoreMemory) {
+  if (sanitized()) GTEST_SKIP() << "the sanitizers keep freed memory aside";
+  TempDir dir;
+  long peak[2] = {};
+  const int sections[2] = {2000, 8000};
+  for (int run = 0; run < 2; ++run) {
+    std::string csv = "name,t,ix,zx\n";
+    for (int i = 0; i < sections[run]; ++i) csv += "P-" + std::to_string(i) + ",1.0,200,40\n";
+    std::ofstream(dir.file("sections.csv"), std::ios::trunc) << csv;
+    ChildOptions options;
+    options.argv = {ROOFSPAN_BINARY, "catalog", dir.file("sections.csv"), "-o",
+                    dir.file("all.pdf")};
+    options.inputClosed = true;
+    options.printer = false;
+    options.environment = {{"LC_ALL", "C.UTF-8"}};
+    options.timeoutMilliseconds = 120000;
+    ChildResult result = runChild(options);
+    ASSERT_EQ(result.status, 0) << result.errorOutput;
+    peak[run] = result.peakKilobytes;
+  }
+  // 6,000 sections more, at most 3.5 MB more: under 600 bytes a section.
+  EXPECT_LT(peak[1] - peak[0], 3500) << peak[0] << " kB, then " << peak[1] << " kB";
+}
+
 // Out of memory is told in one line with status 1, and no file is left: here the names
 // of a split of 100,000 sections, which are all put in place at the end, do not fit.
 TEST(CatalogStream, OutOfMemoryIsOneLineAndLeavesNoFile) {
