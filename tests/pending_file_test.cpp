@@ -305,6 +305,17 @@ std::vector<FileCall> fileCalls(const std::string& notes) {
   return calls;
 }
 
+// The environment in which the preloaded library notes the program's calls in the
+// directory's file "calls".
+std::vector<std::pair<std::string, std::string>> fileCallsNoted(const TempDir& dir) {
+  const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+  return {{"LD_PRELOAD", ROOFSPAN_FILE_CALLS_LIBRARY},
+          {"ROOFSPAN_FILE_CALLS", dir.file("calls")},
+          // The sanitizers' runtime wants to be the first library; here it comes second.
+          {"ASAN_OPTIONS", std::string(sanitizerOptions != nullptr ? sanitizerOptions : "") +
+                               ":verify_asan_link_order=0"}};
+}
+
 // The writer in the program, seen from outside through a library preloaded into it:
 // the file's contents are on the disk before the call that gives it its name, so that
 // after a crash the name holds the whole new file or whatever it held before. Whichever
@@ -319,7 +330,6 @@ TEST(PendingFileOfTheProgram, TheFileIsSyncedBeforeTheCallThatGivesItItsName) {
       {"a table command's -o", {"span", "--ix", "200", "--zx", "40", "--format", "csv", "-o"}, ""},
       {"--print-to", {"--print-to"}, kTwoReports},
   };
-  const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
   for (const Case& c : cases) {
     for (bool older : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (older ? ", over an older file" : ", a new file"));
@@ -332,12 +342,7 @@ TEST(PendingFileOfTheProgram, TheFileIsSyncedBeforeTheCallThatGivesItItsName) {
       options.argv.push_back(dir.file(name));
       options.input = c.input;
       options.printer = false;
-      options.environment = {
-          {"LD_PRELOAD", ROOFSPAN_FILE_CALLS_LIBRARY},
-          {"ROOFSPAN_FILE_CALLS", dir.file("calls")},
-          // The sanitizers' runtime wants to be the first library; here it comes second.
-          {"ASAN_OPTIONS", std::string(sanitizerOptions != nullptr ? sanitizerOptions : "") +
-                               ":verify_asan_link_order=0"}};
+      options.environment = fileCallsNoted(dir);
       ChildResult run = runProgram(options);
       ASSERT_EQ(run.status, 0) << run.errorOutput;
       const std::vector<FileCall> calls = fileCalls(dir.read("calls"));
@@ -360,7 +365,6 @@ TEST(PendingFileOfTheProgram, TheFileIsSyncedBeforeTheCallThatGivesItItsName) {
 // (one syncfs of their file system, or a sync of each) before the first of them is
 // given its name, and the directory, with the names, after the last.
 TEST(PendingFileOfTheProgram, TheSplitFilesAreSyncedBeforeTheFirstIsNamedAndTheDirectoryAfter) {
-  const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
   for (bool older : {false, true}) {
     SCOPED_TRACE(older ? "over an older file" : "new files");
     TempDir dir;
@@ -370,11 +374,7 @@ TEST(PendingFileOfTheProgram, TheSplitFilesAreSyncedBeforeTheFirstIsNamedAndTheD
     options.argv = {ROOFSPAN_BINARY, "catalog", "-", "--format", "csv", "--split", dir.file("out")};
     options.input = "name,t,ix,zx,table\nV-200,1.2,200,40,both\na/b,1.0,1608,300,span\n";
     options.printer = false;
-    options.environment = {
-        {"LD_PRELOAD", ROOFSPAN_FILE_CALLS_LIBRARY},
-        {"ROOFSPAN_FILE_CALLS", dir.file("calls")},
-        {"ASAN_OPTIONS", std::string(sanitizerOptions != nullptr ? sanitizerOptions : "") +
-                             ":verify_asan_link_order=0"}};
+    options.environment = fileCallsNoted(dir);
     ChildResult run = runChild(options);
     ASSERT_EQ(run.status, 0) << run.errorOutput;
     const std::vector<FileCall> calls = fileCalls(dir.read("calls"));

@@ -23,25 +23,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing;
 
-std::set<std::string> filesIn(const std::string& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
-// The files the process has open in the directory, named there or not.
-std::size_t openFilesIn(long pid, const std::string& directory) {
-  std::size_t count = 0;
-  std::error_code error;
-  for (const fs::directory_entry& fd :
-       fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
-    if (fs::read_symlink(fd.path(), error).string().starts_with(directory + "/")) ++count;
-  }
-  return count;
-}
-
 // A catalogue of many sections, P-0 to P-(n-1), all of one profile.
 std::string manySections(int n, const std::string& first = {}) {
   std::string csv = "name,t,ix,zx,table\n" + first;
@@ -74,7 +55,7 @@ TEST(SplitFiles, WithStandardHandlesClosedEachFileHoldsItsTableAlone) {
       options.environment = {{"LC_ALL", "UTF-8"}};
       ChildResult run = runChild(options);
       EXPECT_EQ(run.status, 1) << "the FAULT section's table is not written";
-      const std::set<std::string> files = filesIn(dir.path());
+      const std::set<std::string> files = directoryEntries(dir.path());
       std::size_t tables = 0;
       for (const FixtureSection& s : sections) tables += s.faults ? 0 : s.tables.size();
       EXPECT_EQ(files.size(), tables);
@@ -135,7 +116,7 @@ TEST(SplitFiles, NoFileIsLeftByAnySignalTheProgramEndsBy) {
     ASSERT_TRUE(waitUntil(
         [&] {
           return c.nameless ? openFilesIn(run.pid(), dir.path()) >= 20
-                            : filesIn(dir.path()).size() >= 20;
+                            : directoryEntries(dir.path()).size() >= 20;
         },
         30000));
     for (int signal : c.signals) run.signal(signal);
@@ -145,7 +126,7 @@ TEST(SplitFiles, NoFileIsLeftByAnySignalTheProgramEndsBy) {
                              [&](int signal) { return end.status == 128 + signal; }) !=
                 c.signals.end())
         << end.status << " " << end.errorOutput;
-    EXPECT_EQ(filesIn(dir.path()), std::set<std::string>{"mine.txt"});
+    EXPECT_EQ(directoryEntries(dir.path()), std::set<std::string>{"mine.txt"});
   }
 }
 
@@ -164,7 +145,7 @@ TEST(SplitFiles, ANameTakenMeanwhileTakesBackTheFilesAlreadyPutInPlace) {
                                 "--format", "csv", "--deflection", "200"});
   ASSERT_EQ(older.status, 0) << older.errorOutput;
   fs::remove(dir.file("Z-span.csv"));
-  const std::set<std::string> before = filesIn(dir.path());
+  const std::set<std::string> before = directoryEntries(dir.path());
   ASSERT_EQ(before, (std::set<std::string>{"A-span.csv", "B-span.csv", "C-span.csv"}));
   const std::string olderA = dir.read("A-span.csv");
   ASSERT_NE(olderA.find("L/200"), std::string::npos) << olderA.substr(0, 200);
@@ -186,11 +167,44 @@ TEST(SplitFiles, ANameTakenMeanwhileTakesBackTheFilesAlreadyPutInPlace) {
   EXPECT_EQ(end.errorOutput, "roofspan catalog: cannot put the file " + dir.file("Z-span.csv") +
                                  " in place: Changed by another program while the files were "
                                  "written\n");
-  EXPECT_EQ(filesIn(dir.path()),
+  EXPECT_EQ(directoryEntries(dir.path()),
             (std::set<std::string>{"A-span.csv", "B-span.csv", "C-span.csv", "Z-span.csv"}));
   EXPECT_EQ(dir.read("A-span.csv"), olderA);
   EXPECT_NE(dir.read("C-span.csv").find("L/200"), std::string::npos);
   EXPECT_TRUE(fs::is_empty(dir.file("Z-span.csv")));
+}
+
+// Past the open-file limit the files still made are given hidden names as they are
+// finished, and every file is put in place at the end all the same, none left hidden.
+TEST(SplitFiles, PastTheOpenFileLimitEveryFileIsStillPutInPlace) {
+  TempDir input, dir;
+  std::ofstream(input.file("many.csv")) << manySections(400);
+  ChildOptions options;
+  options.argv = {"/bin/sh",
+                  "-c",
+                  "ulimit -n 300 && exec \"$@\"",
+                  "sh",
+                  ROOFSPAN_BINARY,
+                  "catalog",
+                  input.file("many.csv"),
+                  "--split",
+                  dir.path(),
+                  "--format",
+                  "csv"};
+  options.inputClosed = true;
+  options.printer = false;
+  options.environment = {{"LC_ALL", "C.UTF-8"}};
+  ChildResult run = runChild(options);
+  ASSERT_EQ(run.status, 0) << run.errorOutput;
+  std::set<std::string> expected;
+  for (int i = 0; i < 400; ++i) expected.insert("P-" + std::to_string(i) + "-span.csv");
+  EXPECT_EQ(directoryEntries(dir.path()), expected);
+  for (int i : {0, 43, 44, 45, 399}) {
+    const std::string name = "P-" + std::to_string(i);
+    FixtureSection section{
+        static_cast<std::size_t>(i + 2), name, "1.0", "200", "40", {"span"}, false};
+    EXPECT_TRUE(dir.read(name + "-span.csv") == tableCommandOutput(section, "span", "csv")) << name;
+  }
 }
 
 }  // namespace

@@ -122,9 +122,9 @@ TEST_F(UnfinishedFile, ASignalThatEndsTheProgramAtOnceTakesTheShortNameWithIt) {
     ASSERT_EQ(files().size(), 2u) << "the old file and the new one";
     for (int signal : c.signals) program.signal(signal);
     ChildResult end = program.finish(5000);
-    EXPECT_TRUE(std::any_of(c.signals.begin(), c.signals.end(),
-                            [&](int signal) { return end.status == 128 + signal; }))
-        << end.status;
+    EXPECT_TRUE(std::any_of(c.signals.begin(), c.signals.end(), [&](int signal) {
+      return end.status == 128 + signal;
+    })) << end.status;
     EXPECT_EQ(files(), std::vector<std::string>{"reports.pdf"});
     if (c.signals.size() == 1 || out.read("reports.pdf") == "old") {
       EXPECT_EQ(out.read("reports.pdf"), "old");
