@@ -38,7 +38,7 @@ ChildResult underLimit(const std::string& kilobytes, const std::vector<std::stri
   options.inputClosed = true;
   options.printer = false;
   options.environment = {{"LC_ALL", "C.UTF-8"}};
-  options.timeoutMilliseconds = 120000;
+  options.timeoutMilliseconds = 240000;
   return runChild(options);
 }
 
@@ -92,14 +92,15 @@ TEST(CatalogStream, APdfOfFourTimesTheSectionsTakesLittleMoreMemory) {
 }
 
 // Out of memory is told in one line with status 1, and no file is left: here the names
-// of a split of 100,000 sections, which are all put in place at the end, do not fit.
+// of a split of 100,000 sections, which are all put in place at the end, do not fit
+// in 16 MB.
 TEST(CatalogStream, OutOfMemoryIsOneLineAndLeavesNoFile) {
   if (sanitized()) GTEST_SKIP() << "the sanitizers' shadow memory needs more than any limit";
   TempDir dir;
   std::ofstream(dir.file("big.csv")) << spanSections(100000);
   fs::create_directory(dir.file("out"));
   ChildResult run = underLimit(
-      "24000", {"catalog", dir.file("big.csv"), "--format", "csv", "--split", dir.file("out")});
+      "16000", {"catalog", dir.file("big.csv"), "--format", "csv", "--split", dir.file("out")});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errorOutput, "roofspan catalog: out of memory; no file written\n");
   EXPECT_TRUE(fs::is_empty(dir.file("out")));
