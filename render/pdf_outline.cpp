@@ -38,7 +38,7 @@ std::string pdfString(std::string_view utf8) {
   text = "<FEFF";
   const auto unit = [&](unsigned value) {
     char hex[8];
-    std::snprintf(hex, sizeof hex, "%04X", value);
+    static_cast<void>(std::snprintf(hex, sizeof hex, "%04X", value));
     text += hex;
   };
   for (std::size_t at = 0; at < utf8.size();) {
@@ -196,7 +196,8 @@ WriteFailure PdfOutline::writeUpdate(OutputDevice& out) {
   for (std::size_t i = 0; i < entries_.size(); ++i) put(object(i, base));
   const auto entryLine = [](std::uint64_t offset) {
     char line[24];
-    std::snprintf(line, sizeof line, "%010llu 00000 n \n", static_cast<unsigned long long>(offset));
+    static_cast<void>(std::snprintf(line, sizeof line, "%010llu 00000 n \n",
+                                    static_cast<unsigned long long>(offset)));
     return std::string(line);
   };
   std::uint64_t offset = written_;
