@@ -42,8 +42,10 @@ ChildResult underLimit(const std::string& kilobytes, const std::vector<std::stri
   return runChild(options);
 }
 
-bool sanitized() {
-#ifdef ROOFSPAN_SANITIZED
+// Memory is not the program's own under the sanitizers' shadow memory, nor under an
+// emulator that runs it.
+bool memoryNotMeasured() {
+#ifdef ROOFSPAN_MEMORY_NOT_MEASURED
   return true;
 #else
   return false;
@@ -54,7 +56,7 @@ bool sanitized() {
 // included: a reader that held the file, its records and its sections at once needs
 // several times the file.
 TEST(CatalogStream, AHundredThousandSectionsRunInTheRoomOfAFew) {
-  if (sanitized()) GTEST_SKIP() << "the sanitizers' shadow memory needs more than any limit";
+  if (memoryNotMeasured()) GTEST_SKIP() << "the sanitizers or an emulator take memory of their own";
   TempDir dir;
   std::ofstream(dir.file("big.csv")) << spanSections(100000);
   ChildResult run =
@@ -68,7 +70,7 @@ TEST(CatalogStream, AHundredThousandSectionsRunInTheRoomOfAFew) {
 // the outline's entries) is a few hundred bytes a section. An outline held by cairo took
 // over a kilobyte a section.
 TEST(CatalogStream, APdfOfFourTimesTheSectionsTakesLittleMoreMemory) {
-  if (sanitized()) GTEST_SKIP() << "the sanitizers keep freed memory aside";
+  if (memoryNotMeasured()) GTEST_SKIP() << "the sanitizers or an emulator take memory of their own";
   TempDir dir;
   long peak[2] = {};
   const int sections[2] = {2000, 8000};
@@ -95,7 +97,7 @@ TEST(CatalogStream, APdfOfFourTimesTheSectionsTakesLittleMoreMemory) {
 // of a split of 100,000 sections, which are all put in place at the end, do not fit
 // in 16 MB.
 TEST(CatalogStream, OutOfMemoryIsOneLineAndLeavesNoFile) {
-  if (sanitized()) GTEST_SKIP() << "the sanitizers' shadow memory needs more than any limit";
+  if (memoryNotMeasured()) GTEST_SKIP() << "the sanitizers or an emulator take memory of their own";
   TempDir dir;
   std::ofstream(dir.file("big.csv")) << spanSections(100000);
   fs::create_directory(dir.file("out"));

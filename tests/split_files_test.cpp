@@ -79,55 +79,62 @@ TEST(SplitFiles, WithStandardHandlesClosedEachFileHoldsItsTableAlone) {
   }
 }
 
-// Whatever signal ends the run, none of the files is left, under a name of its own or a
-// hidden one: SIGKILL where the files have no names, every other one (those the program
-// takes up, those it does not otherwise handle, two in quick succession) where the file
-// system cannot make such files and they are written under hidden names.
-TEST(SplitFiles, NoFileIsLeftByAnySignalTheProgramEndsBy) {
-  TempDir input;
+// The signals a split is ended by in the cases below, sent one right after the other.
+struct SignalCase {
+  const char* name;
+  std::vector<int> signals;
+};
+
+// Sends the signals to a split of many sections once it has made some of its files,
+// and checks that none of the files is left, under a name of its own or a hidden one.
+void splitEndedBy(const SignalCase& c, bool nameless) {
+  SCOPED_TRACE(c.name);
+  TempDir input, dir;
   std::ofstream(input.file("many.csv")) << manySections(40000);
-  struct Case {
-    const char* name;
-    std::vector<int> signals;  // sent one right after the other
-    bool nameless;
-  } cases[] = {
-      {"SIGKILL", {SIGKILL}, true},
-      {"SIGTERM", {SIGTERM}, false},
-      {"SIGUSR1", {SIGUSR1}, false},
-      {"SIGALRM", {SIGALRM}, false},
-      {"a real-time signal", {SIGRTMIN + 3}, false},
-      {"SIGTERM and SIGINT at once", {SIGTERM, SIGINT}, false},
-      {"SIGHUP and SIGTERM at once", {SIGHUP, SIGTERM}, true},
+  std::ofstream(dir.file("mine.txt")) << "kept";
+  ChildOptions options;
+  options.argv = {ROOFSPAN_BINARY, "catalog", input.file("many.csv"), "--split", dir.path(),
+                  "--format",      "csv"};
+  options.inputClosed = true;
+  options.printer = false;
+  options.namelessFilesRefused = !nameless;
+  Conversation run(options);
+  ASSERT_TRUE(run.started());
+  // Some of the files made, open in the directory with a hidden name or none.
+  ASSERT_TRUE(waitUntil(
+      [&] {
+        return nameless ? openFilesIn(run.pid(), dir.path()) >= 20
+                        : directoryEntries(dir.path()).size() >= 20;
+      },
+      60000));
+  for (int signal : c.signals) run.signal(signal);
+  ChildResult end = run.finish(60000);
+  // Two at once: the one of the lower number comes first.
+  EXPECT_TRUE(std::any_of(c.signals.begin(), c.signals.end(),
+                          [&](int signal) { return end.status == 128 + signal; }))
+      << end.status << " " << end.errorOutput;
+  EXPECT_EQ(directoryEntries(dir.path()), std::set<std::string>{"mine.txt"});
+}
+
+// Files without names: whatever ends the run, SIGKILL too, leaves none of them.
+TEST(SplitFiles, NoFileIsLeftBySigkillOrTwoSignalsAtOnce) {
+  const SignalCase cases[] = {{"SIGKILL", {SIGKILL}},
+                              {"SIGHUP and SIGTERM at once", {SIGHUP, SIGTERM}}};
+  for (const SignalCase& c : cases) splitEndedBy(c, true);
+}
+
+// Where the file system cannot make files without names, every signal the program ends
+// by takes the hidden names with it: those it takes up, those it does not otherwise
+// handle, and two in quick succession.
+TEST(SplitFiles, NoFileIsLeftByAnySignalTheProgramEndsByWithoutNamelessFiles) {
+  const SignalCase cases[] = {
+      {"SIGTERM", {SIGTERM}},
+      {"SIGUSR1", {SIGUSR1}},
+      {"SIGALRM", {SIGALRM}},
+      {"a real-time signal", {SIGRTMIN + 3}},
+      {"SIGTERM and SIGINT at once", {SIGTERM, SIGINT}},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDir dir;
-    std::ofstream(dir.file("mine.txt")) << "kept";
-    ChildOptions options;
-    options.argv = {ROOFSPAN_BINARY, "catalog", input.file("many.csv"), "--split", dir.path(),
-                    "--format",      "csv"};
-    options.inputClosed = true;
-    options.printer = false;
-    options.namelessFilesRefused = !c.nameless;
-    Conversation run(options);
-    ASSERT_TRUE(run.started());
-    // Some of the files made, open in the directory with a hidden name or none.
-    ASSERT_TRUE(waitUntil([&] { return openFilesIn(run.pid(), dir.path()) >= 1; }, 30000));
-    ASSERT_TRUE(waitUntil(
-        [&] {
-          return c.nameless ? openFilesIn(run.pid(), dir.path()) >= 20
-                            : directoryEntries(dir.path()).size() >= 20;
-        },
-        30000));
-    for (int signal : c.signals) run.signal(signal);
-    ChildResult end = run.finish(20000);
-    // Two at once: the one of the lower number comes first.
-    EXPECT_TRUE(std::find_if(c.signals.begin(), c.signals.end(),
-                             [&](int signal) { return end.status == 128 + signal; }) !=
-                c.signals.end())
-        << end.status << " " << end.errorOutput;
-    EXPECT_EQ(directoryEntries(dir.path()), std::set<std::string>{"mine.txt"});
-  }
+  for (const SignalCase& c : cases) splitEndedBy(c, false);
 }
 
 // A directory that appears at a name the run has made a file for, after the file was
@@ -162,7 +169,7 @@ TEST(SplitFiles, ANameTakenMeanwhileTakesBackTheFilesAlreadyPutInPlace) {
   // Z's file is made once more than four files are.
   ASSERT_TRUE(waitUntil([&] { return openFilesIn(run.pid(), dir.path()) >= 10; }, 30000));
   fs::create_directory(dir.file("Z-span.csv"));
-  ChildResult end = run.finish(60000);
+  ChildResult end = run.finish(180000);
   EXPECT_EQ(end.status, 1);
   EXPECT_EQ(end.errorOutput, "roofspan catalog: cannot put the file " + dir.file("Z-span.csv") +
                                  " in place: Changed by another program while the files were "

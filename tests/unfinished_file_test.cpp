@@ -101,7 +101,7 @@ TEST_F(UnfinishedFile, TheShortNameGoesAtEverySignalTheProgramSeesWithoutNameles
 // The signals that end the program at once, those it does not otherwise handle and a
 // second interruption right after the first, drop the file being printed and its short
 // name with it; of two at once, the first may have put the file in place already.
-TEST_F(UnfinishedFile, ASignalThatEndsTheProgramAtOnceTakesTheShortNameWithIt) {
+TEST_F(UnfinishedFile, ASignalThatEndsTheProgramAtOnceTakesTheShortNameWithoutNamelessFiles) {
   struct Case {
     const char* name;
     std::vector<int> signals;  // sent one right after the other
