@@ -45,12 +45,15 @@ struct InterruptionState {
 InterruptionState state;
 
 // Every signal that ends the program and that it catches: held back together, so that
-// none comes in the middle of a change that cancel() reads.
+// none comes in the middle of a change that cancel() reads. A fault sent by another
+// process waits too; one of the processor's own while they are held ends the program
+// at once, as the kernel does not hold it back.
 sigset_t interruptionSet() {
   sigset_t set;
   sigemptyset(&set);
   for (int signal : kInterruptions) sigaddset(&set, signal);
   for (int signal : kEndings) sigaddset(&set, signal);
+  for (int signal : kFaults) sigaddset(&set, signal);
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&set, signal);
   return set;
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -98,6 +99,12 @@ void splitEndedBy(const SignalCase& c, bool nameless) {
   options.inputClosed = true;
   options.printer = false;
   options.namelessFilesRefused = !nameless;
+  // A fault sent from outside ends the program by the default action, not in the
+  // sanitizers' report.
+  const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+  options.environment = {
+      {"ASAN_OPTIONS",
+       std::string(sanitizerOptions != nullptr ? sanitizerOptions : "") + ":handle_segv=0"}};
   Conversation run(options);
   ASSERT_TRUE(run.started());
   // Some of the files made, open in the directory with a hidden name or none.
@@ -125,13 +132,14 @@ TEST(SplitFiles, NoFileIsLeftBySigkillOrTwoSignalsAtOnce) {
 
 // Where the file system cannot make files without names, every signal the program ends
 // by takes the hidden names with it: those it takes up, those it does not otherwise
-// handle, and two in quick succession.
+// handle, a fault, and two in quick succession.
 TEST(SplitFiles, NoFileIsLeftByAnySignalTheProgramEndsByWithoutNamelessFiles) {
   const SignalCase cases[] = {
       {"SIGTERM", {SIGTERM}},
       {"SIGUSR1", {SIGUSR1}},
       {"SIGALRM", {SIGALRM}},
       {"a real-time signal", {SIGRTMIN + 3}},
+      {"SIGSEGV, as a fault of its own", {SIGSEGV}},
       {"SIGTERM and SIGINT at once", {SIGTERM, SIGINT}},
   };
   for (const SignalCase& c : cases) splitEndedBy(c, false);
