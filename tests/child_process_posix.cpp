@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -215,15 +216,18 @@ bool openPipe(int (&ends)[2]) { return ::pipe2(ends, O_CLOEXEC) == 0; }
 constexpr unsigned kAuditArch = AUDIT_ARCH_X86_64;
 #elif defined(__aarch64__)
 constexpr unsigned kAuditArch = AUDIT_ARCH_AARCH64;
+#elif defined(__s390x__)
+constexpr unsigned kAuditArch = AUDIT_ARCH_S390X;
 #endif
 
 }  // namespace
 
 bool refuseNamelessFiles() {
   constexpr unsigned kTmpfile = __O_TMPFILE;
-  // The flags are the low word of openat's third argument (open's second) on these
-  // little-endian machines.
-  constexpr unsigned kArgument2 = offsetof(seccomp_data, args) + 2 * sizeof(__u64);
+  // The flags are the low word of openat's third argument (open's second): its first
+  // four bytes on a little-endian machine, its last four on a big-endian one.
+  constexpr unsigned kLowWord = std::endian::native == std::endian::little ? 0 : 4;
+  constexpr unsigned kArgument2 = offsetof(seccomp_data, args) + 2 * sizeof(__u64) + kLowWord;
   sock_filter filter[] = {
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 0, 5),
