@@ -4,6 +4,7 @@
 #include <limits.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -24,11 +25,22 @@ class DirectoryWalk {
 
   // The directory path leads to from at; -1 after setting the refusal.
   int walk(int at, std::string_view path) {
-    int directory = aboveStandardHandles(::openat(path.starts_with('/') ? AT_FDCWD : at,
-                                                  path.starts_with('/') ? "/" : ".",
-                                                  O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (directory < 0) return refuse(errno);
-    for (std::size_t from = 0; from <= path.size() && directory >= 0;) {
+    std::size_t from = 0;
+    int directory = -1;
+    if (path.starts_with('/')) {
+      // The first component is opened by its whole name, "/tmp", not from an opened "/":
+      // an emulator that lays a root of the target's own over the system's (qemu -L)
+      // lends it only the names that root holds, and "/" would be its.
+      from = std::min(path.find_first_not_of('/'), path.size());
+      const std::size_t end = std::min(path.find('/', from), path.size());
+      directory =
+          from == end ? openRoot() : step(kRoot, "/" + std::string(path.substr(from, end - from)));
+      from = end + 1;
+    } else {
+      directory = aboveStandardHandles(::openat(at, ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+      if (directory < 0) return refuse(errno);
+    }
+    while (from <= path.size() && directory >= 0) {
       std::size_t end = path.find('/', from);
       if (end == std::string_view::npos) end = path.size();
       const std::string name(path.substr(from, end - from));
@@ -42,7 +54,15 @@ class DirectoryWalk {
   }
 
  private:
-  // The directory that name leads to in the directory.
+  // The directory of the system's root, as step() takes it: its names are absolute.
+  static constexpr int kRoot = AT_FDCWD;
+
+  int openRoot() {
+    int root = aboveStandardHandles(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return root >= 0 ? root : refuse(errno);
+  }
+
+  // The directory that name leads to in the directory (kRoot: name is absolute).
   int step(int directory, const std::string& name) {
     // "..", never a link, is the parent of the directory reached, as the kernel takes it.
     int entry =
@@ -54,7 +74,8 @@ class DirectoryWalk {
     if (!S_ISLNK(status.st_mode)) return refuse(ENOTDIR, entry);
     if (++links_ > kMaxLinks) return refuse(ELOOP, entry);
     struct stat parent {};
-    if (::fstat(directory, &parent) != 0) return refuse(errno, entry);
+    const int looked = directory == kRoot ? ::stat("/", &parent) : ::fstat(directory, &parent);
+    if (looked != 0) return refuse(errno, entry);
     if (!mayFollow(parent, status)) {
       closeOwn(entry);
       refusal_ = {0, kLinkNotFollowed};
@@ -64,6 +85,7 @@ class DirectoryWalk {
     if (!linkText(entry, text)) return refuse(errno, entry);
     closeOwn(entry);
     // A relative target is read from the link's own directory, as the kernel reads it.
+    if (directory == kRoot && !text.starts_with('/')) text.insert(0, "/");
     return walk(directory, text);
   }
 
