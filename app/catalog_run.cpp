@@ -74,17 +74,22 @@ class WatchedProgress final : public CatalogProgress {
 // Every table in one output: a file that appears whole when finished, or standard output.
 class SingleOutput final : public CatalogParts {
  public:
-  SingleOutput(const std::string& name, CommandMessages& messages)
+  // No output replaces the catalogue's own file, input.
+  SingleOutput(const std::string& name, const FileIdentity& input, CommandMessages& messages)
       : name_(name),
         messages_(messages),
         file_(name),
-        buffer_(std::make_unique<BufferedOutputDevice>(file_)) {}
+        buffer_(std::make_unique<BufferedOutputDevice>(file_)) {
+    file_.keepOff(input);
+  }
 
   bool open() override { return file_.open() || failed(); }
   OutputDevice* part(std::string_view) override { return buffer_.get(); }
   bool good() override { return file_.failure().empty() || failed(); }
-  bool finish() override {
+  bool finish(bool whole) override {
     buffer_->flush();
+    if (!file_.failure().empty()) return failed();
+    if (!whole) return true;  // not put in place: the file goes with this
     file_.finish(0);
     return good();
   }
@@ -104,8 +109,11 @@ class SingleOutput final : public CatalogParts {
 // A file per section and table in a directory, all appearing together at the end.
 class SplitOutput final : public CatalogParts {
  public:
-  SplitOutput(const std::string& directory, CommandMessages& messages)
-      : messages_(messages), batch_(directory) {}
+  // No output replaces the catalogue's own file, input.
+  SplitOutput(const std::string& directory, const FileIdentity& input, CommandMessages& messages)
+      : messages_(messages), batch_(directory) {
+    batch_.keepOff(input);
+  }
 
   bool open() override { return batch_.open() || failed(); }
   OutputDevice* part(std::string_view fileName) override {
@@ -114,7 +122,7 @@ class SplitOutput final : public CatalogParts {
     return file;
   }
   bool good() override { return batch_.failure().empty() || failed(); }
-  bool finish() override { return batch_.commit() || failed(); }
+  bool finish(bool whole) override { return !whole || batch_.commit() || failed(); }
 
  private:
   bool failed() {
@@ -139,26 +147,25 @@ int runCatalogCommand(const CommandSpec& command, std::span<const char* const> a
   if (options.help) return messages.writeOutput("-", commandHelp(command));
   if (!parsed.error.empty()) return messages.tell({.message = parsed.error});
   if (refusesForTerminal(options, messages)) return 2;
-  InputContents input = readWholeInput(options.catalogFile);
-  if (!input.failure.empty()) {
-    messages.say(inputName(options.catalogFile) + ": " + input.failure);
-    return 2;
-  }
-  options.catalog.text = std::move(input.bytes);
   options.catalog.name = inputName(options.catalogFile);
   options.catalog.split = !options.splitDirectory.empty();
+  // Read through once before anything is written: a bad cell anywhere is told and
+  // nothing is written, whatever the output, and the progress knows the sections.
+  InputFile input(options.catalogFile);
+  const CatalogCheck checked = checkCatalog(options, input);
+  if (checked.fault) return messages.tell(*checked.fault);
   // An interruption is taken up between two tables; a second one ends the run at once,
   // and the files being written, registered to be cancelled, go with it.
   catchInterruptions();
   keepFreedMemoryForReuse();
   std::unique_ptr<CatalogParts> parts;
   if (options.catalog.split) {
-    parts = std::make_unique<SplitOutput>(options.splitDirectory, messages);
+    parts = std::make_unique<SplitOutput>(options.splitDirectory, input.identity(), messages);
   } else {
-    parts = std::make_unique<SingleOutput>(options.output, messages);
+    parts = std::make_unique<SingleOutput>(options.output, input.identity(), messages);
   }
   WatchedProgress progress(messages, standardErrorIsTerminal());
-  const CatalogEnd end = runCatalog(options, *parts, progress);
+  const CatalogEnd end = runCatalog(options, checked.summary, input, *parts, progress);
   const int status = end.fault ? messages.tell(*end.fault) : end.status;
   // An interruption ends the run between two tables, or once its files are in place:
   // what is not in place yet goes with the parts, then the run ends by the signal.

@@ -1,5 +1,7 @@
+#include <new>
 #include <optional>
 #include <span>
+#include <string_view>
 
 #include "app/command_line.h"
 #include "app/command_run.h"
@@ -7,6 +9,19 @@
 #include "engine/command_table.h"
 #include "platform/address_space.h"
 #include "platform/process_handles.h"
+
+namespace {
+
+// Out of memory: one line, made without taking any more, and status 1. What was being
+// written has gone with the objects that held it, none put in place.
+int outOfMemory(roofspan::OutputDevice& error, std::string_view command) {
+  const std::string_view pieces[] = {"roofspan", command.empty() ? "" : " ", command,
+                                     ": out of memory; no file written\n"};
+  for (std::string_view piece : pieces) error.write(piece.data(), piece.size());
+  return 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // The drawing's libraries start threads, each of which would reserve an allocation
@@ -20,11 +35,19 @@ int main(int argc, char** argv) {
   if (argc > 1) {
     if (const roofspan::CommandSpec* command = roofspan::findCommand(argv[1])) {
       std::span<const char* const> rest(argv + 2, static_cast<std::size_t>(argc - 2));
-      return roofspan::runCommand(*command, rest, process.errorOutput());
+      try {
+        return roofspan::runCommand(*command, rest, process.errorOutput());
+      } catch (const std::bad_alloc&) {
+        return outOfMemory(process.errorOutput(), argv[1]);
+      }
     }
   }
   // Otherwise the program is the interactive one, with at most a printing option.
-  std::optional<roofspan::PrintingChoice> printing = roofspan::printingChoice(argc, argv);
-  if (!printing) return roofspan::answerArguments(argc, argv, process.errorOutput());
-  return roofspan::runDialogue(*printing, process);
+  try {
+    std::optional<roofspan::PrintingChoice> printing = roofspan::printingChoice(argc, argv);
+    if (!printing) return roofspan::answerArguments(argc, argv, process.errorOutput());
+    return roofspan::runDialogue(*printing, process);
+  } catch (const std::bad_alloc&) {
+    return outOfMemory(process.errorOutput(), "");
+  }
 }

@@ -65,7 +65,7 @@ class CsvWriter final : public CatalogWriter {
     appendCsvRows(csv, model, leading);
     put(out_, csv);
   }
-  void finish() override {}
+  bool finish() override { return true; }
 
  private:
   OutputDevice& out_;
@@ -80,7 +80,10 @@ class JsonWriter final : public CatalogWriter {
     put(out_, (first_ ? "\n  " : ",\n  ") + indented(json));
     first_ = false;
   }
-  void finish() override { put(out_, first_ ? "]\n" : "\n]\n"); }
+  bool finish() override {
+    put(out_, first_ ? "]\n" : "\n]\n");
+    return true;
+  }
 
  private:
   OutputDevice& out_;
@@ -97,7 +100,7 @@ class SheetWriter final : public CatalogWriter {
     sheet.outlineSheet = model.table->title;
     document_->addSheet(sheet);
   }
-  void finish() override { document_->finish(); }
+  bool finish() override { return document_->finish() == WriteFailure::None; }
 
  private:
   std::unique_ptr<SheetDocument> document_;

@@ -18,8 +18,9 @@ class CatalogWriter {
   virtual ~CatalogWriter() = default;
   // Writes one table; newSection says it is the first of its section's.
   virtual void add(const TableModel& model, bool newSection) = 0;
-  // Writes the rest of the document.
-  virtual void finish() = 0;
+  // Writes the rest of the document; false when it could not be made whole (the
+  // drawing ran out of memory).
+  virtual bool finish() = 0;
 };
 
 // What a catalogue's document is made of before its first table: the tables it holds

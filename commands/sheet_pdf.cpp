@@ -183,7 +183,10 @@ std::string tableSheetPdf(const TableModel& model, const FormatOptions& options)
   MemoryDevice pdf;
   std::unique_ptr<SheetDocument> document = openSheetDocument(pdf);
   document->addSheet(tableSheet(model, options.title));
-  document->finish();  // a document in storage: its writes never fail
+  // A document in storage: its writes never fail, but the drawing may run out of memory.
+  if (document->finish() != WriteFailure::None) {
+    throw DrawingFault("the sheet cannot be drawn whole: out of memory", false);
+  }
   return std::move(pdf.bytes);
 }
 

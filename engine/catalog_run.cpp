@@ -15,20 +15,6 @@
 namespace roofspan {
 namespace {
 
-// The tables the catalogue writes, in the registry's order.
-std::vector<const TableSpec*> tablesUsed(const Catalog& catalog) {
-  std::vector<const TableSpec*> used;
-  for (const TableSpec* table : tableSpecs()) {
-    for (const CatalogSection& entry : catalog.sections) {
-      if (std::find(entry.tables.begin(), entry.tables.end(), table) != entry.tables.end()) {
-        used.push_back(table);
-        break;
-      }
-    }
-  }
-  return used;
-}
-
 std::string lowerCase(std::string text) {
   for (char& c : text) {
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
@@ -39,8 +25,13 @@ std::string lowerCase(std::string text) {
 // One run of a catalogue: its tables written to the parts, one after the other.
 class CatalogRun {
  public:
-  CatalogRun(const Request& request, const Catalog& catalog, CatalogParts& parts)
-      : request_(request), catalog_(catalog), parts_(parts), options_(request.formatOptions) {
+  CatalogRun(const Request& request, const CatalogSummary& catalog, CatalogParts& parts,
+             CatalogProgress& progress)
+      : request_(request),
+        catalog_(catalog),
+        parts_(parts),
+        progress_(progress),
+        options_(request.formatOptions) {
     // One date on every sheet, even of a run that goes past midnight.
     if (options_.title.date.empty()) options_.title.date = todaysDate();
     options_.meta = false;  // the rows of many sections have no one section to begin with
@@ -52,8 +43,7 @@ class CatalogRun {
     if (request_.catalog.split) return true;
     OutputDevice* document = parts_.part("catalog." + std::string(request_.format->extension));
     if (document == nullptr) return false;
-    const std::vector<const TableSpec*> tables = tablesUsed(catalog_);
-    writer_ = request_.format->catalog(*document, {tables, request_.run.basis, options_});
+    writer_ = request_.format->catalog(*document, {catalog_.tables, request_.run.basis, options_});
     return parts_.good();
   }
 
@@ -75,8 +65,10 @@ class CatalogRun {
   }
 
   bool finish() {
-    if (writer_ != nullptr) writer_->finish();
-    return parts_.finish();
+    const bool whole = writer_ == nullptr || writer_->finish();
+    if (!parts_.finish(whole)) return false;
+    if (!whole) progress_.note("the sheets cannot be drawn whole: out of memory; nothing written");
+    return whole;
   }
 
  private:
@@ -92,8 +84,9 @@ class CatalogRun {
   }
 
   const Request& request_;
-  const Catalog& catalog_;
+  const CatalogSummary& catalog_;
   CatalogParts& parts_;
+  CatalogProgress& progress_;
   FormatOptions options_;
   std::unique_ptr<CatalogWriter> writer_;
   std::set<std::string> stems_;
@@ -101,15 +94,23 @@ class CatalogRun {
   std::size_t lastLine_ = 0;
 };
 
-// Computes and writes every table of every section; the tables that fault are noted
-// and left out. Returns the status.
-int writeTables(const Request& request, const Catalog& catalog, CatalogRun& run,
-                CatalogProgress& progress) {
+// Why the second reading of the catalogue differs from the first.
+std::string changedInput(const RereadableInput& input, const CatalogReader& reader) {
+  if (!input.failure().empty()) return input.failure();
+  const std::string changed = "changed while it was read; nothing written";
+  return reader.error().empty() ? changed : reader.error() + " (" + changed + ")";
+}
+
+// Computes and writes every table of every section, read from the catalogue again; the
+// tables that fault are noted and left out. Returns the status.
+int writeTables(const Request& request, const CatalogSummary& catalog, RereadableInput& input,
+                CatalogRun& run, CatalogProgress& progress) {
   std::size_t tables = 0;
   std::size_t failedTables = 0;
   std::size_t failedSections = 0;
-  for (std::size_t s = 0; s < catalog.sections.size(); ++s) {
-    const CatalogSection& entry = catalog.sections[s];
+  std::size_t done = 0;
+  CatalogReader reader(input, request.catalog.tables);
+  for (CatalogSection entry; reader.next(entry);) {
     bool failed = false;
     for (const TableSpec* table : entry.tables) {
       if (progress.stopped()) return 1;
@@ -128,30 +129,46 @@ int writeTables(const Request& request, const Catalog& catalog, CatalogRun& run,
       }
     }
     failedSections += failed ? 1 : 0;
-    progress.sectionDone(s + 1, catalog.sections.size());
+    progress.sectionDone(++done, catalog.sections);
+  }
+  // Read once already without a fault: a fault now is of a file changed meanwhile, and
+  // nothing is put in place.
+  if (!input.failure().empty() || !reader.error().empty() || done != catalog.sections) {
+    progress.note(request.catalog.name + ": " + changedInput(input, reader));
+    return 2;
   }
   progress.allDone();
   if (!run.finish()) return 1;
   if (failedTables == 0) return 0;
   progress.note(std::to_string(tables - failedTables) + " of " + std::to_string(tables) +
                 " tables written; " + std::to_string(failedSections) + " of " +
-                std::to_string(catalog.sections.size()) + " sections with a table not written");
+                std::to_string(catalog.sections) + " sections with a table not written");
   return 1;
 }
 
 }  // namespace
 
-CatalogEnd runCatalog(const Request& request, CatalogParts& parts, CatalogProgress& progress) {
-  const Catalog catalog = readCatalog(request.catalog.text, request.catalog.tables);
-  if (!catalog.error.empty()) {
-    return {2, Fault{.kind = FaultKind::Input,
-                     .message = request.catalog.name + ", " + catalog.error,
-                     .status = 2}};
+CatalogCheck checkCatalog(const Request& request, RereadableInput& catalogue) {
+  CatalogCheck check;
+  check.summary = summarizeCatalog(catalogue, request.catalog.tables);
+  if (!catalogue.failure().empty() || !catalogue.restart()) {
+    check.fault = Fault{.kind = FaultKind::Input,
+                        .message = request.catalog.name + ": " + catalogue.failure(),
+                        .status = 2};
+  } else if (!check.summary.error.empty()) {
+    check.fault = Fault{.kind = FaultKind::Input,
+                        .message = request.catalog.name + ", " + check.summary.error,
+                        .status = 2};
   }
+  return check;
+}
+
+CatalogEnd runCatalog(const Request& request, const CatalogSummary& catalog,
+                      RereadableInput& catalogue, CatalogParts& parts, CatalogProgress& progress) {
   try {
-    CatalogRun run(request, catalog, parts);
+    CatalogRun run(request, catalog, parts, progress);
     if (!run.open()) return {1, std::nullopt};
-    return {writeTables(request, catalog, run, progress), std::nullopt};
+    return {writeTables(request, catalog, catalogue, run, progress), std::nullopt};
   } catch (const DrawingFault& fault) {
     return {1, Fault{.kind = FaultKind::Drawing,
                      .message = fault.line(),

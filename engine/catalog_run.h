@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "commands/catalog_file.h"
 #include "engine/request.h"
 #include "platform/device.h"
 
@@ -23,8 +24,10 @@ class CatalogParts {
   // Whether everything written so far has gone through; false once a write failed,
   // which the parts have said then.
   virtual bool good() = 0;
-  // Completes every part; false when one could not be, said as above.
-  virtual bool finish() = 0;
+  // Writes out what the parts hold and, when whole, puts every part in place (a document
+  // that could not be made whole is put nowhere); false when a part failed, said as
+  // above.
+  virtual bool finish(bool whole) = 0;
 
   // Drops every part not yet complete.
   virtual ~CatalogParts() = default;
@@ -55,9 +58,22 @@ struct CatalogEnd {
   std::optional<Fault> fault;
 };
 
-// Writes the tables of every section of the request's catalogue, each computed and
-// written before the next, in the request's format; a table that faults is noted with
-// its line and left out, and the rest are written.
-CatalogEnd runCatalog(const Request& request, CatalogParts& parts, CatalogProgress& progress);
+// A catalogue read through once, before anything is written: what it holds (how many
+// sections, which tables), or the fault that it cannot be read or has a bad cell,
+// naming the line and the column. The catalogue is then at its start again.
+struct CatalogCheck {
+  CatalogSummary summary;
+  std::optional<Fault> fault;
+};
+CatalogCheck checkCatalog(const Request& request, RereadableInput& catalogue);
+
+// Writes the tables of every section of the request's catalogue, checked as summary,
+// read again from catalogue a section at a time (no more than one section and one table
+// are held at once), each computed and written before the next in the request's format;
+// a table that faults is noted with its line and left out, and the rest are written. A
+// catalogue that differs from what was checked (a file changed meanwhile) ends the run
+// with status 2, nothing put in place.
+CatalogEnd runCatalog(const Request& request, const CatalogSummary& summary,
+                      RereadableInput& catalogue, CatalogParts& parts, CatalogProgress& progress);
 
 }  // namespace roofspan

@@ -15,10 +15,10 @@
 
 namespace roofspan {
 
-// A catalogue to write: the CSV file's text, what messages call it, the tables of a
-// section that names none, and whether each section's table is a part of its own.
+// A catalogue to write (its CSV text is read from the input runCatalog is given): what
+// messages call it, the tables of a section that names none, and whether each section's
+// table is a part of its own.
 struct CatalogRequest {
-  std::string text;
   std::string name;  // "profiles.csv", "standard input"
   std::vector<const TableSpec*> tables;
   bool split = false;

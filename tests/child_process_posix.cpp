@@ -151,10 +151,13 @@ struct ChildPipes {
   execWithEnvironment(options);
 }
 
-int waitBounded(pid_t child, int timeoutMilliseconds, bool& timedOut) {
+int waitBounded(pid_t child, int timeoutMilliseconds, bool& timedOut,
+                long* peakKilobytes = nullptr) {
   int status = 0;
   for (int waited = 0;; waited += 5) {
-    pid_t done = ::waitpid(child, &status, WNOHANG);
+    rusage usage{};
+    pid_t done = ::wait4(child, &status, WNOHANG, &usage);
+    if (done == child && peakKilobytes != nullptr) *peakKilobytes = usage.ru_maxrss;
     if (done == child) break;
     if (done < 0 && errno != EINTR) return -1;
     if (waited >= timeoutMilliseconds) {
@@ -261,7 +264,8 @@ ChildResult runChild(const ChildOptions& options) {
   if (piped)
     feeder = std::thread(feedPieces, ends[1], std::cref(options.inputPieces),
                          options.pieceGapMilliseconds);
-  result.status = waitBounded(child, options.timeoutMilliseconds, result.timedOut);
+  result.status =
+      waitBounded(child, options.timeoutMilliseconds, result.timedOut, &result.peakKilobytes);
   if (feeder.joinable()) feeder.join();
   result.output = out.read();
   result.errorOutput = err.read();

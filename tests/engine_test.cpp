@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/csv_reader.h"
 #include "engine/catalog_run.h"
 #include "engine/option_help.h"
 #include "engine/option_table.h"
@@ -143,8 +144,8 @@ class KeptParts final : public CatalogParts {
     return &parts[std::string(fileName)];
   }
   bool good() override { return true; }
-  bool finish() override {
-    finished = true;
+  bool finish(bool whole) override {
+    finished = whole;
     return true;
   }
   bool opened = false;
@@ -167,12 +168,20 @@ class NotedProgress final : public CatalogProgress {
   bool all = false;
 };
 
-Request catalogRequest(const std::string& text, const std::string& format, bool split) {
+Request catalogRequest(const std::string& format, bool split) {
   Request request = requestOf({"catalog", "x.csv", "--format", format, "--date", "2024-05-01"});
-  request.catalog.text = text;
   request.catalog.name = "x.csv";
   request.catalog.split = split;
   return request;
+}
+
+// The catalogue checked, then run, as the command line runs it.
+CatalogEnd checkedRun(const Request& request, const std::string& text, CatalogParts& parts,
+                      CatalogProgress& progress) {
+  TextInput input(text);
+  const CatalogCheck checked = checkCatalog(request, input);
+  if (checked.fault) return {checked.fault->status, checked.fault};
+  return runCatalog(request, checked.summary, input, parts, progress);
 }
 
 constexpr const char* kCatalog =
@@ -184,7 +193,7 @@ constexpr const char* kCatalog =
 TEST(EngineCatalog, SplitPartsAreNamedBySectionAndTableAndAFaultIsNotedWithItsLine) {
   KeptParts parts;
   NotedProgress progress;
-  const CatalogEnd end = runCatalog(catalogRequest(kCatalog, "csv", true), parts, progress);
+  const CatalogEnd end = checkedRun(catalogRequest("csv", true), kCatalog, parts, progress);
   EXPECT_FALSE(end.fault);
   EXPECT_EQ(end.status, 1) << "a table was not written";
   EXPECT_TRUE(parts.opened);
@@ -206,7 +215,7 @@ TEST(EngineCatalog, OneDocumentIsOnePartAndAStopEndsTheRunBeforeTheNextTable) {
   KeptParts parts;
   NotedProgress progress;
   progress.tablesBeforeStop = 2;
-  const CatalogEnd end = runCatalog(catalogRequest(kCatalog, "json", false), parts, progress);
+  const CatalogEnd end = checkedRun(catalogRequest("json", false), kCatalog, parts, progress);
   EXPECT_EQ(end.status, 1);
   EXPECT_EQ(parts.names, std::vector<std::string>{"catalog.json"});
   EXPECT_FALSE(parts.finished) << "a stopped run completes no part";
@@ -227,7 +236,7 @@ TEST(EngineCatalog, ACatalogueThatCannotBeReadIsTheFaultAndNothingIsOpened) {
   KeptParts parts;
   NotedProgress progress;
   const CatalogEnd end =
-      runCatalog(catalogRequest("name,t,ix,zx\nA,1,2O0,40\n", "pdf", false), parts, progress);
+      checkedRun(catalogRequest("pdf", false), "name,t,ix,zx\nA,1,2O0,40\n", parts, progress);
   ASSERT_TRUE(end.fault);
   EXPECT_EQ(end.fault->kind, FaultKind::Input);
   EXPECT_EQ(end.fault->status, 2);
