@@ -145,6 +145,7 @@ const TableSpec kLoadTable = {
         "800 kg/m2 in steps of 10.\n",
     .columns = kColumns,
     .supports = kSupportPairs,
+    .mostRows = kLoadRowBound,
     .runRows = &runRows,
     .rowAt = &rowAt,
     .rowRule = &rowRule,

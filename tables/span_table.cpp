@@ -154,6 +154,7 @@ const TableSpec kSpanTable = {
         "1.00 m upward in steps of 0.10 m, while the simple-beam load is 50 or more.\n",
     .columns = kColumns,
     .supports = kSupportPairs,
+    .mostRows = kSpanRows,
     .runRows = &runRows,
     .rowAt = &rowAt,
     .rowRule = &rowRule,

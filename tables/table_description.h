@@ -122,6 +122,7 @@ struct TableSpec {
   std::string_view description;  // the paragraph of the command's help
   std::span<const ColumnSpec> columns;  // the sequence first, then the criteria
   std::span<const SupportSpec> supports;
+  std::size_t mostRows = 0;  // the most rows a table of it has: its model has room at once
   // Computes the section's rows in order, handing each to the sink as it is made, and
   // says what ended them; a math error or floating-point fault raises its run-time
   // error.

@@ -128,6 +128,10 @@ TableModel buildTableModel(const TableSpec& table, const PlateSection& section,
   model.rows = RowGrid<TableCell>(table.columns.size());
   model.printed = RowGrid<PrintedValue>(table.columns.size());
   model.governing = RowGrid<GoverningValue>(table.supports.size());
+  // Room for every row at once: no cell's text is moved as the rows grow.
+  model.rows.reserve(table.mostRows);
+  model.printed.reserve(table.mostRows);
+  model.governing.reserve(table.mostRows);
   ModelRows rows(model);
   model.end = table.runRows(section, run, rows);
   return model;
