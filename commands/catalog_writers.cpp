@@ -107,7 +107,24 @@ class SheetWriter final : public CatalogWriter {
   const SheetTitle& title_;
 };
 
+// The sheets as the table command draws them, no outline entry.
+class SheetFilesWriter final : public CatalogWriter {
+ public:
+  SheetFilesWriter(OutputSequence& files, const SheetTitle& title)
+      : document_(openSheetFiles(files)), title_(title) {}
+  void add(const TableModel& model, bool) override { document_->addSheet(tableSheet(model, title_)); }
+  bool finish() override { return document_->finish() == WriteFailure::None; }
+
+ private:
+  std::unique_ptr<SheetDocument> document_;
+  const SheetTitle& title_;
+};
+
 }  // namespace
+
+std::unique_ptr<CatalogWriter> catalogSheetFiles(OutputSequence& files, const CatalogPlan& plan) {
+  return std::make_unique<SheetFilesWriter>(files, plan.options.title);
+}
 
 std::unique_ptr<CatalogWriter> catalogCsv(OutputDevice& out, const CatalogPlan& plan) {
   return std::make_unique<CsvWriter>(out, plan);

@@ -42,6 +42,11 @@ std::unique_ptr<CatalogWriter> catalogJson(OutputDevice& out, const CatalogPlan&
 // raises a DrawingFault when they cannot be drawn.
 std::unique_ptr<CatalogWriter> catalogSheets(OutputDevice& out, const CatalogPlan& plan);
 
+// A split catalogue's table sheets, each a PDF document to the next of files, in the
+// order they are added, as the table command would write it (some together, once
+// drawn); raises a DrawingFault when they cannot be drawn.
+std::unique_ptr<CatalogWriter> catalogSheetFiles(OutputSequence& files, const CatalogPlan& plan);
+
 // The file stem a split catalogue gives a section's tables: the name made safe for a
 // file system (/ \ : * ? " < > | and control characters become _, no leading dot, at
 // most 100 bytes); "section" stands in for a name with nothing left.
