@@ -29,13 +29,15 @@ struct CatalogPlan {
   std::span<const TableSpec* const> tables;
   const DesignBasis& basis;
   const FormatOptions& options;
+  bool allRows = false;  // --all-rows, for the tables that take it
 };
 
 // One long CSV table, the section and the table in front of every row. Where the tables'
 // headings differ (the sequence: スパン or 荷重), the column's head names each.
 std::unique_ptr<CatalogWriter> catalogCsv(OutputDevice& out, const CatalogPlan& plan);
 
-// An array of the table commands' JSON objects.
+// One JSON object (commands/catalog_json.cpp): the schema, the units and the basis, each
+// kind of table's terms, then the tables, their rows as arrays.
 std::unique_ptr<CatalogWriter> catalogJson(OutputDevice& out, const CatalogPlan& plan);
 
 // The table sheets, an outline entry for each section and, under it, each of its tables;

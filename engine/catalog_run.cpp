@@ -42,7 +42,7 @@ class CatalogRun {
   // writer of the split files where the format has one.
   bool open() {
     if (!parts_.open()) return false;
-    const CatalogPlan plan = {catalog_.tables, request_.run.basis, options_};
+    const CatalogPlan plan = {catalog_.tables, request_.run.basis, options_, request_.run.allRows};
     if (request_.catalog.split) {
       if (request_.format->splitCatalog != nullptr) {
         writer_ = request_.format->splitCatalog(files_, plan);
