@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/message_text.h"
 #include "platform/path_search.h"
 #include "textio/run_time_error.h"
 
@@ -67,9 +68,9 @@ int Printing::finish(int status) {
 
 void Printing::finishInterrupted(bool reportCut) {
   if (reports_ == nullptr) return;
-  std::string line = reports_->finishInterrupted(reportCut);
-  if (line.empty()) return;
-  line += "\r\n";
+  const std::string told = reports_->finishInterrupted(reportCut);
+  if (told.empty()) return;
+  const std::string line = messageLine(told, "\r\n");
   errorOutput_->write(line.data(), line.size());
 }
 

@@ -13,6 +13,7 @@
 #include "platform/input_file.h"
 #include "platform/interruption.h"
 #include "platform/memory_reuse.h"
+#include "platform/message_text.h"
 #include "platform/standard_handles.h"
 #include "platform/user_locale.h"
 #include "tables/table_model.h"
@@ -66,7 +67,9 @@ class Progress {
   bool onLine_ = false;
 };
 
-std::string inputName(const std::string& file) { return file == "-" ? "standard input" : file; }
+std::string inputName(const std::string& file) {
+  return file == "-" ? "standard input" : shownName(file);
+}
 
 // Computes and writes every table of every section; the tables that fault are told and
 // left out. Returns the status.

@@ -11,6 +11,7 @@
 #include "commands/table_formats.h"
 #include "platform/buffered_device.h"
 #include "platform/file_batch.h"
+#include "platform/message_text.h"
 #include "platform/pending_file.h"
 #include "textio/utf8.h"
 
@@ -173,7 +174,8 @@ class SingleSink final : public CatalogSink {
 
  private:
   bool failed() {
-    messages_.say((name_ == "-" ? std::string("standard output") : name_) + ": " + file_.failure());
+    messages_.say((name_ == "-" ? std::string("standard output") : shownName(name_)) + ": " +
+                  file_.failure());
     return false;
   }
 

@@ -1,13 +1,14 @@
 #include "commands/command_messages.h"
 
 #include "platform/interruption.h"
+#include "platform/message_text.h"
 #include "platform/output_file.h"
 #include "platform/standard_handles.h"
 
 namespace roofspan {
 
 void CommandMessages::line(std::string_view text) {
-  std::string bytes = std::string(text) + "\n";
+  const std::string bytes = messageLine(text);
   errorOutput_.write(bytes.data(), bytes.size());
 }
 
@@ -30,7 +31,7 @@ int CommandMessages::writeOutput(const std::string& name, std::string_view bytes
   // without a file.
   if (const int signal = takeInterruption()) endByInterruption(signal);
   if (failure.empty()) return 0;
-  say((name == "-" ? std::string("standard output") : name) + ": " + failure);
+  say((name == "-" ? std::string("standard output") : shownName(name)) + ": " + failure);
   return 1;
 }
 

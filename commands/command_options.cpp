@@ -212,7 +212,7 @@ class OptionReader {
   std::optional<std::string> take(std::string_view argument) {
     if (command_ == Command::Catalog && (argument == "-" || !argument.starts_with('-'))) {
       std::string& file = parsed_.options.catalogFile;
-      if (!file.empty()) return "'" + std::string(argument) + "': only one catalogue file is read";
+      if (!file.empty()) return quotedValue(argument) + ": only one catalogue file is read";
       file = argument;
       return std::nullopt;
     }
@@ -225,7 +225,7 @@ class OptionReader {
     }
     const OptionName* option = findOption(name);
     if (option == nullptr || !takes(command_, table_, option->option)) {
-      return "unknown option '" + std::string(argument) + "'";
+      return "unknown option " + quotedValue(argument);
     }
     if (given(option->option)) {
       return std::string(nameOf(option->option)) + ": given more than once";

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "commands/format_fields.h"
+#include "platform/message_text.h"
 #include "render/renderers.h"
 
 namespace roofspan {
@@ -62,10 +63,11 @@ std::optional<std::string> tableChartSvg(const TableModel& model, OutputDevice& 
   if (drawing.renderers != nullptr) svg = drawing.renderers->chartSvg(chartData(model));
   if (svg) return svg;
   // As the printed pages, the chart is not drawn with boxes for its Japanese labels.
-  std::string line = drawing.renderers == nullptr
-                         ? command + ": the chart cannot be drawn: " + drawing.error + "\n"
-                         : command + ": no font with Japanese characters for the chart; " +
-                               "install the Debian package " + kPageFontPackage + "\n";
+  const std::string line =
+      messageLine(drawing.renderers == nullptr
+                      ? command + ": the chart cannot be drawn: " + drawing.error
+                      : command + ": no font with Japanese characters for the chart; " +
+                            "install the Debian package " + kPageFontPackage);
   errorOutput.write(line.data(), line.size());
   return std::nullopt;
 }
