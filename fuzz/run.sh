@@ -11,7 +11,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${1:-${FUZZ_SECONDS:-60}}"
-targets="${FUZZ_TARGETS:-field_input field_format session table_options}"
+# Every fuzz/fuzz_NAME.cpp is a target.
+all_targets=$(for f in fuzz/fuzz_*.cpp; do f=${f#fuzz/fuzz_}; printf '%s ' "${f%.cpp}"; done)
+targets="${FUZZ_TARGETS:-$all_targets}"
 dir="${FUZZ_DIR:-build-fuzz}"
 
 # clang and its libFuzzer runtime, from Debian's packages, only when missing.

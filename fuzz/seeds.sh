@@ -74,6 +74,20 @@ case "$target" in
       seed "$value"
     done
     ;;
+  extended_real)
+    # a and b: significand, then sign and exponent (little-endian); n; the integer.
+    seed '\x00\x00\x00\x00\x00\x00\x00\x80\xff\x3f\x00\x00\x00\x00\x00\x00\x00\xc0\x00\x40\x05\x00\x00\x00\x0c\x00\x00\x00\x00\x00\x00\x00'
+    seed '\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\x7f\xc0\xc5\xff\xff\xff\xff\xff\xff\xff\xff\xff\x7f'
+    seed '\x00\x00\x00\x00\x00\x00\x00\xc0\xff\x7f\x00\x00\x00\x00\x00\x00\x00\x80\xff\xff\x2d\x00\x00\x00\x15\xcd\x5b\x07\x00\x00\x00\x00'
+    ;;
+  catalog_file)
+    # Byte 0: bit 0 the tables of a section without a table cell (1: span alone).
+    { printf '\x00'; cat tests/catalog_sections.csv; } >"$corpus/seed-fixture"
+    seed '\x00name,t,ix,zx,table\nA,1,200,40,span\n"B ""x""",1.2,"1,5",40,\n'
+    seed '\x01Name , T,IX,zx\r\nA,1,200,40\r\n\r\n,,,\n"C\nD",0,1E30,1\n'
+    seed '\x00\xef\xbb\xbfzx,ix,table,name,t\n40,200,BOTH,\xe6\x8a\x98\xe6\x9d\xbf,0.8'
+    seed '\x00name,t,ix,zx\nA,1,200\n'
+    ;;
   *)
     echo "no seeds for $target" >&2
     exit 1
