@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "commands/option_values.h"
+#include "fuzz/rfc4180.h"
 #include "platform/shift_jis_bytes.h"
 #include "platform/terminal_display.h"
 #include "platform/text_codec.h"
@@ -113,17 +114,7 @@ std::size_t characterLength(Charset charset, std::string_view text, std::size_t 
     if (c == 0x8F) return in(b(1), 0xA1, 0xFE) && in(b(2), 0xA1, 0xFE) ? 3 : 0;
     return in(c, 0xA1, 0xFE) && in(b(1), 0xA1, 0xFE) ? 2 : 0;
   }
-  // UTF-8: no overlong form, no surrogate, nothing past U+10FFFF.
-  if (in(c, 0xC2, 0xDF)) return in(b(1), 0x80, 0xBF) ? 2 : 0;
-  const std::size_t length = in(c, 0xE0, 0xEF) ? 3 : in(c, 0xF0, 0xF4) ? 4 : 0;
-  if (length == 0) return 0;
-  const unsigned lo = c == 0xE0 ? 0xA0 : c == 0xF0 ? 0x90 : 0x80;
-  const unsigned hi = c == 0xED ? 0x9F : c == 0xF4 ? 0x8F : 0xBF;
-  if (!in(b(1), lo, hi)) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (!in(b(i), 0x80, 0xBF)) return 0;
-  }
-  return length;
+  return roofspan::fuzz::utf8Length(text, at);
 }
 
 // The name in Shift-JIS, a character at a time.
