@@ -110,6 +110,27 @@ case "$target" in
     seed '\x03\x5a\x03a.csv\x15\xf1\x16\x03dir\x04\xe5\x6e\x00'
     seed '\x00\x00\x0a1\r\n2345678\x19\x00\x5a\x02\x1b['
     ;;
+  drawing)
+    # Byte 0: what is drawn (0 sheet, 1 printout, 2 chart, 3 and 4 data of their own);
+    # then 20 name bytes, t, Ix and Zx (big-endian floats), the settings, three texts.
+    name='\xe6\x8a\x98\x94\xc2V-200\x00\x1b[2J\x07      '
+    for what in '\x00' '\x01' '\x02'; do
+      seed "$what$name"'\x3f\x99\x99\x9a\x43\x48\x00\x00\x42\x20\x00\x00\x00\x03P\x00X\x02\x1b]\x0a2024-05-01'
+      seed "$what$name"'\x3f\x80\x00\x00\x42\xc8\x00\x00\x41\xa0\x00\x00\x07\x00\x00\x00'
+    done
+    seed '\x03\x05Title\x02S\x01\x01k\x01v\x01P\x01\x01p\x01v\x01u\x01B\x01\x01b\x01n\x02\x01h\x01t\x01\x01g\x01h\x01t\x00\x01g\x03\x011\x012\x05\x013\x014\x00\x05\x01f\x01o\x01s'
+    seed '\x04\x01T\x01S\x01B\x01x\x01y\x01\x0b\x00\x011\x012\x013\x014\x015\x016\x01a\x01b\x01c\x01\x02\x03\x02\x3f\x80\x00\x00\x43\x48\x00\x00\x43\x00\x00\x00\x42\x00\x00\x00\x41\x00\x00\x00\x40\x00\x00\x00\x7f\xc0\x00\x00\x00\x00\x00\x00\x40\x00\x00\x00'
+    ;;
+  catalog_run)
+    # Byte 0: the options (bits 0-1 pdf, csv, json; bit 2 --split; bits 3-4 --tables;
+    # bit 5 --all-rows; bit 6 --units si; bit 7 --bom); the rest is the file.
+    for options in '\x00' '\x01' '\x02' '\x05' '\x06' '\x04' '\x89' '\x6a' '\x11'; do
+      seed "$options"'name,t,ix,zx,table\nV-200,1.2,200,40,both\n\xe6\x8a\x98\xe6\x9d\xbf88,0.8,147,16.7,span\n'
+    done
+    seed '\x01name,t,ix,zx,table\nFAULT,0.8,1E30,40,span\nB,1,200,40,load\nB,1,100,20,\n'
+    seed '\x05name,t,ix,zx\na/b,1,200,40\nA/B,1,100,20\n.,1,1,1\n'
+    seed '\x02name,t,ix,zx\nA,1,2O0,40\n'
+    ;;
   *)
     echo "no seeds for $target" >&2
     exit 1

@@ -1,0 +1,258 @@
+// Fuzzes the drawing module (cairo, Pango, fontconfig) with any name and title text,
+// NUL and control characters included: the table sheet, the printed report and the
+// chart of a section whose name is any 20 bytes and whose title block holds any text,
+// drawn as the commands draw them; and sheets and charts of any texts, columns, rows
+// and values, drawn as the renderers take them. Each document must be whole: a PDF
+// with its header, its cross-reference table where startxref points and its end, and
+// as many pages as the report has (the printout) or at least one (a sheet); an SVG
+// that parses as XML with its svg element.
+//
+// Input: byte 0 chooses what is drawn (modulo 5: the sheet, the printout or the chart
+// of a section; a sheet or a chart of its own data); then the section's 20 name bytes,
+// its Ix and Zx (4 bytes each), a byte of settings (the table, SI units, all rows) and
+// the title's three texts; or, for data of its own, texts and numbers read as they come.
+// Texts are a length byte and that many bytes, made valid UTF-8.
+
+#include <libxml/parser.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "commands/command_messages.h"
+#include "commands/report_pdf.h"
+#include "commands/report_text.h"
+#include "commands/sheet_pdf.h"
+#include "commands/table_chart.h"
+#include "fuzz/rfc4180.h"
+#include "platform/memory_device.h"
+#include "render/renderers.h"
+#include "tables/table_model.h"
+#include "tests/fake_host.h"
+#include "textio/run_time_error.h"
+
+namespace {
+
+using roofspan::testing::RecordingOutput;
+
+[[noreturn]] void fail(const char* what, const std::string& input) {
+  (void)std::fprintf(stderr, "drawing: %s\ninput (%zu bytes):", what, input.size());
+  for (unsigned char c : input) (void)std::fprintf(stderr, " %02x", c);
+  (void)std::fprintf(stderr, "\n");
+  std::abort();
+}
+
+// The input read as it comes; past its end, zeros.
+class Reader {
+ public:
+  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+  std::uint8_t byte() { return at_ < bytes_.size() ? static_cast<std::uint8_t>(bytes_[at_++]) : 0; }
+  std::string bytes(std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) out.push_back(static_cast<char>(byte()));
+    return out;
+  }
+  // A text of any characters, control characters and NUL among them, as valid UTF-8:
+  // a byte of no character becomes "?".
+  std::string text() {
+    const std::string raw = bytes(byte() % 64);
+    std::string out;
+    for (std::size_t at = 0; at < raw.size();) {
+      const std::size_t length = roofspan::fuzz::utf8Length(raw, at);
+      out += length == 0 ? std::string("?") : raw.substr(at, length);
+      at += length == 0 ? 1 : length;
+    }
+    return out;
+  }
+  float number() {
+    std::uint32_t bits = 0;
+    for (int i = 0; i < 4; ++i) bits = bits << 8 | byte();
+    return std::bit_cast<float>(bits);
+  }
+
+ private:
+  std::string_view bytes_;
+  std::size_t at_ = 0;
+};
+
+std::size_t pageCount(const std::string& pdf) {
+  const std::size_t pages = pdf.find("/Type /Pages");
+  if (pages == std::string::npos) return 0;
+  const std::size_t count = pdf.find("/Count ", pages);
+  return count == std::string::npos ? 0 : std::strtoul(pdf.c_str() + count + 7, nullptr, 10);
+}
+
+// The document whole: its header, its end, and a cross-reference table where it says.
+void checkPdf(const std::string& pdf, const std::string& input) {
+  if (!pdf.starts_with("%PDF-1.")) fail("no PDF header", input);
+  if (!pdf.ends_with("%%EOF\n") && !pdf.ends_with("%%EOF")) fail("no end of the PDF", input);
+  const std::size_t start = pdf.rfind("startxref\n");
+  if (start == std::string::npos) fail("no startxref", input);
+  const std::size_t offset = std::strtoul(pdf.c_str() + start + 10, nullptr, 10);
+  if (offset >= pdf.size() || pdf.compare(offset, 4, "xref") != 0) {
+    fail("startxref points at no cross-reference table", input);
+  }
+}
+
+void checkSvg(const std::string& svg, const std::string& input) {
+  xmlDocPtr document = xmlReadMemory(svg.data(), static_cast<int>(svg.size()), "chart.svg", nullptr,
+                                     XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  if (document == nullptr) fail("the SVG does not parse", input);
+  const xmlNode* root = xmlDocGetRootElement(document);
+  const bool svgRoot = root != nullptr && xmlStrcmp(root->name, BAD_CAST "svg") == 0;
+  xmlFreeDoc(document);
+  if (!svgRoot) fail("the SVG's root is no svg element", input);
+}
+
+// --- a section's documents, as the commands draw them ---
+
+void drawSection(int what, Reader& in, const std::string& input) {
+  roofspan::PlateSection section;
+  const std::string name = in.bytes(roofspan::kPlateNameSize);
+  std::memcpy(section.name, name.data(), roofspan::kPlateNameSize);
+  section.thickness = std::fabs(in.number());
+  // Any positive Ix and Zx: a few rows or many, values the report prints or cannot.
+  section.ix = std::fabs(in.number());
+  section.zx = std::fabs(in.number());
+  if (!(section.ix > 0.0f) || !(section.zx > 0.0f) || !std::isfinite(section.ix) ||
+      !std::isfinite(section.zx) || !std::isfinite(section.thickness)) {
+    return;
+  }
+  const std::uint8_t settings = in.byte();
+  const auto kind = (settings & 1) != 0 ? roofspan::TableKind::Load : roofspan::TableKind::Span;
+  roofspan::TableRun run;
+  if ((settings & 2) != 0) run.basis.units = roofspan::Units::Si;
+  run.allRows = (settings & 4) != 0 && kind == roofspan::TableKind::Span;
+  roofspan::SheetTitle title{in.text(), in.text(), in.text()};
+  roofspan::TableModel model;
+  try {
+    model = roofspan::buildTableModel(roofspan::tableSpec(kind), section, run);
+  } catch (const roofspan::RunTimeFault&) {
+    return;
+  }
+  RecordingOutput errors;
+  if (what == 0) {
+    roofspan::CommandMessages messages("span", errors);
+    const std::optional<std::string> pdf = roofspan::tableSheetPdf(model, title, messages);
+    if (!pdf) fail("the sheet is not drawn", input + errors.bytes);
+    checkPdf(*pdf, input);
+    if (pageCount(*pdf) < 1) fail("a sheet of no page", input);
+  } else if (what == 1) {
+    const std::optional<std::string> pdf = roofspan::reportPdf(model, errors);
+    if (!pdf) fail("the printout is not drawn", input + errors.bytes);
+    checkPdf(*pdf, input);
+    if (pageCount(*pdf) != roofspan::printedPages(roofspan::reportBytes(model)).size()) {
+      fail("the printout's pages are not the report's", input);
+    }
+  } else {
+    const std::optional<std::string> svg = roofspan::tableChartSvg(model, errors);
+    if (!svg) fail("the chart is not drawn", input + errors.bytes);
+    checkSvg(*svg, input);
+  }
+  if (!errors.bytes.empty()) fail("drawing said something", input + errors.bytes);
+}
+
+// --- documents of any data, as the renderers take them ---
+
+void drawSheet(roofspan::Renderers& renderers, Reader& in, const std::string& input) {
+  roofspan::SheetData sheet;
+  sheet.title = in.text();
+  sheet.section = in.text();
+  for (int i = in.byte() % 4; i > 0; --i) sheet.titleFields.emplace_back(in.text(), in.text());
+  sheet.propertiesHeading = in.text();
+  for (int i = in.byte() % 4; i > 0; --i)
+    sheet.properties.push_back({in.text(), in.text(), in.text()});
+  sheet.basisHeading = in.text();
+  for (int i = in.byte() % 4; i > 0; --i) sheet.basis.push_back(in.text());
+  sheet.note = in.text();
+  const std::size_t columns = 1 + in.byte() % 7;
+  for (std::size_t c = 0; c < columns; ++c) {
+    sheet.columns.push_back({in.text(), in.text(), c == 0 && (in.byte() & 1) != 0});
+  }
+  // Groups of neighbouring columns that cover every column once, in order.
+  for (std::size_t first = 0; first < columns;) {
+    const std::size_t count = std::min<std::size_t>(1 + in.byte() % 3, columns - first);
+    sheet.groups.push_back({first, count, in.text()});
+    first += count;
+  }
+  for (int r = in.byte() % 24; r > 0; --r) {
+    std::vector<std::string>& row = sheet.rows.emplace_back();
+    for (std::size_t c = 0; c < columns; ++c) row.push_back(in.text());
+    sheet.shadedCells.push_back(in.byte());
+  }
+  sheet.rowsPerGroup = 1 + in.byte() % 10;
+  sheet.footer = in.text();
+  sheet.outlineSection = in.text();
+  sheet.outlineSheet = in.text();
+  roofspan::MemoryDevice pdf;
+  std::unique_ptr<roofspan::SheetDocument> document = renderers.openSheets(pdf);
+  if (document == nullptr) fail("no sheet document", input);
+  const int sheets = 1 + in.byte() % 2;
+  for (int i = 0; i < sheets; ++i) document->addSheet(sheet);
+  if (document->finish() != roofspan::WriteFailure::None) fail("the sheets' writes failed", input);
+  checkPdf(pdf.bytes, input);
+  if (pageCount(pdf.bytes) < static_cast<std::size_t>(sheets))
+    fail("a sheet without its page", input);
+}
+
+void drawChart(roofspan::Renderers& renderers, Reader& in, const std::string& input) {
+  roofspan::ChartData chart;
+  chart.title = in.text();
+  chart.section = in.text();
+  chart.basis = in.text();
+  chart.sequenceLabel = in.text();
+  chart.valueLabel = in.text();
+  chart.sequenceLow = in.byte();
+  chart.sequenceHigh = chart.sequenceLow + 1 + in.byte();
+  chart.logarithmicValues = (in.byte() & 1) != 0;
+  for (std::string& heading : chart.headings) heading = in.text();
+  for (std::string& heading : chart.governingHeadings) heading = in.text();
+  for (std::size_t& column : chart.governingColumns) column = 1 + in.byte() % 5;
+  // Values a table holds: zero or more and finite, or none (NaN), a gap in the line.
+  const auto value = [&] {
+    const float x = std::fabs(in.number());
+    return std::isfinite(x) && x < 3e9f ? static_cast<double>(x) : std::nan("");
+  };
+  // The sequence across rises from row to row, a true number in every row.
+  double sequence = in.byte();
+  for (int r = in.byte() % 40; r > 0; --r) {
+    std::array<double, roofspan::kChartColumns>& row = chart.rows.emplace_back();
+    for (double& v : row) v = value();
+    sequence += 1 + in.byte() % 50;
+    row[0] = sequence;
+    std::array<double, roofspan::kChartSupports>& governing = chart.governing.emplace_back();
+    for (double& v : governing) v = value();
+  }
+  const std::optional<std::string> svg = renderers.chartSvg(chart);
+  if (!svg) fail("the chart is not drawn", input);
+  checkSvg(*svg, input);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  Reader in(std::string_view(input).substr(1));
+  const int what = data[0] % 5;
+  if (what < 3) {
+    drawSection(what, in, input);
+    return 0;
+  }
+  const roofspan::RenderersLoad drawing =
+      roofspan::loadRenderers(what == 3 ? roofspan::Drawing::Pages : roofspan::Drawing::Chart);
+  if (drawing.renderers == nullptr) fail(drawing.error.c_str(), input);
+  if (what == 3) {
+    drawSheet(*drawing.renderers, in, input);
+  } else {
+    drawChart(*drawing.renderers, in, input);
+  }
+  return 0;
+}
