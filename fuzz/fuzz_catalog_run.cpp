@@ -30,6 +30,7 @@
 #include "commands/table_formats.h"
 #include "fuzz/captured_errors.h"
 #include "fuzz/rfc4180.h"
+#include "fuzz/work_directory.h"
 #include "tables/table_model.h"
 #include "textio/run_time_error.h"
 
@@ -46,14 +47,7 @@ using roofspan::TableSpec;
   std::abort();
 }
 
-const fs::path& workDirectory() {
-  static const fs::path directory = [] {
-    fs::path path = fs::temp_directory_path() / ("roofspan-fuzz-" + std::to_string(::getpid()));
-    fs::create_directories(path);
-    return path;
-  }();
-  return directory;
-}
+const fs::path& workDirectory() { return roofspan::fuzz::workDirectory("catalog"); }
 
 std::string contents(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);

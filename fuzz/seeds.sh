@@ -131,6 +131,16 @@ case "$target" in
     seed '\x05name,t,ix,zx\na/b,1,200,40\nA/B,1,100,20\n.,1,1,1\n'
     seed '\x02name,t,ix,zx\nA,1,2O0,40\n'
     ;;
+  command_differential)
+    # Byte 0: bit 0 the load table, bit 1 SI, bit 2 --all-rows, bit 3 --bom; then the
+    # name, t, Ix and Zx, each a length and its bytes (E0 and above: the target's list).
+    for options in '\x00' '\x01' '\x02' '\x04' '\x08' '\x03'; do
+      seed "$options"'\xe9\xe2\xe0\xe1'
+      seed "$options"'\xea\xe5\xe3\xe4'
+    done
+    seed '\x00\x05a,"b"\x031.2\xe6\xe1'
+    seed '\x01\x15aaaaaaaaaaaaaaaaaaa\xe3\x81\x82\xe2\xe8\xe1'
+    ;;
   *)
     echo "no seeds for $target" >&2
     exit 1
