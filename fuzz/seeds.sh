@@ -141,6 +141,21 @@ case "$target" in
     seed '\x00\x05a,"b"\x031.2\xe6\xe1'
     seed '\x01\x15aaaaaaaaaaaaaaaaaaa\xe3\x81\x82\xe2\xe8\xe1'
     ;;
+  messages)
+    # Byte 0: what runs (0 the program's arguments, 1 a table command, 2 check, 3 the
+    # catalogue, 4 the printed pages' file); then values: a byte (bit 7: long, repeated
+    # as many times as the byte after the value says, times 8), a length, the bytes.
+    seed '\x00\x00\x08--bo\ngus'
+    seed '\x00\x00\x01\r'
+    seed '\x00\x00\x09--version\x80\x03abc\x40'
+    seed '\x01\x00\x03200\x00\x0240\x80\x0212\x20'
+    seed '\x01\x05\x08\x1b]0;x\x07\x00\x04a\nb\x80\x04pppp\x10'
+    seed '\x02\x00\x03200\x00\x0240\x00\x013'
+    seed '\x03\x00\x01A\x00\x011\x80\x011\xff\x00\x0240'
+    seed '\x03\x00\x07\x1b[2J\x07\x00\x011\x00\x041E30\x00\x0240'
+    seed '\x04\x80\x03dir\x40'
+    seed '\x04\x00\x04a\nb\r'
+    ;;
   *)
     echo "no seeds for $target" >&2
     exit 1

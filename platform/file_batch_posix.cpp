@@ -7,6 +7,7 @@
 
 #include "platform/fd_device_posix.h"
 #include "platform/file_batch.h"
+#include "platform/message_text.h"
 
 namespace roofspan {
 namespace {
@@ -42,12 +43,12 @@ bool FileBatch::open() {
   if (directoryFd_ >= 0) return true;
   directoryFd_ = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (directoryFd_ >= 0) return true;
-  return fail("cannot open the directory " + directory_, errno);
+  return fail("cannot open the directory " + shownName(directory_), errno);
 }
 
 OutputDevice* FileBatch::add(const std::string& name) {
   if (!failure_.empty() || !open() || !closeCurrent()) return nullptr;
-  const std::string shown = directory_ + "/" + name;
+  const std::string shown = shownName(directory_ + "/" + name);
   struct stat existing {};
   int mode = -1;
   if (::fstatat(directoryFd_, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
@@ -86,8 +87,9 @@ WriteResult FileBatch::Device::write(const char* bytes, std::size_t size) {
   if (result.failure != WriteFailure::None) {
     // A device that took nothing may have said nothing: then it is full.
     const int error = errno != 0 ? errno : result.failure == WriteFailure::NoSpace ? ENOSPC : EIO;
-    batch_.fail("cannot write the file " + batch_.directory_ + "/" + batch_.entries_.back().name,
-                error);
+    batch_.fail(
+        "cannot write the file " + shownName(batch_.directory_ + "/" + batch_.entries_.back().name),
+        error);
   }
   return result;
 }
@@ -98,24 +100,26 @@ bool FileBatch::closeCurrent() {
   const int closed = ::close(fd_);
   fd_ = -1;
   if (closed == 0) return true;
-  return fail("cannot write the file " + directory_ + "/" + entries_.back().name, errno);
+  return fail("cannot write the file " + shownName(directory_ + "/" + entries_.back().name), errno);
 }
 
 bool FileBatch::commit() {
   if (!failure_.empty() || !closeCurrent()) return false;
   if (settled_ == entries_.size()) return true;
   if (syncFileSystem(directoryFd_) != 0)
-    return fail("cannot write the files in " + directory_, errno);
+    return fail("cannot write the files in " + shownName(directory_), errno);
   while (settled_ < entries_.size()) {
     const Entry& entry = entries_[settled_];
     InterruptionsHeld renaming;
     if (::renameat(directoryFd_, entry.temporary.c_str(), directoryFd_, entry.name.c_str()) != 0) {
-      return fail("cannot put the file " + directory_ + "/" + entry.name + " in place", errno);
+      return fail("cannot put the file " + shownName(directory_ + "/" + entry.name) + " in place",
+                  errno);
     }
     ++settled_;
   }
   // The renames themselves on the disk.
-  if (::fsync(directoryFd_) != 0) return fail("cannot write the directory " + directory_, errno);
+  if (::fsync(directoryFd_) != 0)
+    return fail("cannot write the directory " + shownName(directory_), errno);
   return true;
 }
 

@@ -6,8 +6,8 @@
 namespace roofspan {
 namespace {
 
-// The longest path the system takes (PATH_MAX): a longer name names no file.
-constexpr std::size_t kLongestPath = 4096;
+// The characters of a long file's name shown from its start; the rest are its end.
+constexpr std::size_t kNameStart = 20;
 
 bool isUtf8(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
@@ -53,27 +53,37 @@ void appendEscaped(std::string& out, std::string_view bytes) {
   }
 }
 
-// The text escaped, up to its most characters; whether it was shown whole.
+// The text escaped, its characters from first up to most of them; whether it was shown
+// to its end.
 struct Shown {
   std::string text;
-  bool whole = true;
+  bool toEnd = true;
 };
 
-Shown shown(std::string_view text, std::size_t mostCharacters) {
+Shown shown(std::string_view text, std::size_t first, std::size_t most) {
   const bool utf8 = isUtf8(text);
   Shown result;
   std::size_t at = 0;
-  for (std::size_t n = 0; at < text.size() && n < mostCharacters; ++n) {
+  for (std::size_t n = 0; at < text.size() && n < first + most; ++n) {
     const Character c = characterAt(text, at, utf8);
-    if (c.control) {
+    if (n < first) {
+      // before the part shown
+    } else if (c.control) {
       appendEscaped(result.text, text.substr(at, c.length));
     } else {
       result.text.append(text.substr(at, c.length));
     }
     at += c.length;
   }
-  result.whole = at == text.size();
+  result.toEnd = at == text.size();
   return result;
+}
+
+std::size_t charactersOf(std::string_view text) {
+  const bool utf8 = isUtf8(text);
+  std::size_t n = 0;
+  for (std::size_t at = 0; at < text.size(); ++n) at += characterAt(text, at, utf8).length;
+  return n;
 }
 
 std::string sizeOf(std::string_view text) { return std::to_string(text.size()) + " bytes"; }
@@ -81,17 +91,20 @@ std::string sizeOf(std::string_view text) { return std::to_string(text.size()) +
 }  // namespace
 
 std::string quotedValue(std::string_view value) {
-  Shown quoted = shown(value, kQuotedCharacters);
-  if (quoted.whole) return "'" + quoted.text + "'";
+  const Shown quoted = shown(value, 0, kQuotedCharacters);
+  if (quoted.toEnd) return "'" + quoted.text + "'";
   return "'" + quoted.text + "...' (" + sizeOf(value) + ")";
 }
 
 std::string shownName(std::string_view name) {
-  if (name.size() <= kLongestPath) return escapedText(name);
-  return shown(name, kQuotedCharacters).text + "... (" + sizeOf(name) + ")";
+  const std::size_t characters = charactersOf(name);
+  if (characters <= kQuotedCharacters) return escapedText(name);
+  // The start of the path and its end, the file's own name: what tells the file.
+  return shown(name, 0, kNameStart).text + "..." +
+         shown(name, characters - (kQuotedCharacters - kNameStart), kQuotedCharacters).text;
 }
 
-std::string escapedText(std::string_view text) { return shown(text, text.size()).text; }
+std::string escapedText(std::string_view text) { return shown(text, 0, text.size()).text; }
 
 std::string messageLine(std::string_view text, std::string_view lineEnd) {
   return escapedText(text).append(lineEnd);

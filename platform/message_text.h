@@ -24,8 +24,8 @@ inline constexpr std::size_t kQuotedCharacters = 60;
 // and the size: '123456...' (100000000 bytes).
 std::string quotedValue(std::string_view value);
 
-// A file's name as a message names it, unquoted: escaped, and whole unless it is longer
-// than any path the system takes (then cut as a quoted value is).
+// A file's name as a message names it, unquoted: escaped, and past 60 characters only
+// its first 20 and its last 40, the file's own name, around "...".
 std::string shownName(std::string_view name);
 
 // The text with each control character written as an escape.

@@ -78,11 +78,12 @@ TEST(MessageText, ALineIsOneLineWhateverItHolds) {
   // What is quoted already is not escaped again.
   const std::string quoted = quotedValue("a\\nb\n");
   EXPECT_EQ(messageLine("x: " + quoted), "x: 'a\\nb\\n'\n");
-  // A file's name is shown whole, unless no path could be that long.
+  // A file's name is shown whole to 60 characters; past them its start and its end.
   EXPECT_EQ(shownName("/tmp/a\nb.csv"), "/tmp/a\\nb.csv");
-  const std::string path = "/" + std::string(4095, 'd');
-  EXPECT_EQ(shownName(path), path);
-  EXPECT_EQ(shownName(path + "d"), "/" + std::string(59, 'd') + "... (4097 bytes)");
+  const std::string path = "/home/user/" + std::string(40, 'd') + "/sheet.pdf";  // 61
+  EXPECT_EQ(shownName(path.substr(0, 60)), path.substr(0, 60));
+  EXPECT_EQ(shownName(path), "/home/user/ddddddddd..." + std::string(30, 'd') + "/sheet.pdf");
+  EXPECT_EQ(shownName(repeated("あ", 100)), repeated("あ", 20) + "..." + repeated("あ", 40));
 }
 
 // The program's messages, as a user meets them.

@@ -1,0 +1,228 @@
+// Fuzzes every message the program writes about what it was given: the program's own
+// arguments, the table commands' and check's options and their output files, the
+// catalogue's file, cells, output file and directory, and the printed pages' file.
+// Each is run in process on values made from the input (any bytes, and long values
+// of a repeated piece), its standard error read, and every message must be one line:
+// no control byte (C0, DEL; in UTF-8 also U+0080 to U+009F) before its line end, which
+// is LF (CR LF for the printer's), and no more than 60 characters in a row of any
+// value given.
+//
+// Input: byte 0 chooses what runs (modulo 5: the program's arguments, a table command,
+// check, the catalogue, the printed pages' file); then values, each a byte (bit 7: a
+// long one, its piece repeated as many times as the next byte says, times 8) and a
+// length byte and the value's bytes.
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
+#include "commands/catalog_command.h"
+#include "commands/table_command.h"
+#include "fuzz/captured_errors.h"
+#include "fuzz/rfc4180.h"
+#include "fuzz/work_directory.h"
+#include "platform/pending_file.h"
+#include "tests/fake_host.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void fail(const char* what, const std::string& input, const std::string& detail) {
+  (void)std::fprintf(stderr, "messages: %s\n[%s]\ninput (%zu bytes):", what, detail.c_str(),
+                     input.size());
+  for (unsigned char c : input) (void)std::fprintf(stderr, " %02x", c);
+  (void)std::fprintf(stderr, "\n");
+  std::abort();
+}
+
+struct Value {
+  std::string text;
+  std::string piece;  // of a long value: what it repeats
+};
+
+std::vector<Value> valuesOf(const std::uint8_t* data, std::size_t size) {
+  std::vector<Value> values;
+  for (std::size_t at = 0; at + 1 < size && values.size() < 12;) {
+    const std::uint8_t kind = data[at++];
+    const std::size_t wanted = data[at++] % 80;
+    const std::size_t length = std::min(wanted, size - at);
+    Value value{std::string(reinterpret_cast<const char*>(data + at), length), {}};
+    at += length;
+    if (const std::size_t nul = value.text.find('\0'); nul != std::string::npos) {
+      value.text.resize(nul);  // no argument holds a NUL
+    }
+    if ((kind & 0x80) != 0 && !value.text.empty()) {
+      value.piece = value.text;
+      const std::size_t times = 8 * (1 + (at < size ? data[at++] : 0));
+      value.text.clear();
+      for (std::size_t i = 0; i < times; ++i) value.text += value.piece;
+    }
+    values.push_back(std::move(value));
+  }
+  return values;
+}
+
+bool isUtf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t length = roofspan::fuzz::utf8Length(text, at);
+    if (length == 0) return false;
+    at += length;
+  }
+  return true;
+}
+
+void checkMessages(const std::string& errors, std::string_view lineEnd,
+                   const std::vector<Value>& values, const std::string& input) {
+  for (std::size_t at = 0; at < errors.size();) {
+    const std::size_t end = errors.find(lineEnd, at);
+    if (end == std::string::npos) fail("a message without its line end", input, errors);
+    const std::string line = errors.substr(at, end - at);
+    at = end + lineEnd.size();
+    for (char c : line) {
+      const auto byte = static_cast<unsigned char>(c);
+      if (byte < 0x20 || byte == 0x7F) fail("a control byte in a message", input, line);
+    }
+    if (isUtf8(line)) {
+      for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        if (line[i] == '\xC2' && static_cast<unsigned char>(line[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(line[i + 1]) <= 0x9F) {
+          fail("a C1 control in a message", input, line);
+        }
+      }
+    }
+    // A long value repeats a piece of letters and digits, which a message shows as
+    // they are: any 61 of its characters in a row are a window that starts in its first
+    // piece.
+    for (const Value& value : values) {
+      if (value.piece.empty() || value.text.size() < value.piece.size() + 61 ||
+          !std::all_of(value.piece.begin(), value.piece.end(),
+                       [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; })) {
+        continue;
+      }
+      for (std::size_t start = 0; start < value.piece.size(); ++start) {
+        if (line.find(value.text.substr(start, 61)) != std::string::npos) {
+          fail("a message with more than 60 characters of a value", input, line);
+        }
+      }
+    }
+  }
+}
+
+std::vector<std::string> wordsOf(const std::vector<Value>& values) {
+  std::vector<std::string> words;
+  for (const Value& value : values) words.push_back(value.text);
+  return words;
+}
+
+// Options that take the values next, and paths in the work directory for them.
+constexpr const char* kOptions[] = {"--ix",      "--zx",    "--t",       "--name",  "--format",
+                                    "-o",        "--units", "--span",    "--load",  "--support",
+                                    "--project", "--date",  "--tables",  "--split", "--deflection",
+                                    "--modulus", "--bogus", "--all-rows"};
+
+// The options with the values, and an output file unless one is given: a command's
+// output is no message.
+std::vector<std::string> commandWords(const std::vector<Value>& values, const fs::path& work) {
+  std::vector<std::string> words;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const std::string& text = values[i].text;
+    const std::string option =
+        kOptions[(text.empty() ? i : static_cast<unsigned char>(text[0]) + i) %
+                 std::size(kOptions)];
+    words.push_back(option);
+    // A file's name in the work directory, under a directory that may not be there.
+    words.push_back(option == "-o" || option == "--split" ? (work / "no" / text).string() : text);
+  }
+  if (std::find(words.begin(), words.end(), "-o") == words.end() &&
+      std::find(words.begin(), words.end(), "--split") == words.end()) {
+    words.insert(words.end(), {"-o", (work / "out").string()});
+  }
+  return words;
+}
+
+int runWords(int (*command)(std::span<const char* const>), const std::vector<std::string>& words) {
+  std::vector<const char*> arguments;
+  for (const std::string& word : words) arguments.push_back(word.c_str());
+  return command(arguments);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 1) return 0;
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  const std::vector<Value> values = valuesOf(data + 1, size - 1);
+  const fs::path& work = roofspan::fuzz::workDirectory("messages");
+  fs::remove_all(work);
+  fs::create_directories(work);
+  std::string errors;
+  std::string_view lineEnd = "\n";
+  switch (data[0] % 5) {
+    case 0: {  // the program's own arguments, as main takes them
+      std::vector<std::string> words = {"roofspan"};
+      for (const std::string& word : wordsOf(values)) words.push_back(word);
+      if (words.size() == 2 && (words[1] == "--help" || words[1] == "--version")) return 0;
+      std::vector<const char*> argv;
+      for (const std::string& word : words) argv.push_back(word.c_str());
+      if (roofspan::printingChoice(static_cast<int>(argv.size()), argv.data())) return 0;
+      errors = roofspan::fuzz::standardErrorOf(
+          [&] { roofspan::answerArguments(static_cast<int>(argv.size()), argv.data()); });
+      break;
+    }
+    case 1: {
+      const std::vector<std::string> words = commandWords(values, work);
+      const roofspan::TableSpec& table = roofspan::tableSpec(
+          values.size() % 2 == 0 ? roofspan::TableKind::Span : roofspan::TableKind::Load);
+      errors = roofspan::fuzz::standardErrorOf([&] {
+        std::vector<const char*> arguments;
+        for (const std::string& word : words) arguments.push_back(word.c_str());
+        roofspan::runTableCommand(table, arguments);
+      });
+      break;
+    }
+    case 2: {
+      const std::vector<std::string> words = commandWords(values, work);
+      errors =
+          roofspan::fuzz::standardErrorOf([&] { runWords(&roofspan::runCheckCommand, words); });
+      break;
+    }
+    case 3: {
+      // The catalogue: its file holds the values as cells, and is named by one of them.
+      std::string csv = "name,t,ix,zx\n";
+      for (std::size_t i = 0; i < values.size(); ++i) {
+        std::string field = "\"";
+        for (char c : values[i].text) field += c == '"' ? std::string("\"\"") : std::string(1, c);
+        csv += field + "\"" + (i % 4 == 3 ? "\n" : ",");
+      }
+      const fs::path file = work / "in.csv";
+      std::ofstream(file, std::ios::binary) << csv;
+      std::vector<std::string> words = {values.size() % 3 == 0 && !values.empty()
+                                            ? (work / values[0].text).string()
+                                            : file.string()};
+      const std::vector<std::string> more = commandWords(values, work);
+      words.insert(words.end(), more.begin() + std::min<std::size_t>(more.size(), 2), more.end());
+      errors =
+          roofspan::fuzz::standardErrorOf([&] { runWords(&roofspan::runCatalogCommand, words); });
+      break;
+    }
+    default: {  // the printed pages' file, as --print-to FILE begins it
+      roofspan::testing::RecordingOutput said;
+      roofspan::PendingFile file((work / "no" / (values.empty() ? "" : values[0].text)).string(),
+                                 said);
+      static_cast<void>(file.open());
+      errors = said.bytes;
+      lineEnd = "\r\n";
+      break;
+    }
+  }
+  checkMessages(errors, lineEnd, values, input);
+  return 0;
+}
