@@ -28,9 +28,8 @@
 #include "commands/catalog_command.h"
 #include "commands/catalog_file.h"
 #include "commands/table_formats.h"
-#include "fuzz/captured_errors.h"
+#include "fuzz/in_process.h"
 #include "fuzz/rfc4180.h"
-#include "fuzz/work_directory.h"
 #include "tables/table_model.h"
 #include "textio/run_time_error.h"
 

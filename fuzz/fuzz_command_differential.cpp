@@ -32,9 +32,8 @@
 #include "commands/command_options.h"
 #include "commands/report_text.h"
 #include "commands/table_command.h"
-#include "fuzz/captured_errors.h"
+#include "fuzz/in_process.h"
 #include "fuzz/rfc4180.h"
-#include "fuzz/work_directory.h"
 #include "platform/message_text.h"
 #include "platform/text_codec.h"
 #include "tables/table_model.h"
@@ -114,8 +113,10 @@ std::vector<std::vector<std::string>> recordsOf(std::string_view csv, const std:
   if (reading.error) fail("a CSV that does not parse", input, reading.error->reason);
   std::vector<std::vector<std::string>> records;
   for (const roofspan::fuzz::Record& record : reading.records) {
-    std::vector<std::string>& fields = records.emplace_back();
+    std::vector<std::string> fields;
+    fields.reserve(record.fields.size());
     for (const roofspan::fuzz::Field& field : record.fields) fields.push_back(field.text);
+    records.push_back(std::move(fields));
   }
   return records;
 }
@@ -176,9 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     words.insert(words.end(), basis.begin(), basis.end());
     words.insert(words.end(), more.begin(), more.end());
     return run([&, words] {
-      std::vector<const char*> arguments;
-      for (const std::string& word : words) arguments.push_back(word.c_str());
-      return roofspan::runTableCommand(table, arguments);
+      return roofspan::runTableCommand(table, roofspan::fuzz::argumentPointers(words));
     });
   };
   const auto catalogWith = [&](const std::vector<std::string>& more) {
@@ -186,9 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     words.insert(words.end(), basis.begin(), basis.end());
     words.insert(words.end(), more.begin(), more.end());
     return run([&, words] {
-      std::vector<const char*> arguments;
-      for (const std::string& word : words) arguments.push_back(word.c_str());
-      return roofspan::runCatalogCommand(arguments);
+      return roofspan::runCatalogCommand(roofspan::fuzz::argumentPointers(words));
     });
   };
   const std::vector<std::string> bomOption =

@@ -28,6 +28,7 @@
 #include "commands/command_options.h"
 #include "commands/report_text.h"
 #include "commands/table_formats.h"
+#include "fuzz/in_process.h"
 #include "fuzz/rfc4180.h"
 #include "platform/message_text.h"
 #include "tables/case_check.h"
@@ -331,8 +332,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   constexpr Charset kCharsets[] = {Charset::ShiftJis, Charset::Utf8, Charset::EucJp};
   const Charset charset = kCharsets[((data[0] >> 2) & 3) % 3];
   const Arguments arguments = argumentsOf(data + 1, size - 1);
-  std::vector<const char*> words;
-  for (const std::string& word : arguments.words) words.push_back(word.c_str());
+  const std::vector<const char*> words = roofspan::fuzz::argumentPointers(arguments.words);
   const int command = data[0] & 3;
   roofspan::ParsedOptions parsed;
   if (command < 2) {

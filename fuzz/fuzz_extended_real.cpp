@@ -25,6 +25,7 @@
 #include "textio/extended_real.h"
 
 #if !defined(ROOFSPAN_EXTENDED_IN_HARDWARE)
+// cppcheck-suppress preprocessorErrorDirective
 #error "the software extended format is fuzzed against the processor's, on x86"
 #endif
 

@@ -25,9 +25,8 @@
 #include "app/command_line.h"
 #include "commands/catalog_command.h"
 #include "commands/table_command.h"
-#include "fuzz/captured_errors.h"
+#include "fuzz/in_process.h"
 #include "fuzz/rfc4180.h"
-#include "fuzz/work_directory.h"
 #include "platform/pending_file.h"
 #include "tests/fake_host.h"
 
@@ -61,7 +60,7 @@ std::vector<Value> valuesOf(const std::uint8_t* data, std::size_t size) {
     }
     if ((kind & 0x80) != 0 && !value.text.empty()) {
       value.piece = value.text;
-      const std::size_t times = 8 * (1 + (at < size ? data[at++] : 0));
+      const std::size_t times = std::size_t{8} * (1 + (at < size ? data[at++] : 0));
       value.text.clear();
       for (std::size_t i = 0; i < times; ++i) value.text += value.piece;
     }
@@ -118,6 +117,7 @@ void checkMessages(const std::string& errors, std::string_view lineEnd,
 
 std::vector<std::string> wordsOf(const std::vector<Value>& values) {
   std::vector<std::string> words;
+  words.reserve(values.size());
   for (const Value& value : values) words.push_back(value.text);
   return words;
 }
@@ -149,9 +149,7 @@ std::vector<std::string> commandWords(const std::vector<Value>& values, const fs
 }
 
 int runWords(int (*command)(std::span<const char* const>), const std::vector<std::string>& words) {
-  std::vector<const char*> arguments;
-  for (const std::string& word : words) arguments.push_back(word.c_str());
-  return command(arguments);
+  return command(roofspan::fuzz::argumentPointers(words));
 }
 
 }  // namespace
@@ -167,11 +165,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view lineEnd = "\n";
   switch (data[0] % 5) {
     case 0: {  // the program's own arguments, as main takes them
-      std::vector<std::string> words = {"roofspan"};
-      for (const std::string& word : wordsOf(values)) words.push_back(word);
+      std::vector<std::string> words = wordsOf(values);
+      words.insert(words.begin(), "roofspan");
       if (words.size() == 2 && (words[1] == "--help" || words[1] == "--version")) return 0;
-      std::vector<const char*> argv;
-      for (const std::string& word : words) argv.push_back(word.c_str());
+      const std::vector<const char*> argv = roofspan::fuzz::argumentPointers(words);
       if (roofspan::printingChoice(static_cast<int>(argv.size()), argv.data())) return 0;
       errors = roofspan::fuzz::standardErrorOf(
           [&] { roofspan::answerArguments(static_cast<int>(argv.size()), argv.data()); });
@@ -181,11 +178,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::vector<std::string> words = commandWords(values, work);
       const roofspan::TableSpec& table = roofspan::tableSpec(
           values.size() % 2 == 0 ? roofspan::TableKind::Span : roofspan::TableKind::Load);
-      errors = roofspan::fuzz::standardErrorOf([&] {
-        std::vector<const char*> arguments;
-        for (const std::string& word : words) arguments.push_back(word.c_str());
-        roofspan::runTableCommand(table, arguments);
-      });
+      errors = roofspan::fuzz::standardErrorOf(
+          [&] { roofspan::runTableCommand(table, roofspan::fuzz::argumentPointers(words)); });
       break;
     }
     case 2: {
@@ -208,7 +202,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                             ? (work / values[0].text).string()
                                             : file.string()};
       const std::vector<std::string> more = commandWords(values, work);
-      words.insert(words.end(), more.begin() + std::min<std::size_t>(more.size(), 2), more.end());
+      words.insert(
+          words.end(),
+          more.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(more.size(), 2)),
+          more.end());
       errors =
           roofspan::fuzz::standardErrorOf([&] { runWords(&roofspan::runCatalogCommand, words); });
       break;

@@ -52,7 +52,8 @@ Charset charsetOf(std::uint8_t choice) {
 // --- the locale's character set ---
 
 std::optional<Charset> namedCharset(std::string name) {
-  name = name.substr(0, name.find('@'));
+  if (const std::size_t modifier = name.find('@'); modifier != std::string::npos)
+    name.resize(modifier);
   const std::size_t dot = name.find('.');
   if (dot == std::string::npos) {
     const std::string language = name.substr(0, name.find('_'));

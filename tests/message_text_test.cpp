@@ -20,6 +20,13 @@ namespace {
 
 using namespace testing;
 
+// n bytes of c (the string constructor's size would look like a mistake).
+std::string filled(std::size_t n, char c) {
+  std::string text;
+  text.resize(n, c);
+  return text;
+}
+
 std::string repeated(std::string_view text, std::size_t times) {
   std::string out;
   for (std::size_t i = 0; i < times; ++i) out += text;
@@ -68,7 +75,7 @@ TEST(MessageText, ALongValueShowsItsFirstSixtyCharactersAndItsSize) {
       {std::string(61, '\n'), "'" + repeated("\\n", 60) + "...' (61 bytes)"},
   };
   for (const auto& c : cases) EXPECT_EQ(quotedValue(c.value), c.quoted);
-  const std::string huge(100'000'000, '7');
+  const std::string huge = filled(100'000'000, '7');
   EXPECT_EQ(quotedValue(huge), "'" + std::string(60, '7') + "...' (100000000 bytes)");
 }
 
@@ -142,8 +149,7 @@ TEST(MessageText, ACatalogueCellReachesStandardErrorEscapedAndCut) {
                 "floating-point error: invalid\n"
                 "roofspan catalog: 1 of 2 tables written; 1 of 2 sections with a table not "
                 "written\n");
-  std::ofstream(dir.file("big.csv"))
-      << "name,t,ix,zx\nA,1," << std::string(20'000'000, '1') << ",40\n";
+  std::ofstream(dir.file("big.csv")) << "name,t,ix,zx\nA,1," << filled(20'000'000, '1') << ",40\n";
   ChildResult big = runCommand(
       {"catalog", dir.file("big.csv"), "--format", "csv", "-o", dir.file("big-out.csv")});
   EXPECT_EQ(big.status, 2);

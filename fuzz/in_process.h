@@ -1,9 +1,14 @@
 #pragma once
 
+// What a fuzz target needs to run a command in process: a directory for the files it
+// writes, its standard error, and its arguments as main would have them.
+
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace roofspan::fuzz {
 
@@ -22,6 +27,19 @@ inline const std::filesystem::path& workDirectory(const std::string& name) {
     return path;
   }();
   return directory;
+}
+
+// Runs the action with standard error going to a file of its own and returns what was
+// written there, for a target that runs a command in process and reads its messages.
+// The sanitizers' reports go on to the fuzzer's own standard error all the while.
+std::string standardErrorOf(const std::function<void()>& action);
+
+// The words as the argument vector of a command: pointers into them.
+inline std::vector<const char*> argumentPointers(const std::vector<std::string>& words) {
+  std::vector<const char*> arguments;
+  arguments.reserve(words.size());
+  for (const std::string& word : words) arguments.push_back(word.c_str());
+  return arguments;
 }
 
 }  // namespace roofspan::fuzz

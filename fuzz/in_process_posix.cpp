@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "fuzz/captured_errors.h"
+#include "fuzz/in_process.h"
 
 namespace roofspan::fuzz {
 namespace {
@@ -22,6 +22,8 @@ const Descriptors& descriptors() {
     d.fuzzerErrors = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
     d.capture = ::open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (d.fuzzerErrors < 0 || d.capture < 0) std::abort();
+    // The sanitizers take the descriptor in a pointer.
+    // NOLINTNEXTLINE(performance-no-int-to-ptr)
     __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(d.fuzzerErrors)));
     return d;
   }();
