@@ -1,5 +1,6 @@
 // Fuzzes the drawing module (cairo, Pango, fontconfig) with any name and title text,
-// NUL and control characters included: the table sheet, the printed report and the
+// NUL and control characters included (but a line end in the name, which nothing
+// stores): the table sheet, the printed report and the
 // chart of a section whose name is any 20 bytes and whose title block holds any text,
 // drawn as the commands draw them; and sheets and charts of any texts, columns, rows
 // and values, drawn as the renderers take them. Each document must be whole: a PDF
@@ -115,7 +116,10 @@ void checkSvg(const std::string& svg, const std::string& input) {
 
 void drawSection(int what, Reader& in, const std::string& input) {
   roofspan::PlateSection section;
-  const std::string name = in.bytes(roofspan::kPlateNameSize);
+  // Any bytes but a line end, which neither the dialogue's field nor a command stores.
+  std::string name = in.bytes(roofspan::kPlateNameSize);
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n'; }, '_');
   std::memcpy(section.name, name.data(), roofspan::kPlateNameSize);
   section.thickness = std::fabs(in.number());
   // Any positive Ix and Zx: a few rows or many, values the report prints or cannot.
