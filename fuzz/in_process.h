@@ -34,6 +34,22 @@ inline const std::filesystem::path& workDirectory(const std::string& name) {
 // The sanitizers' reports go on to the fuzzer's own standard error all the while.
 std::string standardErrorOf(const std::function<void()>& action);
 
+// What descriptor 4, the printer's, is open on as the process starts.
+enum class PrinterDescriptor {
+  Closed,
+  FileForWriting,
+  FileForReading,
+  PipeWritingEnd,
+  PipeReadingEnd,
+  FifoForWriting,
+  NullDevice,
+};
+inline constexpr int kPrinterDescriptorKinds = 7;
+
+// Opens descriptor 4 on the kind, in the directory (the file or the FIFO called
+// "printer" there), closing what it was open on.
+void openPrinterDescriptor(PrinterDescriptor kind, const std::filesystem::path& directory);
+
 // The words as the argument vector of a command: pointers into them.
 inline std::vector<const char*> argumentPointers(const std::vector<std::string>& words) {
   std::vector<const char*> arguments;

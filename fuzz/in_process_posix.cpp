@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sanitizer/common_interface_defs.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -49,6 +50,46 @@ std::string standardErrorOf(const std::function<void()>& action) {
     at += n;
   }
   return text;
+}
+
+void openPrinterDescriptor(PrinterDescriptor kind, const std::filesystem::path& directory) {
+  constexpr int kPrinter = 4;
+  // Descriptor 4 is held while the new one is made, so that the new one is another.
+  const int placeholder = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (placeholder < 0 || (placeholder != kPrinter && ::dup2(placeholder, kPrinter) != kPrinter)) {
+    std::abort();
+  }
+  if (placeholder != kPrinter) ::close(placeholder);
+  const std::string file = (directory / "printer").string();
+  int fd = -1;
+  int ends[2] = {-1, -1};
+  switch (kind) {
+    case PrinterDescriptor::Closed:
+      ::close(kPrinter);
+      return;
+    case PrinterDescriptor::FileForWriting:
+      fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      break;
+    case PrinterDescriptor::FileForReading:
+      fd = ::open(file.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0600);
+      break;
+    case PrinterDescriptor::PipeWritingEnd:
+    case PrinterDescriptor::PipeReadingEnd:
+      if (::pipe2(ends, O_CLOEXEC) != 0) std::abort();
+      fd = ends[kind == PrinterDescriptor::PipeWritingEnd ? 1 : 0];
+      ::close(ends[kind == PrinterDescriptor::PipeWritingEnd ? 0 : 1]);
+      break;
+    case PrinterDescriptor::FifoForWriting:
+      ::unlink(file.c_str());
+      if (::mkfifo(file.c_str(), 0600) != 0) std::abort();
+      fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);  // a reader of its own: no wait
+      break;
+    case PrinterDescriptor::NullDevice:
+      fd = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+      break;
+  }
+  if (fd < 0 || ::dup2(fd, kPrinter) != kPrinter) std::abort();
+  ::close(fd);
 }
 
 }  // namespace roofspan::fuzz

@@ -156,6 +156,20 @@ case "$target" in
     seed '\x04\x80\x03dir\x40'
     seed '\x04\x00\x04a\nb\r'
     ;;
+  host_setup)
+    # Byte 0: the rule (0 descriptor 4, 1 the pause, 2 the interpreter); see the target.
+    for kind in '\x00' '\x01' '\x02' '\x03' '\x04' '\x05' '\x06'; do
+      seed '\x00'"$kind"'\x02\x00\x03\x04\x02\x00\x00\x01'
+    done
+    seed '\x00\x05\x01\x02\x00\x00\x01'
+    seed '\x00\x01\x03\x04\x01\x00\x00\x01\x04\x07\x01'
+    seed '\x01\x00 dir  \r\n'
+    seed '\x01\x01 echo ab \t\n'
+    seed '\x01\x00x\n'
+    seed '\x01\x00'"$(printf '%0130d' 1)"'\r\n'
+    seed '\x02\x00\x01\x02\x03\x04\x00\x03\x06\x00\x01\x01\x01\x00\x00echo hi'
+    seed '\x02\x04\x04\x00\x04\x04\x04\x03\x07\x00\x02\x00\x01\x01\x02dir'
+    ;;
   *)
     echo "no seeds for $target" >&2
     exit 1
