@@ -30,7 +30,8 @@ for t in $targets; do
   [ -d "$corpora/$t" ] && cp -r "$corpora/$t/." "$inputs/"
   # Each process, and the drawing module in it, writes its own profile.
   LLVM_PROFILE_FILE="$PWD/$dir/profiles/$t-%p-%m.profraw" \
-    "$dir/fuzz/fuzz_$t" -runs=0 -timeout=60 -rss_limit_mb=4096 "$inputs" >"$dir/fuzz_$t.log" 2>&1
+    "$dir/fuzz/fuzz_$t" -runs=0 -timeout=60 -rss_limit_mb=4096 "$inputs" >"$dir/fuzz_$t.log" 2>&1 ||
+    echo "$t: an input fails, see $dir/fuzz_$t.log (the inputs before it are counted)"
   echo "$t: $(find "$inputs" -type f | wc -l) inputs"
   objects+=(-object "$dir/fuzz/fuzz_$t")
 done

@@ -8,9 +8,15 @@
 // a page for each; each file of --split is what the table command writes for its
 // table. No file is left beside them, temporary or other; every message is one line.
 //
+// What is already where a file goes (-o's file, or the first file of --split) is
+// replaced by the whole new document, or left as it was with the status 1 and a line
+// that says why: a file, a read-only file, a directory, a link to a file, a link to
+// nothing.
+//
 // Input: byte 0 the options (bits 0-1 the format, pdf, csv or json; bit 2 --split;
 // bits 3-4 --tables span, load or both, or none; bit 5 --all-rows; bit 6 --units si;
-// bit 7 --bom); the rest is the catalogue's file.
+// bit 7 --bom); byte 1 what is in the output's place (bits 0-2); the rest is the
+// catalogue's file.
 
 #include <unistd.h>
 
@@ -27,6 +33,7 @@
 
 #include "commands/catalog_command.h"
 #include "commands/catalog_file.h"
+#include "commands/catalog_output.h"
 #include "commands/table_formats.h"
 #include "fuzz/in_process.h"
 #include "fuzz/rfc4180.h"
@@ -221,45 +228,134 @@ void checkMessages(const std::string& errors, int status, std::size_t faults, st
   }
 }
 
+// What is in the output's place before the run, and how it was.
+enum class InPlace { Nothing, File, ReadOnlyFile, Directory, LinkToFile, LinkToNothing };
+
+struct Before {
+  InPlace kind = InPlace::Nothing;
+  fs::path path;
+};
+
+constexpr std::string_view kOld = "old contents\n";
+
+Before putInPlace(std::uint8_t choice, const fs::path& path) {
+  constexpr InPlace kKinds[] = {InPlace::Nothing,   InPlace::File,       InPlace::ReadOnlyFile,
+                                InPlace::Directory, InPlace::LinkToFile, InPlace::LinkToNothing,
+                                InPlace::Nothing,   InPlace::File};
+  const Before before{kKinds[choice & 7], path};
+  const fs::path target = workDirectory() / "target";
+  switch (before.kind) {
+    case InPlace::File:
+    case InPlace::ReadOnlyFile:
+      std::ofstream(path, std::ios::binary) << kOld;
+      if (before.kind == InPlace::ReadOnlyFile) {
+        fs::permissions(path,
+                        fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+      }
+      break;
+    case InPlace::Directory:
+      fs::create_directory(path);
+      break;
+    case InPlace::LinkToFile:
+      std::ofstream(target, std::ios::binary) << kOld;
+      fs::create_symlink(target, path);
+      break;
+    case InPlace::LinkToNothing:
+      fs::create_symlink(path.parent_path() / "nowhere", path);
+      break;
+    case InPlace::Nothing:
+      break;
+  }
+  return before;
+}
+
+// Whether what was in place is as it was.
+bool asItWas(const Before& before) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(before.path, error);
+  switch (before.kind) {
+    case InPlace::Nothing:
+      return !fs::exists(status);
+    case InPlace::File:
+    case InPlace::ReadOnlyFile:
+      return fs::is_regular_file(status) && contents(before.path) == kOld;
+    case InPlace::Directory:
+      return fs::is_directory(status) && fs::is_empty(before.path, error);
+    case InPlace::LinkToFile:
+      return fs::is_symlink(status) && contents(before.path) == kOld;
+    case InPlace::LinkToNothing:
+      return fs::is_symlink(status) && !fs::exists(before.path, error);
+  }
+  return false;
+}
+
+// The name --split gives the first table of the first section.
+std::string firstSplitName(const roofspan::Catalog& catalog, const Run& run) {
+  const roofspan::CatalogSection& first = catalog.sections.front();
+  const roofspan::TableModel model =
+      roofspan::buildTableModel(*first.tables.front(), first.section, run.run);
+  return roofspan::splitFileStem(model.nameUtf8) + "-" +
+         std::string(first.tables.front()->command) + "." + run.format;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size < 1) return 0;
+  if (size < 2) return 0;
   const std::string input(reinterpret_cast<const char*>(data), size);
+  const std::string text = input.substr(2);
   const fs::path& work = workDirectory();
   fs::remove_all(work);
   fs::create_directories(work / "split");
   const fs::path file = work / "in.csv";
-  std::ofstream(file, std::ios::binary) << input.substr(1);
+  std::ofstream(file, std::ios::binary) << text;
   const Run run = runOf(data[0], file);
   // What the catalogue holds, read as the command reads it.
-  const roofspan::Catalog catalog = roofspan::readCatalog(input.substr(1), run.tables);
+  const roofspan::Catalog catalog = roofspan::readCatalog(text, run.tables);
   std::size_t faults = 0;
   const std::vector<roofspan::TableModel> models =
       catalog.error.empty() ? tablesOf(catalog, run, faults) : std::vector<roofspan::TableModel>{};
   // Every sheet is drawn: a few of them, so that a run stays short.
   if (run.format == "pdf" && models.size() > 3) return 0;
-  std::vector<const char*> arguments;
-  for (const std::string& argument : run.arguments) arguments.push_back(argument.c_str());
+  const fs::path out = work / (run.split ? "split" : "out");
+  Before before;
+  if (!run.split) {
+    before = putInPlace(data[1], out);
+  } else if (!models.empty()) {
+    before = putInPlace(data[1], out / firstSplitName(catalog, run));
+  }
   int status = -1;
   const std::string errors =
-      roofspan::fuzz::standardErrorOf([&] { status = roofspan::runCatalogCommand(arguments); });
+      roofspan::fuzz::outputsOf([&] {
+        status = roofspan::runCatalogCommand(roofspan::fuzz::argumentPointers(run.arguments));
+      }).errors;
   const int expected = !catalog.error.empty() ? 2 : faults > 0 ? 1 : 0;
+  // A place the output cannot take: said, the status 1, and the place left as it was,
+  // with nothing else written.
+  const bool refused =
+      status == 1 && faults == 0 && before.kind != InPlace::Nothing && before.kind != InPlace::File;
+  if (refused) {
+    const std::vector<std::string> names = filesIn(work / "split");
+    if (!asItWas(before) || (run.split && names.size() != 1) || errors.empty()) {
+      fail("a refused output's place is not as it was", input, errors);
+    }
+    return 0;
+  }
   if (status != expected) {
     fail("the status is not the documented one", input,
          std::to_string(status) + " for " + std::to_string(expected) + "\n" + errors);
   }
   checkMessages(errors, status, faults, models.size() + faults, input);
-  const fs::path out = work / (run.split ? "split" : "out");
   const std::vector<std::string> left = filesIn(work);
-  const std::vector<std::string> allowed = {"in.csv", "out", "split"};
+  const std::vector<std::string> allowed = {"in.csv", "out", "split", "target"};
   for (const std::string& name : left) {
     if (std::find(allowed.begin(), allowed.end(), name) == allowed.end()) {
       fail("a file left beside the output", input, name);
     }
   }
   if (status == 2) {
-    if (fs::exists(work / "out") || !fs::is_empty(work / "split")) {
+    if (!asItWas(before) || (!run.split && before.kind == InPlace::Nothing && fs::exists(out)) ||
+        (run.split && !fs::is_empty(out))) {
       fail("a refused catalogue wrote something", input, "");
     }
     return 0;

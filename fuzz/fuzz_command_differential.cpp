@@ -92,7 +92,7 @@ struct Outcome {
 
 Outcome run(const std::function<int()>& command) {
   Outcome outcome;
-  outcome.errors = roofspan::fuzz::standardErrorOf([&] { outcome.status = command(); });
+  outcome.errors = roofspan::fuzz::outputsOf([&] { outcome.status = command(); }).errors;
   return outcome;
 }
 

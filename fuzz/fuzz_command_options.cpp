@@ -21,10 +21,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "commands/check_formats.h"
+#include "commands/command_help.h"
 #include "commands/command_options.h"
 #include "commands/report_text.h"
 #include "commands/table_formats.h"
@@ -324,6 +326,58 @@ void checkCheck(const CommandOptions& options, Charset charset, const std::strin
   }
 }
 
+using Parse = roofspan::ParsedOptions (*)(std::span<const char* const>, Charset);
+
+// The options the help lists: the names that begin its lines ("  -o, --output FILE").
+std::vector<std::string> listedOptions(const std::string& help) {
+  std::vector<std::string> names;
+  for (std::size_t at = 0; at < help.size();) {
+    std::size_t end = help.find('\n', at);
+    if (end == std::string::npos) end = help.size();
+    std::string_view line(help.data() + at, end - at);
+    at = end + 1;
+    if (!line.starts_with("  -")) continue;
+    line.remove_prefix(2);
+    while (line.starts_with('-')) {
+      const std::size_t stop = std::min(line.find_first_of(" ,"), line.size());
+      names.emplace_back(line.substr(0, stop));
+      line.remove_prefix(stop);
+      if (!line.starts_with(", ")) break;
+      line.remove_prefix(2);
+    }
+  }
+  return names;
+}
+
+// The help: lines of UTF-8 ended by LF, that list exactly the options the command takes.
+void checkHelp(const std::string& help, Parse parse, const std::string& input) {
+  if (!help.ends_with('\n') || std::any_of(help.begin(), help.end(), [](char c) {
+        return c != '\n' && (static_cast<unsigned char>(c) < 0x20 || c == 0x7F);
+      })) {
+    fail("the help is not lines of text", input, help);
+  }
+  checkText(help, Charset::Utf8, input);
+  const std::vector<std::string> listed = listedOptions(help);
+  for (const char* option : kOptionNames) {
+    const std::string name = option;
+    if (name == "-") continue;
+    const std::vector<const char*> given = {option, "1"};
+    const bool taken = !parse(given, Charset::Utf8)
+                            .error.starts_with("unknown option " + roofspan::quotedValue(name));
+    if (taken != (std::find(listed.begin(), listed.end(), name) != listed.end())) {
+      fail(taken ? "the help leaves out an option" : "the help lists an option not taken", input,
+           name);
+    }
+  }
+}
+
+roofspan::ParsedOptions parseSpan(std::span<const char* const> words, Charset charset) {
+  return roofspan::parseOptions(roofspan::tableSpec(roofspan::TableKind::Span), words, charset);
+}
+roofspan::ParsedOptions parseLoad(std::span<const char* const> words, Charset charset) {
+  return roofspan::parseOptions(roofspan::tableSpec(roofspan::TableKind::Load), words, charset);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -334,20 +388,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Arguments arguments = argumentsOf(data + 1, size - 1);
   const std::vector<const char*> words = roofspan::fuzz::argumentPointers(arguments.words);
   const int command = data[0] & 3;
-  roofspan::ParsedOptions parsed;
-  if (command < 2) {
-    const auto kind = command == 0 ? roofspan::TableKind::Span : roofspan::TableKind::Load;
-    parsed = roofspan::parseOptions(roofspan::tableSpec(kind), words, charset);
-  } else if (command == 2) {
-    parsed = roofspan::parseCheckOptions(words, charset);
-  } else {
-    parsed = roofspan::parseCatalogOptions(words, charset);
-  }
+  constexpr Parse kParsers[] = {&parseSpan, &parseLoad, &roofspan::parseCheckOptions,
+                                &roofspan::parseCatalogOptions};
+  const roofspan::ParsedOptions parsed = kParsers[command](words, charset);
   if (!parsed.error.empty()) {
     checkRefusal(parsed.error, arguments, input);
     return 0;
   }
-  if (parsed.options.help) return 0;
+  if (parsed.options.help) {
+    const std::string help =
+        command == 0   ? roofspan::optionsHelp(roofspan::tableSpec(roofspan::TableKind::Span))
+        : command == 1 ? roofspan::optionsHelp(roofspan::tableSpec(roofspan::TableKind::Load))
+        : command == 2 ? roofspan::checkHelp()
+                       : roofspan::catalogHelp();
+    checkHelp(help, kParsers[command], input);
+    return 0;
+  }
   checkLimits(parsed.options, command == 3, input);
   if (command < 2) checkTableOutputs(parsed.options, charset, input);
   if (command == 2) checkCheck(parsed.options, charset, input);

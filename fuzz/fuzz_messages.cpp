@@ -123,10 +123,10 @@ std::vector<std::string> wordsOf(const std::vector<Value>& values) {
 }
 
 // Options that take the values next, and paths in the work directory for them.
-constexpr const char* kOptions[] = {"--ix",      "--zx",    "--t",       "--name",  "--format",
-                                    "-o",        "--units", "--span",    "--load",  "--support",
-                                    "--project", "--date",  "--tables",  "--split", "--deflection",
-                                    "--modulus", "--bogus", "--all-rows"};
+constexpr const char* kOptions[] = {"--ix",      "--zx",    "--t",        "--name",  "--format",
+                                    "-o",        "--units", "--span",     "--load",  "--support",
+                                    "--project", "--date",  "--tables",   "--split", "--deflection",
+                                    "--modulus", "--bogus", "--all-rows", "--help"};
 
 // The options with the values, and an output file unless one is given: a command's
 // output is no message.
@@ -161,16 +161,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const fs::path& work = roofspan::fuzz::workDirectory("messages");
   fs::remove_all(work);
   fs::create_directories(work);
-  std::string errors;
+  roofspan::fuzz::Outputs outputs;
   std::string_view lineEnd = "\n";
   switch (data[0] % 5) {
     case 0: {  // the program's own arguments, as main takes them
       std::vector<std::string> words = wordsOf(values);
       words.insert(words.begin(), "roofspan");
-      if (words.size() == 2 && (words[1] == "--help" || words[1] == "--version")) return 0;
       const std::vector<const char*> argv = roofspan::fuzz::argumentPointers(words);
       if (roofspan::printingChoice(static_cast<int>(argv.size()), argv.data())) return 0;
-      errors = roofspan::fuzz::standardErrorOf(
+      outputs = roofspan::fuzz::outputsOf(
           [&] { roofspan::answerArguments(static_cast<int>(argv.size()), argv.data()); });
       break;
     }
@@ -178,14 +177,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const std::vector<std::string> words = commandWords(values, work);
       const roofspan::TableSpec& table = roofspan::tableSpec(
           values.size() % 2 == 0 ? roofspan::TableKind::Span : roofspan::TableKind::Load);
-      errors = roofspan::fuzz::standardErrorOf(
+      outputs = roofspan::fuzz::outputsOf(
           [&] { roofspan::runTableCommand(table, roofspan::fuzz::argumentPointers(words)); });
       break;
     }
     case 2: {
       const std::vector<std::string> words = commandWords(values, work);
-      errors =
-          roofspan::fuzz::standardErrorOf([&] { runWords(&roofspan::runCheckCommand, words); });
+      outputs = roofspan::fuzz::outputsOf([&] { runWords(&roofspan::runCheckCommand, words); });
       break;
     }
     case 3: {
@@ -206,8 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           words.end(),
           more.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(more.size(), 2)),
           more.end());
-      errors =
-          roofspan::fuzz::standardErrorOf([&] { runWords(&roofspan::runCatalogCommand, words); });
+      outputs = roofspan::fuzz::outputsOf([&] { runWords(&roofspan::runCatalogCommand, words); });
       break;
     }
     default: {  // the printed pages' file, as --print-to FILE begins it
@@ -215,11 +212,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       roofspan::PendingFile file((work / "no" / (values.empty() ? "" : values[0].text)).string(),
                                  said);
       static_cast<void>(file.open());
-      errors = said.bytes;
+      outputs.errors = said.bytes;
       lineEnd = "\r\n";
       break;
     }
   }
-  checkMessages(errors, lineEnd, values, input);
+  checkMessages(outputs.errors, lineEnd, values, input);
+  // The commands' output goes to a file: what standard output gets is a help text or the
+  // version, lines that end in LF with no other control byte.
+  if (!outputs.output.empty() &&
+      (!outputs.output.ends_with('\n') ||
+       std::any_of(outputs.output.begin(), outputs.output.end(), [](char c) {
+         return c != '\n' && (static_cast<unsigned char>(c) < 0x20 || c == 0x7F);
+       }))) {
+    fail("standard output is no help or version", input, outputs.output);
+  }
   return 0;
 }

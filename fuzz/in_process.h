@@ -1,7 +1,8 @@
 #pragma once
 
 // What a fuzz target needs to run a command in process: a directory for the files it
-// writes, its standard error, and its arguments as main would have them.
+// writes, its standard output and error, its arguments as main would have them, and
+// descriptor 4 as the process starts with it.
 
 #include <unistd.h>
 
@@ -29,10 +30,14 @@ inline const std::filesystem::path& workDirectory(const std::string& name) {
   return directory;
 }
 
-// Runs the action with standard error going to a file of its own and returns what was
-// written there, for a target that runs a command in process and reads its messages.
-// The sanitizers' reports go on to the fuzzer's own standard error all the while.
-std::string standardErrorOf(const std::function<void()>& action);
+// Runs the action with standard output and standard error going to files of their own
+// and returns what was written there, for a target that runs a command in process. The
+// sanitizers' reports go on to the fuzzer's own standard error all the while.
+struct Outputs {
+  std::string output;
+  std::string errors;
+};
+Outputs outputsOf(const std::function<void()>& action);
 
 // What descriptor 4, the printer's, is open on as the process starts.
 enum class PrinterDescriptor {

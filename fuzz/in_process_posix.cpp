@@ -11,18 +11,23 @@
 namespace roofspan::fuzz {
 namespace {
 
-// The fuzzer's standard error, kept for the sanitizers' reports, and the capture file.
+// The fuzzer's standard output and error, kept for its own reports and the sanitizers',
+// and a capture file for each.
 struct Descriptors {
+  int fuzzerOutput = -1;
   int fuzzerErrors = -1;
-  int capture = -1;
+  int output = -1;
+  int errors = -1;
 };
 
 const Descriptors& descriptors() {
   static const Descriptors kept = [] {
     Descriptors d;
+    d.fuzzerOutput = ::fcntl(1, F_DUPFD_CLOEXEC, 3);
     d.fuzzerErrors = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
-    d.capture = ::open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (d.fuzzerErrors < 0 || d.capture < 0) std::abort();
+    d.output = ::open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    d.errors = ::open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (d.fuzzerOutput < 0 || d.fuzzerErrors < 0 || d.output < 0 || d.errors < 0) std::abort();
     // The sanitizers take the descriptor in a pointer.
     // NOLINTNEXTLINE(performance-no-int-to-ptr)
     __sanitizer_set_report_fd(reinterpret_cast<void*>(static_cast<std::intptr_t>(d.fuzzerErrors)));
@@ -31,25 +36,34 @@ const Descriptors& descriptors() {
   return kept;
 }
 
-}  // namespace
-
-std::string standardErrorOf(const std::function<void()>& action) {
-  const Descriptors& d = descriptors();
-  if (::ftruncate(d.capture, 0) != 0 || ::lseek(d.capture, 0, SEEK_SET) != 0 ||
-      ::dup2(d.capture, 2) != 2) {
+void redirect(int capture, int fd) {
+  if (::ftruncate(capture, 0) != 0 || ::lseek(capture, 0, SEEK_SET) != 0 ||
+      ::dup2(capture, fd) != fd) {
     std::abort();
   }
-  action();
-  if (::dup2(d.fuzzerErrors, 2) != 2) std::abort();
+}
+
+std::string contentsOf(int capture) {
   std::string text;
   char buffer[4096];
   for (off_t at = 0;;) {
-    const ssize_t n = ::pread(d.capture, buffer, sizeof buffer, at);
+    const ssize_t n = ::pread(capture, buffer, sizeof buffer, at);
     if (n <= 0) break;
     text.append(buffer, static_cast<std::size_t>(n));
     at += n;
   }
   return text;
+}
+
+}  // namespace
+
+Outputs outputsOf(const std::function<void()>& action) {
+  const Descriptors& d = descriptors();
+  redirect(d.output, 1);
+  redirect(d.errors, 2);
+  action();
+  if (::dup2(d.fuzzerOutput, 1) != 1 || ::dup2(d.fuzzerErrors, 2) != 2) std::abort();
+  return {contentsOf(d.output), contentsOf(d.errors)};
 }
 
 void openPrinterDescriptor(PrinterDescriptor kind, const std::filesystem::path& directory) {

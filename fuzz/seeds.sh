@@ -109,6 +109,9 @@ case "$target" in
     seed '\x02\x00\xe0\x01\xe1\x0f\x033.4\x10\x03300\x04\xe5\x68\x00'
     seed '\x03\x5a\x03a.csv\x15\xf1\x16\x03dir\x04\xe5\x6e\x00'
     seed '\x00\x00\x0a1\r\n2345678\x19\x00\x5a\x02\x1b['
+    for command in '\x00' '\x01' '\x02' '\x03'; do
+      seed "$command"'\x77\x00'  # --help
+    done
     ;;
   drawing)
     # Byte 0: what is drawn (0 sheet, 1 printout, 2 chart, 3 and 4 data of their own);
@@ -123,13 +126,16 @@ case "$target" in
     ;;
   catalog_run)
     # Byte 0: the options (bits 0-1 pdf, csv, json; bit 2 --split; bits 3-4 --tables;
-    # bit 5 --all-rows; bit 6 --units si; bit 7 --bom); the rest is the file.
+    # bit 5 --all-rows; bit 6 --units si; bit 7 --bom); byte 1 what is in the output's
+    # place (0 nothing, 1 a file, 2 read-only, 3 a directory, 4 and 5 links); the file.
     for options in '\x00' '\x01' '\x02' '\x05' '\x06' '\x04' '\x89' '\x6a' '\x11'; do
-      seed "$options"'name,t,ix,zx,table\nV-200,1.2,200,40,both\n\xe6\x8a\x98\xe6\x9d\xbf88,0.8,147,16.7,span\n'
+      for place in '\x00' '\x01' '\x03' '\x04'; do
+        seed "$options$place"'name,t,ix,zx,table\nV-200,1.2,200,40,both\n\xe6\x8a\x98\xe6\x9d\xbf88,0.8,147,16.7,span\n'
+      done
     done
-    seed '\x01name,t,ix,zx,table\nFAULT,0.8,1E30,40,span\nB,1,200,40,load\nB,1,100,20,\n'
-    seed '\x05name,t,ix,zx\na/b,1,200,40\nA/B,1,100,20\n.,1,1,1\n'
-    seed '\x02name,t,ix,zx\nA,1,2O0,40\n'
+    seed '\x01\x02name,t,ix,zx,table\nFAULT,0.8,1E30,40,span\nB,1,200,40,load\nB,1,100,20,\n'
+    seed '\x05\x05name,t,ix,zx\na/b,1,200,40\nA/B,1,100,20\n.,1,1,1\n'
+    seed '\x02\x01name,t,ix,zx\nA,1,2O0,40\n'
     ;;
   command_differential)
     # Byte 0: bit 0 the load table, bit 1 SI, bit 2 --all-rows, bit 3 --bom; then the
