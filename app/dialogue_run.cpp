@@ -23,10 +23,16 @@ int runDialogue(const PrintingChoice& choice) {
   startRuntime(*runtime, host);
   const int status = runToEnd(*runtime, [&] { MainMenu(*runtime); });
   // An interruption, seen by a wait or come as the run ended: the finished reports are
-  // printed, and the program ends by the signal. The finishing may wait again (lp, a
-  // slow disk); a further signal then ends the program at once.
+  // printed, the screen text made before it is written (a file as standard input leaves
+  // up to a block of it unsent), a line says what was printed, and the program ends by
+  // the signal. The finishing may wait again (lp, a slow disk, a reader that stopped
+  // reading); a further signal then ends the program at once. The reports go first, so
+  // that a stalled screen cannot keep them.
   if (const int signal = takeInterruption()) {
-    printing.finishInterrupted(runtime->printingReport);
+    std::string printed =
+        printing.finishInterrupted(runtime->reportsPrinted, runtime->printingReport);
+    flushUnit(runtime->console, false);
+    printing.tell(std::move(printed));
     endByInterruption(signal);
   }
   // The units are closed: the printer's last bytes have reached the job.

@@ -23,10 +23,10 @@ class FinishedReports final : public OutputDevice, public PrintedReports {
   // The run has ended by itself: everything printed goes to the job, a report that a
   // fault cut short too, and the job is completed. The status as PrintJob::finish.
   int finish(int status);
-  // The run was interrupted: the finished reports are completed as the job, the bytes
-  // after them dropped (a job with none is cancelled). Returns the line that says what
-  // was printed; empty when nothing ever was.
-  std::string finishInterrupted(bool reportCut);
+  // The run was interrupted after finished reports had reached their end: they are
+  // completed as the job, the bytes after them dropped (a job with none is cancelled).
+  // Returns the line that says what was printed; empty when nothing ever was.
+  std::string finishInterrupted(int finished, bool reportCut);
   bool ranOutOfRoom() const { return job_.ranOutOfRoom(); }
 
  private:
@@ -34,8 +34,11 @@ class FinishedReports final : public OutputDevice, public PrintedReports {
 
   PrintJob& job_;
   std::string report_;  // the bytes printed since the last report's end
-  int finished_ = 0;    // reports handed on whole
   bool begun_ = false;  // something was printed
 };
+
+// The line that says what an interrupted run printed: the finished reports, and whether
+// the one being printed was dropped; empty when nothing was printed nor dropped.
+std::string printedLine(int finished, bool reportCut);
 
 }  // namespace roofspan

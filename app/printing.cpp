@@ -23,7 +23,9 @@ Printing::Printing(Host& host, const PrintingChoice& choice)
   OutputDevice& errors = *errorOutput_;
   switch (choice.target) {
     case PrintingChoice::Target::Standard:
-      if (host.printer != nullptr) return;  // descriptor 4
+      // Descriptor 4 gets each report whole from the printer unit, at its end.
+      descriptor_ = host.printer;
+      if (host.printer != nullptr) return;
       spooler_ = std::make_unique<PrintSpooler>(searchPath(), errors, lpOptions(false));
       pdf_ = std::make_unique<PdfJob>(*spooler_, errors);
       useJob(host, *pdf_);
@@ -66,12 +68,18 @@ int Printing::finish(int status) {
   return end;
 }
 
-void Printing::finishInterrupted(bool reportCut) {
-  if (reports_ == nullptr) return;
-  const std::string told = reports_->finishInterrupted(reportCut);
-  if (told.empty()) return;
-  const std::string line = messageLine(told, "\r\n");
-  errorOutput_->write(line.data(), line.size());
+std::string Printing::finishInterrupted(int finished, bool reportCut) {
+  if (reports_ != nullptr) return reports_->finishInterrupted(finished, reportCut);
+  if (descriptor_ == nullptr) return {};
+  // The last finished report's last row still owes its line end, as for a job.
+  if (finished > 0) descriptor_->write("\r\n", 2);
+  return printedLine(finished, reportCut);
+}
+
+void Printing::tell(std::string line) {
+  if (line.empty()) return;
+  const std::string bytes = messageLine(line, "\r\n");
+  errorOutput_->write(bytes.data(), bytes.size());
 }
 
 }  // namespace roofspan

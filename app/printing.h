@@ -36,13 +36,18 @@ class Printing {
   // Completes the print job, if there is one; returns the status to end the program
   // with: status, or 1 instead of 0 when printing failed.
   int finish(int status);
-  // After an interruption: the job is completed with the finished reports, the one
-  // being printed (reportCut) dropped, and one line on the error output says so.
-  void finishInterrupted(bool reportCut);
+  // After an interruption, when finished reports had reached their end: the job is
+  // completed with them, the one being printed (reportCut) dropped; descriptor 4, which
+  // has them already, gets the line end the last one owes. Returns the line that says
+  // so, for tell(); empty when nothing was printed.
+  std::string finishInterrupted(int finished, bool reportCut);
+  // Writes the line on the error output, ended as the program's reports there.
+  void tell(std::string line);
 
  private:
   void useJob(Host& host, PrintJob& job);
 
+  OutputDevice* descriptor_ = nullptr;  // descriptor 4, the printer itself
   std::unique_ptr<PrintSpooler> spooler_;
   std::unique_ptr<PendingFile> file_;
   std::unique_ptr<PdfJob> pdf_;

@@ -23,6 +23,7 @@ class PdfJob final : public PrintJob {
   int finish(int status) override;
   bool askPrinter() override { return target_.askPrinter(); }
   bool ranOutOfRoom() const override { return target_.ranOutOfRoom(); }
+  std::uint64_t handedOver() const override { return target_.handedOver(); }
   // The target registers itself to be cancelled; this is for an owner that drops it.
   void cancel() noexcept override { target_.cancel(); }
 

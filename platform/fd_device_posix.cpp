@@ -40,11 +40,13 @@ WriteFailure classify(int fd, int error) {
   }
 }
 
-// Waits until a non-blocking descriptor is ready, or an interruption ends the wait;
-// other descriptors return at once. The caller looks at the interruption.
-void waitFor(int fd, short events) {
+// Waits until a non-blocking descriptor is ready, or, when interruptible, an
+// interruption ends the wait; other descriptors return at once. The caller looks at the
+// interruption.
+void waitFor(int fd, short events, bool interruptible = true) {
   pollfd entry{fd, events, 0};
-  while (pendingInterruption() == 0 && ::poll(&entry, 1, -1) < 0 && errno == EINTR) {
+  while ((!interruptible || pendingInterruption() == 0) && ::poll(&entry, 1, -1) < 0 &&
+         errno == EINTR) {
   }
 }
 
@@ -92,10 +94,10 @@ void dropRestOfLine(int fd) {
 }  // namespace
 
 WriteResult FdOutputDevice::write(const char* bytes, std::size_t size) {
-  if (waits_ == Waits::Unknown) waits_ = writeCanWait(fd_) ? Waits::Yes : Waits::No;
+  if (cut_ == Cut::Unknown) cut_ = writeCanWait(fd_) ? Cut::Yes : Cut::No;
   std::size_t done = 0;
   while (done < size) {
-    if (waits_ == Waits::Yes && pendingInterruption() != 0) {
+    if (cut_ == Cut::Yes && pendingInterruption() != 0) {
       return {done, WriteFailure::Interrupted};
     }
     ssize_t n = ::write(fd_, bytes + done, size - done);
@@ -104,7 +106,7 @@ WriteResult FdOutputDevice::write(const char* bytes, std::size_t size) {
     } else if (n == 0) {
       return failed(done, 0);
     } else if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      waitFor(fd_, POLLOUT);
+      waitFor(fd_, POLLOUT, cut_ == Cut::Yes);
     } else if (errno != EINTR) {
       return failed(done, errno);
     }

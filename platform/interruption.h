@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+struct pollfd;
+
 namespace roofspan {
 
 // Work that must be stopped when an interruption ends the program at once, so that
@@ -32,6 +34,12 @@ void catchInterruptions();
 // none. Every wait of the platform looks at it before it waits, and again when the
 // wait is cut short.
 int pendingInterruption();
+
+// Waits as poll() does for the descriptors (none: only the time), at most
+// timeoutMilliseconds (-1: no limit), unless an interruption is pending or comes
+// meanwhile: -1 with errno EINTR then. The look at the interruption and the wait are one
+// step, so that a signal in between cannot leave the wait to run its course.
+int pollUnlessInterrupted(struct pollfd* descriptors, unsigned long count, int timeoutMilliseconds);
 
 // Takes up the pending interruption and returns its signal, 0 when there is none. From
 // then on the waits wait as usual: the next signal ends the program at once.

@@ -1,8 +1,10 @@
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 
 #include "platform/interruption.h"
 
@@ -97,6 +99,24 @@ void catchInterruptions() {
 }
 
 int pendingInterruption() { return state.taken.load() ? 0 : state.recorded.load(); }
+
+int pollUnlessInterrupted(pollfd* descriptors, unsigned long count, int timeoutMilliseconds) {
+  // Held back while the interruption is looked at; ppoll lets them in as it waits.
+  const sigset_t set = interruptionSet();
+  sigset_t before;
+  ::sigprocmask(SIG_BLOCK, &set, &before);
+  int ready = -1;
+  if (pendingInterruption() != 0) {
+    errno = EINTR;
+  } else {
+    timespec limit{timeoutMilliseconds / 1000, (timeoutMilliseconds % 1000) * 1000000L};
+    ready = ::ppoll(descriptors, count, timeoutMilliseconds < 0 ? nullptr : &limit, &before);
+  }
+  const int error = errno;
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  errno = error;
+  return ready;
+}
 
 int takeInterruption() {
   if (state.taken.load()) return 0;

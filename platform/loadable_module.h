@@ -19,11 +19,13 @@ struct ModuleSymbol {
 
 // Loads the module file called fileName and finds its symbol. The module is looked for
 // beside the executable (the build tree), then in the directory the program is
-// installed to take its modules from. The file found is loaded only when it is the one
-// built (identity): a truncated or changed module would otherwise be mapped as it is,
-// and the first page missing from it would end the program by SIGBUS. A loaded module
-// stays loaded for the life of the process, so that its code may be called at any time
-// until the exit.
+// installed to take its modules from. The file found is read once into a copy in memory
+// that nothing can change, and that copy is loaded, only when it is the one built
+// (identity): a module cut short or rewritten, before or while the program runs, is
+// never mapped, where the first page missing from it would end the program by SIGBUS.
+// A file that cannot be opened, or a directory, a FIFO or a device in its place, is
+// told as what it is. A loaded module stays loaded for the life of the process, so that
+// its code may be called at any time until the exit.
 ModuleSymbol loadModuleSymbol(const std::string& fileName, const char* symbol,
                               const ModuleIdentity& identity);
 

@@ -12,7 +12,8 @@ namespace roofspan {
 int aboveStandardHandles(int fd) {
   if (fd < 0 || fd > STDERR_FILENO) return fd;
   int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
-  int error = errno;
+  // Under ulimit -n 3 no descriptor above 2 may exist: the kernel says EINVAL.
+  int error = moved < 0 && errno == EINVAL ? EMFILE : errno;
   ::close(fd);
   errno = error;
   return moved;

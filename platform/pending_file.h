@@ -43,6 +43,8 @@ class PendingFile final : public PrintJob {
   // the file was never opened.
   int finish(int status) override;
   bool ranOutOfRoom() const override;
+  // What a device or a pipe written directly has taken.
+  std::uint64_t handedOver() const override { return direct_ ? written_ : 0; }
   // Closes and drops the unfinished file; the file never appears, and one of its name
   // already there stays. Safe in a signal handler: a second interruption calls it.
   void cancel() noexcept override;
@@ -68,6 +70,8 @@ class PendingFile final : public PrintJob {
   char temporary_[16] = {};  // the new file's short name, while it has one
   bool failed_ = false;      // the file cannot be made or completed
   int writeError_ = 0;       // the error of the first write that failed
+  bool direct_ = false;      // a device or a pipe, written directly
+  std::uint64_t written_ = 0;
 };
 
 }  // namespace roofspan

@@ -87,6 +87,7 @@ bool PendingFile::open() {
   if (path_ == "-") {
     fd_ = STDOUT_FILENO;
     ownsFd_ = false;
+    direct_ = true;
     return true;
   }
   destination_ = std::make_unique<FileDestination>(path_);
@@ -99,6 +100,7 @@ bool PendingFile::open() {
     case FileDestination::Kind::Direct: {
       InterruptionsHeld opening;
       fd_ = destination_->takeDevice();
+      direct_ = true;
       return true;
     }
     case FileDestination::Kind::New:
@@ -157,6 +159,7 @@ WriteResult PendingFile::write(const char* bytes, std::size_t size) {
   if (writeError_ == EINTR) return {0, WriteFailure::AccessDenied};
   errno = 0;
   WriteResult result = FdOutputDevice(fd_).write(bytes, size);
+  written_ += result.written;
   if (result.failure == WriteFailure::Interrupted) {
     writeError_ = EINTR;
     failed_ = true;

@@ -1,11 +1,14 @@
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <string_view>
 #include <vector>
 
-#include "platform/fd_device_posix.h"
+#include "platform/interruption.h"
 #include "platform/own_files_posix.h"
 #include "platform/path_search.h"
 #include "platform/print_destination.h"
@@ -20,18 +23,53 @@ constexpr std::size_t kOutputLimit = 4096;
 struct LpstatAnswer {
   bool interrupted = false;
   bool ran = false;
+  bool timedOut = false;
   std::string output;  // standard output and error output together
 };
 
+using Clock = std::chrono::steady_clock;
+
+// The milliseconds left until the deadline; 0 once it has passed.
+int millisecondsLeft(Clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+  return left.count() > 0 ? static_cast<int>(left.count()) : 0;
+}
+
+// Reads lpstat's output to its end, as it comes, until the deadline.
+void readAnswer(int reading, Clock::time_point deadline, LpstatAnswer& answer) {
+  char buffer[512];
+  for (;;) {
+    const int left = millisecondsLeft(deadline);
+    if (left == 0) {
+      answer.timedOut = true;
+      return;
+    }
+    pollfd readable{reading, POLLIN, 0};
+    const int ready = pollUnlessInterrupted(&readable, 1, left);
+    if (ready < 0) {
+      answer.interrupted = pendingInterruption() != 0;
+      if (answer.interrupted || errno != EINTR) return;
+    }
+    if (ready <= 0) continue;
+    const ssize_t n = ::read(reading, buffer, sizeof buffer);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) return;
+    if (answer.output.size() < kOutputLimit)
+      answer.output.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
 // The output of lpstat with the argument, read as it comes: lpstat waits for the
-// spooler, and an interruption ends the waiting. Its messages are asked for in the C
-// locale, whose words are the ones looked for.
+// spooler, and an interruption ends the waiting, as does the time limit, which ends
+// lpstat too. Its messages are asked for in the C locale, whose words are the ones
+// looked for.
 LpstatAnswer runLpstat(const std::string& program, const char* argument) {
   int ends[2];
   if (::pipe2(ends, O_CLOEXEC) != 0) return {};
   int reading = aboveStandardHandles(ends[0]);
   int writing = aboveStandardHandles(ends[1]);
   int nothing = aboveStandardHandles(::open("/dev/null", O_RDONLY | O_CLOEXEC));
+  const Clock::time_point deadline = Clock::now() + std::chrono::seconds(kSpoolerWaitSeconds);
   pid_t child = 0;
   int error =
       reading < 0 || writing < 0 || nothing < 0
@@ -42,16 +80,16 @@ LpstatAnswer runLpstat(const std::string& program, const char* argument) {
   closeOwn(nothing);
   LpstatAnswer answer;
   answer.ran = error == 0;
-  FdInputDevice output(reading, false);
-  char buffer[512];
-  while (answer.ran) {
-    ReadResult read = output.read(buffer, sizeof buffer);
-    answer.interrupted = read.interrupted;
-    if (read.count == 0) break;
-    if (answer.output.size() < kOutputLimit) answer.output.append(buffer, read.count);
-  }
+  if (answer.ran) readAnswer(reading, deadline, answer);
   closeOwn(reading);
-  if (answer.ran && !answer.interrupted) {
+  if (!answer.ran || answer.interrupted) return answer;
+  if (!answer.timedOut) {
+    const int status = waitForChild(child, millisecondsLeft(deadline));
+    answer.interrupted = status == kWaitInterrupted;
+    answer.timedOut = status == kWaitTimedOut;
+  }
+  if (answer.timedOut) {
+    ::kill(child, SIGKILL);
     answer.interrupted = waitForChild(child) == kWaitInterrupted;
   }
   return answer;
@@ -72,6 +110,7 @@ DestinationAnswer askDestination(const std::string& path) {
   // PRINTER, then the lpoptions default, then the spooler's; or says there is none.
   LpstatAnswer named = runLpstat(lpstat, "-d");
   if (named.interrupted) return {true, {}};
+  if (named.timedOut) return {false, {}, true};
   if (!named.ran || named.output.starts_with("system default destination: ")) return {};
   if (named.output.starts_with("no system default destination")) {
     return {false, "no default destination"};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/device.h"
 #include "platform/interruption.h"
 
@@ -25,6 +27,10 @@ class PrintJob : public OutputDevice, public CancellableJob {
   // Whether the output was lost for want of room: a full file system, a quota, the
   // file-size limit.
   virtual bool ranOutOfRoom() const = 0;
+  // The bytes that have reached a reader for good, however the output ends: those
+  // written straight to a device or a pipe. A file named only when it is complete, or a
+  // job handed over only at the end, has handed over none before.
+  virtual std::uint64_t handedOver() const { return 0; }
 };
 
 // The printer's side of the dialogue's printed reports, for a printer that keeps whole

@@ -26,6 +26,8 @@ constexpr std::string_view kNoPrinter = "PRN: no printer: ";
 constexpr std::string_view kTablesLost =
     "; the printed tables will be lost — end with Ctrl-C and use --print-to FILE";
 
+std::string spoolerWait() { return std::to_string(kSpoolerWaitSeconds) + " seconds"; }
+
 // The directory for the job's file: TMPDIR, or /tmp when it is not set.
 std::string temporaryDirectory() {
   const char* dir = std::getenv("TMPDIR");
@@ -48,6 +50,10 @@ int namelessFile() {
 // The line for the error output that says how lp ended.
 std::string endOf(int waitStatus) {
   if (waitStatus == -1) return "PRN: cannot learn how the print spooler lp ended";
+  if (waitStatus == kWaitTimedOut) {
+    return "PRN: the print spooler lp has not ended within " + spoolerWait() +
+           "; it goes on alone, and whether it queues the job is not known";
+  }
   if (WIFSIGNALED(waitStatus)) {
     return "PRN: the print spooler lp was ended by signal " + std::to_string(WTERMSIG(waitStatus));
   }
@@ -86,6 +92,10 @@ bool PrintSpooler::askPrinter() {
   if (asked_) return true;
   asked_ = true;
   DestinationAnswer answer = askDestination(path_);
+  if (answer.timedOut) {
+    tell("PRN: lpstat -d gave no answer within " + spoolerWait() +
+         "; the destination is not checked");
+  }
   if (!answer.missing.empty())
     tell(std::string(kNoPrinter) + answer.missing + std::string(kTablesLost));
   return !answer.interrupted;
@@ -114,7 +124,8 @@ int PrintSpooler::finish(int status) {
     job_ = -1;
     if (job >= 0 && !failed_) child = startLp(job);
   }
-  bool ended = child < 0 || checkEnd(waitForChild(static_cast<pid_t>(child)));
+  bool ended =
+      child < 0 || checkEnd(waitForChild(static_cast<pid_t>(child), kSpoolerWaitSeconds * 1000));
   if (job >= 0) ::close(job);
   file_.reset();
   return (failed_ || !ended) && status == 0 ? 1 : status;

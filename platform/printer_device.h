@@ -9,7 +9,8 @@ OutputDevice& standardPrinter();
 
 // Whether the standard printer handle is the printer: open for writing when the
 // program started, and not a descriptor that the environment hands to another protocol
-// (make's jobserver, named in MAKEFLAGS). Any other descriptor 4 is left alone.
+// (make's jobserver: a pipe or a FIFO that MAKEFLAGS names). Any other descriptor 4 is
+// left alone.
 bool standardPrinterUsable();
 
 }  // namespace roofspan

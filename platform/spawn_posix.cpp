@@ -1,19 +1,27 @@
 #include "platform/spawn_posix.h"
 
+#include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <optional>
 #include <string_view>
 
 #include "platform/interruption.h"
+#include "platform/own_files_posix.h"
 
 extern char** environ;
 
 namespace roofspan {
 namespace {
+
+// How often the end of a child is looked for where the kernel cannot say it.
+constexpr int kLookEveryMs = 10;
 
 // Holds the spawn attributes and file actions for the length of one start.
 struct SpawnSetup {
@@ -89,13 +97,42 @@ int spawnProgram(const std::string& path, const std::vector<std::string>& argv,
                        environment.empty() ? environ : variablePointers.data());
 }
 
-int waitForChild(pid_t child) {
-  int status = 0;
+int waitForChild(pid_t child, int limitMilliseconds) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMilliseconds);
+  // Readable when the child has ended. Without it (a kernel before 5.3, a descriptor too
+  // many) the end is looked for every few milliseconds.
+  int ended = aboveStandardHandles(static_cast<int>(::syscall(SYS_pidfd_open, child, 0)));
+  int outcome = -1;
   for (;;) {
-    if (pendingInterruption() != 0) return kWaitInterrupted;
-    if (::waitpid(child, &status, 0) >= 0) return status;
-    if (errno != EINTR) return -1;
+    int status = 0;
+    const pid_t done = ::waitpid(child, &status, WNOHANG);
+    if (done == child) {
+      outcome = status;
+      break;
+    }
+    if (done < 0 && errno != EINTR) break;
+    int wait = -1;
+    if (limitMilliseconds >= 0) {
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
+      if (left.count() <= 0) {
+        outcome = kWaitTimedOut;
+        break;
+      }
+      wait = static_cast<int>(left.count());
+    }
+    pollfd end{ended, POLLIN, 0};
+    if (ended < 0) wait = wait < 0 || wait > kLookEveryMs ? kLookEveryMs : wait;
+    if (pollUnlessInterrupted(&end, ended < 0 ? 0 : 1, wait) < 0) {
+      if (pendingInterruption() != 0) {
+        outcome = kWaitInterrupted;
+        break;
+      }
+      if (errno != EINTR) closeOwn(ended);  // the kernel cannot watch it: looked for instead
+    }
   }
+  closeOwn(ended);
+  return outcome;
 }
 
 }  // namespace roofspan

@@ -34,9 +34,12 @@ int spawnProgram(const std::string& path, const std::vector<std::string>& argv,
 // What waitForChild returns when an interruption ended the wait, or came before it;
 // the child goes on on its own.
 inline constexpr int kWaitInterrupted = -2;
+// And when the time limit passed first; the child goes on on its own.
+inline constexpr int kWaitTimedOut = -3;
 
-// Waits for the child to end; returns its wait status, -1 when it cannot be learnt, or
-// kWaitInterrupted.
-int waitForChild(pid_t child);
+// Waits for the child to end, at most limitMilliseconds (-1: for as long as it takes);
+// returns its wait status, -1 when it cannot be learnt, kWaitInterrupted or
+// kWaitTimedOut.
+int waitForChild(pid_t child, int limitMilliseconds = -1);
 
 }  // namespace roofspan

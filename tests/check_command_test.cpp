@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -74,6 +75,54 @@ TEST(CheckCommand, EachCriterionOfTheSupportWithItsUtilisation) {
   EXPECT_EQ(wordsOf(ngLines[6])[6], "1.006");
   EXPECT_EQ(wordsOf(ngLines[7])[4], "0.805");
   EXPECT_EQ(ngLines.back(), "result: NG");
+}
+
+// On today's basis the cantilever's loads are always the least, so a case that fails
+// anywhere fails there too. On L/1000 and a cantilever on L/50 only the simple beam
+// fails: at 5.00 m and 30 kg/m2 its load is 384 x 2.1E6 x 200 / (50 x 500^3) = 25.8
+// (the factor 5 x 1000 / 100), the two-span beam's 384 x 2.1E6 x 200 / (30 x 500^3) =
+// 43.0, the bending stress's 800 x 1400 x 40 / 500^2 = 179.2, the cantilever's
+// (800 / 50) x 2.1E6 x 200 / 500^3 = 53.8 and its stress's 200 x 1400 x 40 / 500^2 = 44.8.
+TEST(CheckCommand, OneFailingSupportFailsTheCaseWhicheverItIs) {
+  std::vector<std::string> arguments = {"check", "--ix", "200", "--zx", "40"};
+  arguments.insert(arguments.end(), {"--span", "5", "--load", "30"});
+  arguments.insert(arguments.end(), {"--deflection", "1000", "--cantilever-deflection", "50"});
+  ChildResult text = command(arguments);
+  EXPECT_EQ(text.status, 3) << text.errorOutput;
+  const std::vector<std::string> lines = linesOf(text.output, LF);
+  ASSERT_GE(lines.size(), 12u) << text.output;
+  // The spans at 30 kg/m2: (384 x 2.1E6 x 200 / (50 x 30))^(1/3) = 475.5 cm,
+  // (384 x 2.1E6 x 200 / (30 x 30))^(1/3) = 563.8, (800 x 1400 x 40 / 30)^(1/2) = 1222.0,
+  // (2.1E6 x 200 x 16 / 30)^(1/3) = 607.3 and (200 x 1400 x 40 / 30)^(1/2) = 611.0. The
+  // utilisations 30 / 25, 30 / 179, 30 / 43, 30 / 53 and 30 / 44, rounded up.
+  const std::vector<std::string> rows[] = {
+      {"simple", "単純梁", "(L/1000)", "*", "25", "4.755", "1.200", "NG"},
+      {"曲げ応力", "(1400Kg/cm2)", "179", "12.220", "0.168", "OK"},
+      {"continuous", "２連続梁", "(L/1000)", "*", "43", "5.638", "0.698", "OK"},
+      {"曲げ応力", "(1400Kg/cm2)", "179", "12.220", "0.168", "OK"},
+      {"cantilever", "片持ち梁", "(L/50)", "53", "6.073", "0.567", "OK"},
+      {"同左応力", "(1400Kg/cm2)", "*", "44", "6.110", "0.682", "OK"},
+  };
+  for (std::size_t r = 0; r < std::size(rows); ++r) {
+    EXPECT_EQ(wordsOf(lines[6 + r]), rows[r]) << lines[6 + r];
+  }
+  EXPECT_EQ(lines.back(), "result: NG");
+
+  std::vector<std::string> asJson = arguments;
+  asJson.insert(asJson.end(), {"--format", "json"});
+  ChildResult json = command(asJson);
+  EXPECT_EQ(json.status, 3) << json.errorOutput;
+  nlohmann::json check = nlohmann::json::parse(json.output);
+  ASSERT_EQ(check["supports"].size(), 3u);
+  EXPECT_EQ(check["supports"][0]["ok"], false);
+  EXPECT_EQ(check["supports"][1]["ok"], true);
+  EXPECT_EQ(check["supports"][2]["ok"], true);
+  EXPECT_EQ(check["ok"], false);
+
+  // The cantilever's own case on that basis still holds: what fails is the simple beam's.
+  std::vector<std::string> cantilever = arguments;
+  cantilever.insert(cantilever.end(), {"--support", "cantilever"});
+  EXPECT_EQ(command(cantilever).status, 0);
 }
 
 TEST(CheckCommand, JsonAndCsvCarryTheCaseTheSectionAndTheBasis) {

@@ -24,6 +24,7 @@ struct ChildOptions {
   bool outputClosed = false;             // or no standard output at all
   bool outputPipeClosed = false;         // or a pipe whose reader has gone
   long fileSizeLimit = -1;               // bytes a file may grow to (ulimit -f); -1: none
+  long openFilesLimit = -1;              // descriptors it may have (ulimit -n); -1: as here
   bool namelessFilesRefused = false;     // O_TMPFILE refused, as file systems without it do
   bool printer = true;                   // descriptor 4 open on a capture file
   bool printerReadOnly = false;          // ... opened for reading only
@@ -102,8 +103,9 @@ ProcessWait processWait(long pid);
 
 // Waits, bounded, until the process sleeps in the kernel, at three looks in a row, in a
 // function whose name holds wait ("wait_for_partner": a FIFO's open; "pipe_write",
-// "pipe_read", "do_wait"), with none of SIGINT, SIGTERM, SIGHUP and SIGQUIT held back:
-// a wait that any of them ends. Says what it last saw otherwise.
+// "pipe_read"; "poll": the end of a program waited for), with none of SIGINT, SIGTERM,
+// SIGHUP and SIGQUIT held back: a wait that any of them ends. Says what it last saw
+// otherwise.
 ::testing::AssertionResult waitsOpenToInterruptions(long pid, std::string_view wait,
                                                     int timeoutMilliseconds = 5000);
 
@@ -118,6 +120,8 @@ class StalledReader {
   StalledReader& operator=(const StalledReader&) = delete;
   bool ready() const { return reader_ >= 0; }
   const std::string& path() const { return path_; }
+  // What writers have left in the FIFO, read now without waiting.
+  std::string drain();
 
  private:
   std::string path_;

@@ -142,6 +142,11 @@ struct ChildPipes {
     ::close(4);
   }
   for (int fd = 5; fd < 256; ++fd) ::close(fd);
+  if (options.openFilesLimit >= 0) {
+    rlimit limit{static_cast<rlim_t>(options.openFilesLimit),
+                 static_cast<rlim_t>(options.openFilesLimit)};
+    ::setrlimit(RLIMIT_NOFILE, &limit);
+  }
   execWithEnvironment(options);
 }
 
@@ -370,6 +375,15 @@ StalledReader::StalledReader(std::string path) : path_(std::move(path)) {
   if (::mkfifo(path_.c_str(), 0600) != 0) return;
   reader_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (reader_ >= 0) ::fcntl(reader_, F_SETPIPE_SZ, 4096);
+}
+
+std::string StalledReader::drain() {
+  std::string bytes;
+  char page[4096];
+  for (ssize_t n; reader_ >= 0 && (n = ::read(reader_, page, sizeof page)) > 0;) {
+    bytes.append(page, static_cast<std::size_t>(n));
+  }
+  return bytes;
 }
 
 StalledReader::~StalledReader() {

@@ -1,6 +1,9 @@
 // The program and its drawing module laid out as in the build tree and as installed,
 // and without the module: the tables never need it, the pages and charts do.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,13 +12,16 @@
 #include <vector>
 
 #include "tests/child_process.h"
+#include "tests/pdf_check.h"
 #include "tests/temp_dir.h"
 
 namespace roofspan {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::pdfPageCount;
 using testing::TempDir;
+using testing::waitUntil;
 
 constexpr const char* kCR = "\r";
 constexpr const char* kLF = "\n";
@@ -135,6 +141,125 @@ TEST(DrawingModule, AModuleDamagedOrFromAnotherBuildIsRefusedBeforeItIsLoaded) {
                                        kCR + kLF + "run-time error F6421: WRITE(PRN)" + kCR + kLF +
                                        "- file read-only or locked against writing" + kCR + kLF);
     EXPECT_FALSE(fs::exists(dir.file("pages.pdf")));
+  }
+}
+
+// What stands in the module's place, or the open of it, is told as what it is: it is
+// neither damaged nor from another build. A FIFO is not waited on for a writer.
+TEST(DrawingModule, AnOpenThatFailsOrAFileOfAnotherKindIsToldAsWhatItIs) {
+  struct Case {
+    const char* name;
+    const char* why;  // after the module's path
+    long openFiles;   // the program's ulimit -n; -1: as the test's
+  } cases[] = {
+      {"a directory", " is a directory, not a file", -1},
+      {"a FIFO", " is a FIFO, not a file", -1},
+      // Descriptors 1 and 2 only: the module's open takes the last free one, 0, and
+      // moving it above the standard handles needs one more.
+      {"too many open files", ": cannot open shared object file: Too many open files", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+#ifdef ROOFSPAN_SANITIZED
+    // The sanitizers' runtime starts by reserving descriptors 0 to 2, and under ulimit -n 3
+    // with one of them closed it tries for ever, before the program's first line.
+    if (c.openFiles >= 0) continue;
+#endif
+    TempDir dir;
+    std::string program = layOut(dir, nullptr);
+    const std::string module = (fs::path(dir.path()) / "bin" / "roofspan-render.so").string();
+    if (std::string(c.name) == "a directory") {
+      fs::create_directory(module);
+    } else if (std::string(c.name) == "a FIFO") {
+      ASSERT_EQ(::mkfifo(module.c_str(), 0600), 0);
+    } else {
+      fs::copy_file(ROOFSPAN_RENDER_MODULE, module);
+    }
+    ChildOptions options;
+    options.argv = {program, "span", "--ix", "200", "--zx", "40", "--format", "svg"};
+    options.inputClosed = true;
+    options.printer = false;
+    options.environment = {{"LC_ALL", "C.UTF-8"}};
+    options.openFilesLimit = c.openFiles;
+    options.timeoutMilliseconds = 5000;
+    ChildResult svg = runChild(options);
+    EXPECT_FALSE(svg.timedOut);
+    EXPECT_EQ(svg.status, 1);
+    EXPECT_EQ(svg.output, "");
+    EXPECT_EQ(svg.errorOutput, "roofspan span: the chart cannot be drawn: " + module + c.why + kLF);
+  }
+}
+
+// Whether the process has the library mapped, as the kernel lists its mappings.
+bool mapsLibrary(long pid, const std::string& library) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  const std::string all((std::istreambuf_iterator<char>(maps)), {});
+  return all.find(library) != std::string::npos;
+}
+
+// Whether the process has not ended (nor become a zombie waiting to be reaped).
+bool stillRunning(long pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const std::size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+// The module file is changed under a catalogue that is drawing its sheets: cut short
+// (a package being replaced), or rewritten in place with the very same bytes, as cp
+// writes over a file, which empties it first. The run that loaded it goes on to its end
+// with every sheet; had it mapped the file, the first page it touched after the cut
+// would end it by SIGBUS.
+TEST(DrawingModule, AModuleFileChangedWhileACatalogueIsDrawnCannotEndTheRun) {
+  std::ifstream built(ROOFSPAN_RENDER_MODULE, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(built)), {});
+  ASSERT_GT(bytes.size(), 4096u);
+  struct Case {
+    const char* name;
+    std::uintmax_t cutTo;  // the size it is truncated to
+    bool writtenBack;      // then the same bytes written again, as cp does
+  } cases[] = {
+      {"emptied", 0, false},
+      {"cut in half", bytes.size() / 2, false},
+      {"rewritten with the same bytes", 0, true},
+  };
+  TempDir sections;
+  const std::string csv = sections.file("sections.csv");
+  {
+    std::ofstream out(csv);
+    out << "name,t,ix,zx,table\n";
+    for (int i = 0; i < 3000; ++i) out << "P" << i << ",1.2," << 100 + i % 900 << ",40,both\n";
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string program = layOut(dir, ".");
+    const std::string module = (fs::path(dir.path()) / "bin" / "roofspan-render.so").string();
+    const std::string pdf = dir.file("catalogue.pdf");
+    ChildOptions options;
+    options.argv = {program, "catalog", csv, "-o", pdf};
+    options.printer = false;
+    options.environment = {{"LC_ALL", "C.UTF-8"}};
+    Conversation run(options);
+    ASSERT_TRUE(run.started());
+    // The module's own libraries mapped: it has been loaded and the sheets are drawn.
+    ASSERT_TRUE(waitUntil([&] { return mapsLibrary(run.pid(), "libcairo"); }, 10000));
+    fs::resize_file(module, c.cutTo);
+    if (c.writtenBack) {
+      ::usleep(100 * 1000);  // a slow disk: the file stays empty a while
+      std::ofstream(module, std::ios::binary | std::ios::in | std::ios::out) << bytes;
+      ASSERT_EQ(fs::file_size(module), bytes.size());
+    }
+    ::usleep(100 * 1000);
+    // Still drawing, from the module, after the change.
+    EXPECT_TRUE(stillRunning(run.pid())) << "the run ended within 0.1 s of the change";
+    ChildResult end = run.finish(60000);
+    EXPECT_FALSE(end.timedOut);
+    EXPECT_EQ(end.status, 0) << end.errorOutput;
+    EXPECT_EQ(end.errorOutput, "");
+    // At least a sheet for each section and table.
+    EXPECT_GE(pdfPageCount(pdf), 6000);
   }
 }
 

@@ -256,7 +256,8 @@ TEST_F(InterruptedPrinting, ASecondSignalDuringTheFinishingEndsTheProgramAtOnce)
   ASSERT_TRUE(program.waitForOutput(sj(span_text::kClosingPrompt), 5000));
   program.signal(SIGTERM);
   ASSERT_TRUE(waitUntil([&] { return dir.has("waiting"); }, 5000)) << "lp was started";
-  EXPECT_TRUE(waitsOpenToInterruptions(program.pid(), "do_wait")) << "waits for lp";
+  // For lp as for lpstat, the end is polled for, under a time limit.
+  EXPECT_TRUE(waitsOpenToInterruptions(program.pid(), "poll")) << "waits for lp";
   const auto second = std::chrono::steady_clock::now();
   program.signal(SIGINT);
   ChildResult end = program.finish(5000);
@@ -275,7 +276,7 @@ TEST_F(InterruptedPrinting, AnInterruptionEndsTheWaitForThePausesCommand) {
   const std::string command = "echo $$ > '" + dir.file("command") + "'; exec sleep 30";
   ASSERT_TRUE(program.send("1\n1\nABC\n1.2\n200\n40\n2\n2\nABC\n1.2\n200\n40\n" + command + "\n"));
   ASSERT_TRUE(waitUntil([&] { return !dir.read("command").empty(); }, 5000));
-  EXPECT_TRUE(waitsOpenToInterruptions(program.pid(), "do_wait")) << "waits for the command";
+  EXPECT_TRUE(waitsOpenToInterruptions(program.pid(), "poll")) << "waits for the command";
   const auto sent = std::chrono::steady_clock::now();
   program.signal(SIGTERM);
   ChildResult end = program.finish(5000);

@@ -161,12 +161,17 @@ TEST(HungUpTerminal, TheFirstWriteThatFailsEndsTheRunWithItsReport) {
 // A run started in the background of an interactive shell (it stops as soon as it reads
 // the terminal) and then sent SIGTERM, which the shell follows with SIGCONT: it ends by
 // the signal. Putting back the settings of a terminal another job holds would stop it
-// again instead ("Stopped (tty output)").
-TEST(BackgroundRun, ASignalEndsItRatherThanStoppingIt) {
+// again instead ("Stopped (tty output)"), or, with SIGTTOU held, change that job's
+// settings under it. The job in the foreground here is the shell's own command line,
+// which turns echo off before the signal and reads the settings once the run has
+// ended: canonical input without echo. The run began with the shell's settings either
+// way it saw them, echo on at the command or canonical input off at the prompt.
+TEST(BackgroundRun, ASignalEndsItAndLeavesTheTerminalToTheForegroundJob) {
   TempDir files;
   TmuxPane pane("cd '" + files.path() + "' && exec bash --norc --noprofile -i");
   REQUIRE_OR_SKIP(pane.started(), "tmux is not installed");
-  pane.type(std::string("'") + ROOFSPAN_BINARY + "' --print-to report.pdf & echo $! > pid");
+  pane.type(std::string("'") + ROOFSPAN_BINARY +
+            "' --print-to report.pdf & run=$!; echo $run > pid");
   ASSERT_TRUE(waitUntil([&] { return !files.read("pid").empty(); }));
   const std::string status =
       "/proc/" + files.read("pid").substr(0, files.read("pid").size() - 1) + "/status";
@@ -179,13 +184,22 @@ TEST(BackgroundRun, ASignalEndsItRatherThanStoppingIt) {
   };
   ASSERT_TRUE(waitUntil([&] { return state().find("stopped") != std::string::npos; }))
       << "it stops at its first read: " << state();
-  pane.type("kill -TERM %1");
+  // One command line, which waits (ten seconds at most) for the file "ended" the test
+  // makes once the run has ended: the shell's line editing, which sets the terminal for
+  // itself and back, does not come between the signal and the look.
+  pane.type(
+      "stty -echo; kill -TERM %1; for i in $(seq 1000); do [ -e ended ] && break; "
+      "sleep 0.01; done; stty -a > settings; wait $run; echo \"exit $?\" > status");
   EXPECT_TRUE(waitUntil(
       [&] { return state() == "gone" || state().find("zombie") != std::string::npos; }, 5000))
       << state();
-  pane.type("wait %1; echo \"exit $?\" > status");
+  std::ofstream(files.file("ended")).close();
   EXPECT_TRUE(exitedWith(files, 128 + 15));
   EXPECT_FALSE(files.has("report.pdf")) << "nothing was printed";
+  ASSERT_TRUE(waitUntil([&] { return files.read("settings").find("echo") != std::string::npos; }));
+  const std::string settings = files.read("settings");
+  EXPECT_NE(settings.find(" icanon "), std::string::npos) << settings;
+  EXPECT_NE(settings.find(" -echo "), std::string::npos) << settings;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "tests/session.h"
 #include "tests/span_expected.h"
 #include "tests/temp_dir.h"
+#include "textio/output_unit.h"
 
 namespace roofspan {
 namespace {
@@ -195,6 +196,67 @@ TEST(PipeInput, AFieldCutAfterItsPointIsOneField) {
   EXPECT_EQ(piped.commands, "");  // "40" reached Zx, not the pause
   EXPECT_NE(piped.run.output.find(sj("1.20")), std::string::npos);
   expectSame(runScript(bytes, {}, 0), piped, "cut after the point");
+}
+
+// Answers from a file leave the bytes of the screen in the unit's block across reads;
+// a report first sends those a read left unsent. Here a full block leaves between the
+// last read and a floating-point fault: 22 recalculations of the span table of
+// 200/40, 20 load tables of 100/20, then a span table of Ix 1E37, whose first load
+// overflows. The report must send nothing again, and the run end as the same answers
+// through a pipe end it, where every read sends all the bytes before it.
+std::string fullBlockThenFault() {
+  std::string input = "1\r\n2\r\nABC\r\n1.2\r\n200\r\n40\r\n\r\n";
+  for (int i = 0; i < 22; ++i) input += "1\r\n1.2\r\n200\r\n40\r\n\r\n";
+  input += "3\r\n2\r\n2\r\nABC\r\n1.2\r\n100\r\n20\r\n\r\n";
+  for (int i = 0; i < 19; ++i) input += "1\r\n1.2\r\n100\r\n20\r\n\r\n";
+  return input + "3\r\n1\r\n2\r\nABC\r\n1.2\r\n1E37\r\n";  // then Zx, the last read
+}
+
+TEST(PipeInput, AFaultAfterAFullBlockSinceTheLastReadEndsAsThroughAPipe) {
+  const std::string beforeLastRead = fullBlockThenFault();
+  const std::string answers = beforeLastRead + "40\r\n";
+  const std::string overflow =
+      report("run-time error M6104: MATH", "- floating-point error: overflow");
+
+  // What the session tests: by its last read fewer bytes than a block were written (the
+  // answers ending there end the run at that read, with everything before it written),
+  // and a write reaching the block's end came after it, before the fault: a file of a
+  // byte less takes it in part, and its failure is the report.
+  ChildResult atLastRead = runProgram(beforeLastRead);
+  ASSERT_EQ(atLastRead.errorOutput,
+            report("run-time error F6501: READ(CON)", "- end of file encountered"));
+  ASSERT_LT(atLastRead.output.size(), kOutputBlockSize) << "a block left before the last read";
+  ChildOptions limited;
+  limited.input = answers;
+  limited.fileSizeLimit = static_cast<long>(kOutputBlockSize) - 1;
+  ChildResult blockCut = runProgram(limited);
+  ASSERT_EQ(blockCut.errorOutput,
+            "CON: cannot write standard output: File too large" + CRLF +
+                report("run-time error F6422: WRITE(CON)", "- no space left on device"))
+      << "no block left between the last read and the fault";
+
+  ChildResult file = runProgram(answers);
+  EXPECT_EQ(file.status, 132);
+  EXPECT_EQ(file.errorOutput, overflow);
+  ChildOptions piped;
+  piped.inputPieces = {answers};
+  ChildResult pipe = runProgram(piped);
+  EXPECT_EQ(pipe.status, 132);
+  EXPECT_EQ(pipe.errorOutput, overflow);
+  ASSERT_GT(pipe.output.size(), kOutputBlockSize);
+  EXPECT_EQ(file.output.size(), pipe.output.size());
+  EXPECT_TRUE(file.output == pipe.output) << "the bytes differ";
+  // 23 span tables and 20 load tables on the screen, each with its pause, then the head
+  // of the last.
+  EXPECT_EQ(countOf(file.output, "Pause - "), 43u);
+
+  // A file of exactly the block takes it whole and the fault is the report: nothing is
+  // written again. The rest, which the way out cannot write, is lost unreported.
+  limited.fileSizeLimit = static_cast<long>(kOutputBlockSize);
+  ChildResult blockWhole = runProgram(limited);
+  EXPECT_EQ(blockWhole.status, 132);
+  EXPECT_TRUE(blockWhole.errorOutput.ends_with(overflow)) << blockWhole.errorOutput;
+  EXPECT_TRUE(blockWhole.output == file.output.substr(0, kOutputBlockSize));
 }
 
 // A front end that writes each answer only once its prompt is on the screen: every

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "tests/requirements.h"
 #include "tests/root_setup.h"
 #include "tests/session.h"
+#include "tests/span_expected.h"
 #include "tests/temp_dir.h"
 
 namespace roofspan {
@@ -184,6 +187,65 @@ TEST_F(PrintingSession, ADiskWithNoRoomIsToldAsNoSpaceLeftAfterItsCause) {
     EXPECT_FALSE(dir.has("starts")) << "no job is handed over";
     EXPECT_FALSE(std::filesystem::exists(full.path() + "/report.pdf"));
   }
+}
+
+// The seconds between two moments, as a figure for a message.
+double secondsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A spooler that does not answer lpstat -d keeps the dialogue for five seconds at most:
+// lpstat is ended, a line says so, and the dialogue goes on to print through lp.
+TEST_F(PrintingSession, AnLpstatThatDoesNotAnswerIsEndedAfterFiveSecondsAndSaidSo) {
+  fakeLp(copyToJob());
+  bin.script("lpstat", "echo $$ > '" + dir.file("lpstat") + "'\nexec sleep 30");
+  ChildOptions options;
+  options.printer = false;
+  options.environment = {{"PATH", bin.path() + ":" + searchPath()}};
+  options.unsetEnvironment = {"COMSPEC"};
+  options.argv = {ROOFSPAN_BINARY};
+  Conversation program(options);
+  const auto chosen = std::chrono::steady_clock::now();
+  ASSERT_TRUE(program.send("1\n1\n"));
+  ASSERT_TRUE(program.waitForOutput(sj(span_text::kNamePrompt), 9000))
+      << "no prompt after " << secondsSince(chosen) << " s";
+  EXPECT_GE(secondsSince(chosen), 4.5) << "the spooler is given its five seconds";
+  EXPECT_EQ(
+      program.errorOutput(),
+      "PRN: lpstat -d gave no answer within 5 seconds; the destination is not checked" + CRLF);
+  ASSERT_TRUE(dir.has("lpstat"));
+  const int lpstat = std::stoi(dir.read("lpstat"));
+  EXPECT_NE(::kill(lpstat, 0), 0) << "lpstat was ended";
+  ::kill(lpstat, SIGKILL);  // should it have been left behind
+  ASSERT_TRUE(program.send("PLATE\n1.2\n200\n40\n3\n3\n"));
+  ChildResult end = program.finish(5000);
+  EXPECT_EQ(end.status, 0) << end.errorOutput;
+  EXPECT_EQ(dir.read("starts"), "started\n");
+  EXPECT_EQ(pdfPageCount(dir.file("job")), 2);
+}
+
+// An lp that does not end is left to go on alone after five seconds, with the job
+// whole: the run says so and ends with status 1, since the printing is not known done.
+TEST_F(PrintingSession, AnLpThatDoesNotEndIsLeftAfterFiveSecondsAndTheStatusIsOne) {
+  fakeLp(copyToJob() + "\necho $$ > '" + dir.file("lp") + "'\nexec sleep 30");
+  ChildOptions options;
+  options.input = "1\n" + printedReport("200") + "3\n3\n";
+  options.printer = false;
+  options.environment = {{"PATH", bin.path() + ":" + searchPath()}};
+  options.unsetEnvironment = {"COMSPEC"};
+  options.timeoutMilliseconds = 9000;
+  const auto start = std::chrono::steady_clock::now();
+  ChildResult run = runProgram(options);
+  const double took = secondsSince(start);
+  if (dir.has("lp")) ::kill(std::stoi(dir.read("lp")), SIGKILL);
+  EXPECT_FALSE(run.timedOut) << "waited for lp " << took << " s";
+  EXPECT_GE(took, 4.5);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errorOutput,
+            "PRN: the print spooler lp has not ended within 5 seconds; it goes on alone, and "
+            "whether it queues the job is not known" +
+                CRLF);
+  EXPECT_EQ(pdfPageCount(dir.file("job")), 2) << "lp had the whole job";
 }
 
 // The pause of a screen table, answered with a command line.

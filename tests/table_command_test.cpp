@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "commands/sheet_pdf.h"
 #include "platform/text_codec.h"
 #include "tables/load_rows.h"
 #include "tables/span_rows.h"
+#include "tables/span_table.h"
+#include "tables/table_model.h"
 #include "tests/command_run.h"
 #include "tests/expected_bytes.h"
 #include "tests/session.h"
@@ -220,6 +223,64 @@ TEST(TableCommand, JsonRowsAreTheReportsAndRoundTripTheStoredFloats) {
       }
     }
     EXPECT_EQ(nextReal, reals.size());
+  }
+}
+
+// Ix and Zx 1E9: a load of 2^31 or more saturates the integer, and where both loads of
+// a pair do, which is smaller cannot be told. The simple beam's deflection load
+// 384 x 2.1E6 x 1E9 / (15 L^3) is 2.20E9 at 2.90 m and 1.99E9 at 3.00 m, the two-span
+// beam's 384 x 2.1E6 x 1E9 / (9 L^3) 2.28E9 at 3.40 m and 2.09E9 at 3.50 m, the
+// cantilever's 4 x 2.1E6 x 1E9 / L^3 2.49E9 at 1.50 m and 2.05E9 at 1.60 m; their stress
+// loads 800 x 1400 x 1E9 / L^2 and 200 x 1400 x 1E9 / L^2 are still saturated at
+// 3.50 m. From there on, to 12.00 m, the deflection load governs each: it is the less
+// wherever L is more than 48, 80 and 30 cm.
+TEST(TableCommand, AGoverningValueThatCannotBeToldIsNoneAndIsNotShaded) {
+  struct Support {
+    const char* key;
+    const char* deflection;   // its deflection criterion's key
+    std::size_t column;       // and column
+    std::size_t lastUnknown;  // the row of the last span at which both loads saturate
+  } supports[] = {{"simple", "simple_beam", 1, 19},
+                  {"continuous", "two_span", 2, 24},
+                  {"cantilever", "cantilever", 4, 5}};
+
+  ChildResult json = command({"span", "--ix", "1E9", "--zx", "1E9", "--format", "json"});
+  ASSERT_EQ(json.status, 0) << json.errorOutput;
+  const nlohmann::json rows = nlohmann::json::parse(json.output)["rows"];
+  ASSERT_EQ(rows.size(), 111u) << "every span to 12.00 m";
+  ChildResult csv = command({"span", "--ix", "1E9", "--zx", "1E9", "--format", "csv"});
+  ASSERT_EQ(csv.status, 0) << csv.errorOutput;
+  const std::vector<std::string> lines = splitOn(csv.output, CRLF);
+  ASSERT_EQ(lines.size(), 1 + 111 + 1u);
+
+  PlateSection section;
+  for (char& c : section.name) c = ' ';
+  section.ix = 1e9f;
+  section.zx = 1e9f;
+  const SheetData sheet = tableSheet(buildTableModel(kSpanTable, section), SheetTitle{});
+  ASSERT_EQ(sheet.shadedCells.size(), 111u);
+
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    SCOPED_TRACE("row " + std::to_string(r) + ", " + rows[r]["span"]["printed"].get<std::string>());
+    const std::vector<std::string> cells = splitOn(lines[1 + r], ",");
+    ASSERT_EQ(cells.size(), 12u);
+    std::uint32_t shaded = 0;
+    for (std::size_t p = 0; p < std::size(supports); ++p) {
+      const Support& s = supports[p];
+      const nlohmann::json& governing = rows[r]["governing"][s.key];
+      if (r <= s.lastUnknown) {
+        EXPECT_TRUE(governing["by"].is_null()) << s.key << governing;
+        EXPECT_TRUE(governing["value"].is_null()) << s.key << governing;
+        EXPECT_FALSE(governing.contains("criterion")) << s.key << governing;
+        EXPECT_EQ(cells[9 + p], "") << s.key;
+      } else {
+        EXPECT_EQ(governing["by"], "deflection") << s.key << governing;
+        EXPECT_EQ(governing["criterion"], s.deflection) << s.key << governing;
+        EXPECT_EQ(cells[9 + p], "deflection") << s.key;
+        shaded |= 1U << s.column;
+      }
+    }
+    EXPECT_EQ(sheet.shadedCells[r], shaded);
   }
 }
 

@@ -117,6 +117,68 @@ TEST(TableOptions, EachRefusalNamesTheOptionAndTheValue) {
   EXPECT_EQ(parseOptions(kLoadTable, allRows, Charset::Utf8).error, "unknown option '--all-rows'");
 }
 
+// The title block's texts hold 40 characters whatever their width or their bytes:
+// letters, half-width kana and kanji, given in UTF-8 or in Shift-JIS. A control
+// character is refused, DEL as those below the blank.
+TEST(TableOptions, TitleTextsHoldFortyCharactersAndNoControlCharacter) {
+  auto times = [](std::size_t n, const std::string& text) {
+    std::string all;
+    for (std::size_t i = 0; i < n; ++i) all += text;
+    return all;
+  };
+  const std::string tooLong = "is longer than the title block's 40 characters";
+  const std::string control = "holds a control character";
+  const std::string DEL = "\x7F";
+  struct Case {
+    const char* name;
+    std::string value;  // as given, in charset
+    Charset charset;
+    std::string stored;  // in UTF-8; empty where it is refused
+    std::string quoted;  // the value as the refusal quotes it
+    std::string reason;  // why it is refused
+  } cases[] = {
+      {"40 letters", times(40, "x"), Charset::Utf8, times(40, "x"), "", ""},
+      {"41 letters", times(41, "x"), Charset::Utf8, "", times(41, "x"), tooLong},
+      {"40 kanji, 120 bytes", times(40, "漢"), Charset::Utf8, times(40, "漢"), "", ""},
+      {"41 kanji", times(41, "漢"), Charset::Utf8, "", times(41, "漢"), tooLong},
+      {"a letter and 39 kanji", "x" + times(39, "漢"), Charset::Utf8, "x" + times(39, "漢"), "",
+       ""},
+      {"40 kanji in Shift-JIS, 80 bytes", sj(times(40, "漢")), Charset::ShiftJis, times(40, "漢"),
+       "", ""},
+      {"40 half-width kana in Shift-JIS, 40 bytes", sj(times(40, "ｱ")), Charset::ShiftJis,
+       times(40, "ｱ"), "", ""},
+      {"41 half-width kana in Shift-JIS", sj(times(41, "ｱ")), Charset::ShiftJis, "",
+       sj(times(41, "ｱ")), tooLong},
+      {"39 letters and a tilde, the last before DEL", times(39, "x") + "~", Charset::Utf8,
+       times(39, "x") + "~", "", ""},
+      {"DEL", "A" + DEL + "B", Charset::Utf8, "", "A" + DEL + "B", control},
+      {"DEL in Shift-JIS", "A" + DEL, Charset::ShiftJis, "", "A" + DEL, control},
+      {"DEL ending 40 characters", times(39, "x") + DEL, Charset::Utf8, "", times(39, "x") + DEL,
+       control},
+      {"ESC", ESC + "[2J", Charset::Utf8, "", ESC + "[2J", control},
+      {"the unit separator, the last below the blank", "A\x1F", Charset::Utf8, "", "A\x1F",
+       control},
+      {"a tab", "A\tB", Charset::Utf8, "", "A\\tB", control},
+  };
+  for (const char* option : {"--project", "--engineer", "--date"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(option) + ", " + c.name);
+      std::vector<const char*> argv = {"--ix", "200", "--zx", "40", option, c.value.c_str()};
+      ParsedOptions parsed = parseOptions(kSpanTable, argv, c.charset);
+      if (c.reason.empty()) {
+        EXPECT_EQ(parsed.error, "");
+        const SheetTitle& title = parsed.options.title;
+        const std::string& stored = std::string(option) == "--project"    ? title.project
+                                    : std::string(option) == "--engineer" ? title.engineer
+                                                                          : title.date;
+        EXPECT_EQ(stored, c.stored);
+      } else {
+        EXPECT_EQ(parsed.error, std::string(option) + ": '" + c.quoted + "' " + c.reason);
+      }
+    }
+  }
+}
+
 TEST(TableOptions, TheBasisIsTodaysUnlessGivenAndIsReadInItsUnits) {
   ParsedOptions plain = parse({"--ix", "200", "--zx", "40"});
   ASSERT_EQ(plain.error, "");

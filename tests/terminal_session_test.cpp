@@ -313,5 +313,37 @@ TEST(TerminalTableCommand, APdfIsRefusedOnTheTerminal) {
   }
 }
 
+// `-o FILE` from a terminal: the file is no terminal, so where the locale names no
+// character set the report in it is the program's Shift-JIS, not the terminal's UTF-8;
+// a name typed there is still read as UTF-8, and a locale that names one is followed.
+TEST(TerminalTableCommand, TextToAFileIsInTheCharacterSetOfAFile) {
+  TempDir files;
+  struct Case {
+    TerminalLocale terminal;
+    bool shiftJis;  // the file's character set: Shift-JIS, or else UTF-8
+  } cases[] = {
+      {kUtf8Terminals[1], true},   // LANG=C
+      {kUtf8Terminals[2], true},   // no locale at all
+      {kUtf8Terminals[0], false},  // LANG=ja_JP.UTF-8
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.terminal.name);
+    std::filesystem::remove(files.file("status"));
+    std::filesystem::remove(files.file("report.txt"));
+    TmuxPane pane(startedAt(c.terminal, kProgram + " span --name 試験板 --ix 20 --zx 5 -o '" +
+                                            files.file("report.txt") + "' --format text") +
+                  "; echo \"exit $?\" > '" + files.file("status") + "'; read done");
+    REQUIRE_OR_SKIP(pane.started(), "tmux is not installed");
+    ASSERT_TRUE(exitedWith(files, 0));
+    const std::string report = files.read("report.txt");
+    for (const std::string& text :
+         {std::string("折板の種類：試験板\n"), std::string("***** 折板の荷重・スパン表 *****")}) {
+      EXPECT_NE(report.find(c.shiftJis ? sj(text) : text), std::string::npos) << text;
+      EXPECT_EQ(report.find(c.shiftJis ? text : sj(text)), std::string::npos) << text;
+    }
+    EXPECT_EQ(joined(pane.screen()).find("試験板"), std::string::npos) << "nothing on the screen";
+  }
+}
+
 }  // namespace
 }  // namespace roofspan

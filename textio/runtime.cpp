@@ -14,6 +14,7 @@ void startRuntime(Runtime& runtime, const Host& host) {
   // unit is made at the first connection and stays until the end.
   runtime.printerConnected = false;
   runtime.printingReport = false;
+  runtime.reportsPrinted = 0;
   runtime.input = InputUnit{};
   InputUnit& input = runtime.input;
   input.device = host.console.input;
@@ -50,11 +51,13 @@ OutputUnit& startPrintedReport(Runtime& runtime) {
 }
 
 void endPrintedReport(Runtime& runtime) {
-  flushUnit(runtime.printer, true);
-  // A signal that came while the report was being printed has cut it, though nothing
-  // has waited since to see it.
+  // A signal that came while the report was being made has cut it, though nothing has
+  // waited since to see it. One that comes as it is handed over does not: the printer
+  // takes it whole (descriptor 4 finishes the write; a job keeps it in storage).
   if (pendingInterruption() != 0) raiseInterruption();
+  flushUnit(runtime.printer, true);
   runtime.printingReport = false;
+  ++runtime.reportsPrinted;
   if (PrintedReports* reports = runtime.host.printedReports) {
     raiseWriteFailure(runtime.printer, reports->reportEnded());
   }

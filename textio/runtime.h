@@ -22,6 +22,7 @@ struct Runtime {
   OutputUnit printer;
   bool printerConnected = false;
   bool printingReport = false;  // a printed report has begun and not reached its end
+  int reportsPrinted = 0;       // printed reports that reached their end, handed over whole
 };
 
 // Sets up the console unit or units on the host's services; writes nothing.
@@ -41,8 +42,10 @@ void printingChosen(Runtime& runtime);
 // being printed until endPrintedReport.
 OutputUnit& startPrintedReport(Runtime& runtime);
 
-// The printed report has reached its end: its bytes go to the printer, which is told,
-// so that an interruption from now on keeps it.
+// The printed report has reached its end: its bytes go to the printer at once, which is
+// told, so that an interruption from now on keeps it. Until then the printer unit has
+// held them all (a report is far smaller than its block): a printer never gets part of
+// a report an interruption cuts.
 void endPrintedReport(Runtime& runtime);
 
 // The clear-screen record on the console.
