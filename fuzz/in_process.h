@@ -4,8 +4,6 @@
 // writes, its standard output and error, its arguments as main would have them, and
 // descriptor 4 as the process starts with it.
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -13,22 +11,11 @@
 
 namespace roofspan::fuzz {
 
-// A directory of this fuzzing process's own for the files a command writes, made at the
-// first call, in memory where the machine has /dev/shm: the program syncs each file it
-// puts in place, and a disk's syncs would take most of every run.
-inline const std::filesystem::path& workDirectory(const std::string& name) {
-  static const std::filesystem::path directory = [&] {
-    std::error_code error;
-    const std::filesystem::path memory = "/dev/shm";
-    const std::filesystem::path base = std::filesystem::is_directory(memory, error)
-                                           ? memory
-                                           : std::filesystem::temp_directory_path();
-    std::filesystem::path path = base / ("roofspan-" + name + "-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(path);
-    return path;
-  }();
-  return directory;
-}
+// A directory of this fuzzing process's own for the files a command writes, made anew at
+// the first call (an earlier process of the same id may have left one) and removed when
+// the process exits; in memory where the machine has /dev/shm: the program syncs each
+// file it puts in place, and a disk's syncs would take most of every run.
+const std::filesystem::path& workDirectory(const std::string& name);
 
 // Runs the action with standard output and standard error going to files of their own
 // and returns what was written there, for a target that runs a command in process. The

@@ -66,6 +66,26 @@ Outputs outputsOf(const std::function<void()>& action) {
   return {contentsOf(d.output), contentsOf(d.errors)};
 }
 
+const std::filesystem::path& workDirectory(const std::string& name) {
+  static const std::filesystem::path directory = [&] {
+    std::error_code error;
+    const std::filesystem::path memory = "/dev/shm";
+    const std::filesystem::path base = std::filesystem::is_directory(memory, error)
+                                           ? memory
+                                           : std::filesystem::temp_directory_path();
+    std::filesystem::path path = base / ("roofspan-" + name + "-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(path, error);
+    std::filesystem::create_directories(path);
+    return path;
+  }();
+  static const int removed = std::atexit([] {
+    std::error_code error;
+    std::filesystem::remove_all(directory, error);
+  });
+  static_cast<void>(removed);
+  return directory;
+}
+
 void openPrinterDescriptor(PrinterDescriptor kind, const std::filesystem::path& directory) {
   constexpr int kPrinter = 4;
   // Descriptor 4 is held while the new one is made, so that the new one is another.
@@ -75,6 +95,7 @@ void openPrinterDescriptor(PrinterDescriptor kind, const std::filesystem::path& 
   }
   if (placeholder != kPrinter) ::close(placeholder);
   const std::string file = (directory / "printer").string();
+  ::unlink(file.c_str());  // a FIFO of the last input's would hold up an open for writing
   int fd = -1;
   int ends[2] = {-1, -1};
   switch (kind) {
@@ -94,7 +115,6 @@ void openPrinterDescriptor(PrinterDescriptor kind, const std::filesystem::path& 
       ::close(ends[kind == PrinterDescriptor::PipeWritingEnd ? 0 : 1]);
       break;
     case PrinterDescriptor::FifoForWriting:
-      ::unlink(file.c_str());
       if (::mkfifo(file.c_str(), 0600) != 0) std::abort();
       fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC);  // a reader of its own: no wait
       break;
