@@ -23,6 +23,7 @@
 #include "commands/catalog_file.h"
 #include "commands/command_options.h"
 #include "commands/csv_reader.h"
+#include "fuzz/findings.h"
 #include "fuzz/rfc4180.h"
 
 namespace {
@@ -35,11 +36,7 @@ using roofspan::fuzz::Reading;
 using roofspan::fuzz::Record;
 
 [[noreturn]] void fail(const char* what, const std::string& text, const std::string& detail) {
-  (void)std::fprintf(stderr, "catalogue reading disagrees: %s\n%s\nfile (%zu bytes):", what,
-                     detail.c_str(), text.size());
-  for (unsigned char c : text) (void)std::fprintf(stderr, " %02x", c);
-  (void)std::fprintf(stderr, "\n");
-  std::abort();
+  roofspan::fuzz::finding("catalogue reading disagrees", what, text, detail);
 }
 
 std::string describe(const std::optional<Error>& error) {

@@ -35,6 +35,7 @@
 #include "commands/catalog_file.h"
 #include "commands/catalog_output.h"
 #include "commands/table_formats.h"
+#include "fuzz/findings.h"
 #include "fuzz/in_process.h"
 #include "fuzz/rfc4180.h"
 #include "tables/table_model.h"
@@ -46,11 +47,7 @@ namespace fs = std::filesystem;
 using roofspan::TableSpec;
 
 [[noreturn]] void fail(const char* what, const std::string& input, const std::string& detail) {
-  (void)std::fprintf(stderr, "catalog run: %s\n%s\ninput (%zu bytes):", what, detail.c_str(),
-                     input.size());
-  for (unsigned char c : input) (void)std::fprintf(stderr, " %02x", c);
-  (void)std::fprintf(stderr, "\n");
-  std::abort();
+  roofspan::fuzz::finding("catalog run", what, input, detail);
 }
 
 const fs::path& workDirectory() { return roofspan::fuzz::workDirectory("catalog"); }

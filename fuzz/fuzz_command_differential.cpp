@@ -32,6 +32,7 @@
 #include "commands/command_options.h"
 #include "commands/report_text.h"
 #include "commands/table_command.h"
+#include "fuzz/findings.h"
 #include "fuzz/in_process.h"
 #include "fuzz/rfc4180.h"
 #include "platform/message_text.h"
@@ -44,11 +45,7 @@ namespace {
 namespace fs = std::filesystem;
 
 [[noreturn]] void fail(const char* what, const std::string& input, const std::string& detail) {
-  (void)std::fprintf(stderr, "differential: %s\n%s\ninput (%zu bytes):", what, detail.c_str(),
-                     input.size());
-  for (unsigned char c : input) (void)std::fprintf(stderr, " %02x", c);
-  (void)std::fprintf(stderr, "\n");
-  std::abort();
+  roofspan::fuzz::finding("differential", what, input, detail);
 }
 
 constexpr const char* kValues[] = {"200",   "40",  "1.2",   "100",      "20",     "0.8",   "1E30",

@@ -30,6 +30,7 @@
 #include "commands/command_options.h"
 #include "commands/report_text.h"
 #include "commands/table_formats.h"
+#include "fuzz/findings.h"
 #include "fuzz/in_process.h"
 #include "fuzz/rfc4180.h"
 #include "platform/message_text.h"
@@ -44,11 +45,7 @@ using roofspan::CommandOptions;
 using roofspan::OutputFormat;
 
 [[noreturn]] void fail(const char* what, const std::string& input, const std::string& detail) {
-  (void)std::fprintf(stderr, "command options: %s\n%s\ninput (%zu bytes):", what, detail.c_str(),
-                     input.size());
-  for (unsigned char c : input) (void)std::fprintf(stderr, " %02x", c);
-  (void)std::fprintf(stderr, "\n");
-  std::abort();
+  roofspan::fuzz::finding("command options", what, input, detail);
 }
 
 // Every option name a command may be given, and one it is not.

@@ -32,6 +32,7 @@
 #include "commands/report_text.h"
 #include "commands/sheet_pdf.h"
 #include "commands/table_chart.h"
+#include "fuzz/findings.h"
 #include "fuzz/rfc4180.h"
 #include "platform/memory_device.h"
 #include "render/renderers.h"
@@ -44,44 +45,29 @@ namespace {
 using roofspan::testing::RecordingOutput;
 
 [[noreturn]] void fail(const char* what, const std::string& input) {
-  (void)std::fprintf(stderr, "drawing: %s\ninput (%zu bytes):", what, input.size());
-  for (unsigned char c : input) (void)std::fprintf(stderr, " %02x", c);
-  (void)std::fprintf(stderr, "\n");
-  std::abort();
+  roofspan::fuzz::finding("drawing", what, input);
 }
 
-// The input read as it comes; past its end, zeros.
-class Reader {
- public:
-  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
-  std::uint8_t byte() { return at_ < bytes_.size() ? static_cast<std::uint8_t>(bytes_[at_++]) : 0; }
-  std::string bytes(std::size_t n) {
-    std::string out;
-    for (std::size_t i = 0; i < n; ++i) out.push_back(static_cast<char>(byte()));
-    return out;
-  }
-  // A text of any characters, control characters and NUL among them, as valid UTF-8:
-  // a byte of no character becomes "?".
-  std::string text() {
-    const std::string raw = bytes(byte() % 64);
-    std::string out;
-    for (std::size_t at = 0; at < raw.size();) {
-      const std::size_t length = roofspan::fuzz::utf8Length(raw, at);
-      out += length == 0 ? std::string("?") : raw.substr(at, length);
-      at += length == 0 ? 1 : length;
-    }
-    return out;
-  }
-  float number() {
-    std::uint32_t bits = 0;
-    for (int i = 0; i < 4; ++i) bits = bits << 8 | byte();
-    return std::bit_cast<float>(bits);
-  }
+using roofspan::fuzz::InputReader;
 
- private:
-  std::string_view bytes_;
-  std::size_t at_ = 0;
-};
+// A text of any characters, control characters and NUL among them, as valid UTF-8: a
+// byte of no character becomes "?".
+std::string textOf(InputReader& in) {
+  const std::string raw = in.bytes(in.byte() % 64);
+  std::string out;
+  for (std::size_t at = 0; at < raw.size();) {
+    const std::size_t length = roofspan::fuzz::utf8Length(raw, at);
+    out += length == 0 ? std::string("?") : raw.substr(at, length);
+    at += length == 0 ? 1 : length;
+  }
+  return out;
+}
+
+float numberOf(InputReader& in) {
+  std::uint32_t bits = 0;
+  for (int i = 0; i < 4; ++i) bits = bits << 8 | in.byte();
+  return std::bit_cast<float>(bits);
+}
 
 std::size_t pageCount(const std::string& pdf) {
   const std::size_t pages = pdf.find("/Type /Pages");
@@ -114,17 +100,17 @@ void checkSvg(const std::string& svg, const std::string& input) {
 
 // --- a section's documents, as the commands draw them ---
 
-void drawSection(int what, Reader& in, const std::string& input) {
+void drawSection(int what, InputReader& in, const std::string& input) {
   roofspan::PlateSection section;
   // Any bytes but a line end, which neither the dialogue's field nor a command stores.
   std::string name = in.bytes(roofspan::kPlateNameSize);
   std::replace_if(
       name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n'; }, '_');
   std::memcpy(section.name, name.data(), roofspan::kPlateNameSize);
-  section.thickness = std::fabs(in.number());
+  section.thickness = std::fabs(numberOf(in));
   // Any positive Ix and Zx: a few rows or many, values the report prints or cannot.
-  section.ix = std::fabs(in.number());
-  section.zx = std::fabs(in.number());
+  section.ix = std::fabs(numberOf(in));
+  section.zx = std::fabs(numberOf(in));
   if (!(section.ix > 0.0f) || !(section.zx > 0.0f) || !std::isfinite(section.ix) ||
       !std::isfinite(section.zx) || !std::isfinite(section.thickness)) {
     return;
@@ -134,7 +120,7 @@ void drawSection(int what, Reader& in, const std::string& input) {
   roofspan::TableRun run;
   if ((settings & 2) != 0) run.basis.units = roofspan::Units::Si;
   run.allRows = (settings & 4) != 0 && kind == roofspan::TableKind::Span;
-  roofspan::SheetTitle title{in.text(), in.text(), in.text()};
+  roofspan::SheetTitle title{textOf(in), textOf(in), textOf(in)};
   roofspan::TableModel model;
   try {
     model = roofspan::buildTableModel(roofspan::tableSpec(kind), section, run);
@@ -165,36 +151,36 @@ void drawSection(int what, Reader& in, const std::string& input) {
 
 // --- documents of any data, as the renderers take them ---
 
-void drawSheet(roofspan::Renderers& renderers, Reader& in, const std::string& input) {
+void drawSheet(roofspan::Renderers& renderers, InputReader& in, const std::string& input) {
   roofspan::SheetData sheet;
-  sheet.title = in.text();
-  sheet.section = in.text();
-  for (int i = in.byte() % 4; i > 0; --i) sheet.titleFields.emplace_back(in.text(), in.text());
-  sheet.propertiesHeading = in.text();
+  sheet.title = textOf(in);
+  sheet.section = textOf(in);
+  for (int i = in.byte() % 4; i > 0; --i) sheet.titleFields.emplace_back(textOf(in), textOf(in));
+  sheet.propertiesHeading = textOf(in);
   for (int i = in.byte() % 4; i > 0; --i)
-    sheet.properties.push_back({in.text(), in.text(), in.text()});
-  sheet.basisHeading = in.text();
-  for (int i = in.byte() % 4; i > 0; --i) sheet.basis.push_back(in.text());
-  sheet.note = in.text();
+    sheet.properties.push_back({textOf(in), textOf(in), textOf(in)});
+  sheet.basisHeading = textOf(in);
+  for (int i = in.byte() % 4; i > 0; --i) sheet.basis.push_back(textOf(in));
+  sheet.note = textOf(in);
   const std::size_t columns = 1 + in.byte() % 7;
   for (std::size_t c = 0; c < columns; ++c) {
-    sheet.columns.push_back({in.text(), in.text(), c == 0 && (in.byte() & 1) != 0});
+    sheet.columns.push_back({textOf(in), textOf(in), c == 0 && (in.byte() & 1) != 0});
   }
   // Groups of neighbouring columns that cover every column once, in order.
   for (std::size_t first = 0; first < columns;) {
     const std::size_t count = std::min<std::size_t>(1 + in.byte() % 3, columns - first);
-    sheet.groups.push_back({first, count, in.text()});
+    sheet.groups.push_back({first, count, textOf(in)});
     first += count;
   }
   for (int r = in.byte() % 24; r > 0; --r) {
     std::vector<std::string>& row = sheet.rows.emplace_back();
-    for (std::size_t c = 0; c < columns; ++c) row.push_back(in.text());
+    for (std::size_t c = 0; c < columns; ++c) row.push_back(textOf(in));
     sheet.shadedCells.push_back(in.byte());
   }
   sheet.rowsPerGroup = 1 + in.byte() % 10;
-  sheet.footer = in.text();
-  sheet.outlineSection = in.text();
-  sheet.outlineSheet = in.text();
+  sheet.footer = textOf(in);
+  sheet.outlineSection = textOf(in);
+  sheet.outlineSheet = textOf(in);
   roofspan::MemoryDevice pdf;
   std::unique_ptr<roofspan::SheetDocument> document = renderers.openSheets(pdf);
   if (document == nullptr) fail("no sheet document", input);
@@ -206,22 +192,22 @@ void drawSheet(roofspan::Renderers& renderers, Reader& in, const std::string& in
     fail("a sheet without its page", input);
 }
 
-void drawChart(roofspan::Renderers& renderers, Reader& in, const std::string& input) {
+void drawChart(roofspan::Renderers& renderers, InputReader& in, const std::string& input) {
   roofspan::ChartData chart;
-  chart.title = in.text();
-  chart.section = in.text();
-  chart.basis = in.text();
-  chart.sequenceLabel = in.text();
-  chart.valueLabel = in.text();
+  chart.title = textOf(in);
+  chart.section = textOf(in);
+  chart.basis = textOf(in);
+  chart.sequenceLabel = textOf(in);
+  chart.valueLabel = textOf(in);
   chart.sequenceLow = in.byte();
   chart.sequenceHigh = chart.sequenceLow + 1 + in.byte();
   chart.logarithmicValues = (in.byte() & 1) != 0;
-  for (std::string& heading : chart.headings) heading = in.text();
-  for (std::string& heading : chart.governingHeadings) heading = in.text();
+  for (std::string& heading : chart.headings) heading = textOf(in);
+  for (std::string& heading : chart.governingHeadings) heading = textOf(in);
   for (std::size_t& column : chart.governingColumns) column = 1 + in.byte() % 5;
   // Values a table holds: zero or more and finite, or none (NaN), a gap in the line.
   const auto value = [&] {
-    const float x = std::fabs(in.number());
+    const float x = std::fabs(numberOf(in));
     return std::isfinite(x) && x < 3e9f ? static_cast<double>(x) : std::nan("");
   };
   // The sequence across rises from row to row, a true number in every row.
@@ -244,7 +230,7 @@ void drawChart(roofspan::Renderers& renderers, Reader& in, const std::string& in
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const std::string input(reinterpret_cast<const char*>(data), size);
-  Reader in(std::string_view(input).substr(1));
+  InputReader in(std::string_view(input).substr(1));
   const int what = data[0] % 5;
   if (what < 3) {
     drawSection(what, in, input);

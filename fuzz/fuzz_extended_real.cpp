@@ -20,6 +20,7 @@
 #include <cstring>
 #include <string>
 
+#include "tests/extended_bits.h"
 #include "textio/decimal_extended.h"
 #include "textio/extended_log_exp.h"
 #include "textio/extended_real.h"
@@ -39,30 +40,10 @@ using roofspan::SoftExtended;
   std::abort();
 }
 
-long double hardOf(SoftExtended x) {
-  unsigned char bytes[sizeof(long double)] = {};
-  const std::uint64_t significand = x.significand();
-  const std::uint16_t signAndExponent = x.signAndExponent();
-  std::memcpy(bytes, &significand, 8);
-  std::memcpy(bytes + 8, &signAndExponent, 2);
-  long double value;
-  std::memcpy(&value, bytes, sizeof value);
-  return value;
-}
+using roofspan::testing::hardOf;
+using roofspan::testing::sameBits;
 
 long double hardOf(HardwareExtended x) { return hardOf(x.toSoft()); }
-
-bool sameBits(SoftExtended a, long double b) {
-  unsigned char bytes[sizeof b];
-  std::memcpy(bytes, &b, sizeof b);
-  std::uint64_t significand;
-  std::uint16_t signAndExponent;
-  std::memcpy(&significand, bytes, 8);
-  std::memcpy(&signAndExponent, bytes + 8, 2);
-  const SoftExtended h = SoftExtended::fromBits(signAndExponent, significand);
-  if (a.isNaN() || h.isNaN()) return a.isNaN() && h.isNaN();
-  return a.signAndExponent() == h.signAndExponent() && a.significand() == h.significand();
-}
 
 void expectSame(const char* what, SoftExtended soft, long double hard, long double x,
                 long double y) {

@@ -26,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/findings.h"
 #include "fuzz/in_process.h"
 #include "platform/command_interpreter.h"
 #include "platform/printer_device.h"
@@ -39,32 +40,14 @@ using roofspan::StartOutcome;
 using roofspan::fuzz::PrinterDescriptor;
 
 [[noreturn]] void fail(const char* what, const std::string& input, const std::string& detail) {
-  (void)std::fprintf(stderr, "host setup: %s\n%s\ninput (%zu bytes):", what, detail.c_str(),
-                     input.size());
-  for (unsigned char c : input) (void)std::fprintf(stderr, " %02x", c);
-  (void)std::fprintf(stderr, "\n");
-  std::abort();
+  roofspan::fuzz::finding("host setup", what, input, detail);
 }
 
-class Reader {
- public:
-  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
-  std::uint8_t byte() { return at_ < bytes_.size() ? static_cast<std::uint8_t>(bytes_[at_++]) : 0; }
-  bool done() const { return at_ >= bytes_.size(); }
-  std::string rest() {
-    std::string out(bytes_.substr(std::min(at_, bytes_.size())));
-    at_ = bytes_.size();
-    return out;
-  }
-
- private:
-  std::string_view bytes_;
-  std::size_t at_ = 0;
-};
+using roofspan::fuzz::InputReader;
 
 // --- descriptor 4 and MAKEFLAGS ---
 
-void checkPrinter(Reader& in, const std::string& input) {
+void checkPrinter(InputReader& in, const std::string& input) {
   const fs::path& work = roofspan::fuzz::workDirectory("host");
   const auto kind =
       static_cast<PrinterDescriptor>(in.byte() % roofspan::fuzz::kPrinterDescriptorKinds);
@@ -127,7 +110,7 @@ void checkPrinter(Reader& in, const std::string& input) {
 
 // --- the pause ---
 
-void checkPause(Reader& in, const std::string& input) {
+void checkPause(InputReader& in, const std::string& input) {
   static roofspan::testing::FakeHost host;
   const bool device = (in.byte() & 1) != 0;
   // How the console reads a line, NUL and Ctrl-Z bytes and all, is fuzz_field_input's:
@@ -168,7 +151,7 @@ struct Start {
   bool operator==(const Start&) const = default;
 };
 
-void checkInterpreter(Reader& in, const std::string& input) {
+void checkInterpreter(InputReader& in, const std::string& input) {
   const fs::path& work = roofspan::fuzz::workDirectory("host");
   fs::remove_all(work / "path");
   // Directories d0 to d5 along PATH, each with a command.com of its own kind or none.
@@ -248,7 +231,7 @@ void checkInterpreter(Reader& in, const std::string& input) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 1) return 0;
   const std::string input(reinterpret_cast<const char*>(data), size);
-  Reader in(std::string_view(input).substr(1));
+  InputReader in(std::string_view(input).substr(1));
   switch (data[0] % 3) {
     case 0:
       checkPrinter(in, input);

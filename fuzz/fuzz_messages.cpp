@@ -25,6 +25,7 @@
 #include "app/command_line.h"
 #include "commands/catalog_command.h"
 #include "commands/table_command.h"
+#include "fuzz/findings.h"
 #include "fuzz/in_process.h"
 #include "fuzz/rfc4180.h"
 #include "platform/pending_file.h"
@@ -35,11 +36,7 @@ namespace {
 namespace fs = std::filesystem;
 
 [[noreturn]] void fail(const char* what, const std::string& input, const std::string& detail) {
-  (void)std::fprintf(stderr, "messages: %s\n[%s]\ninput (%zu bytes):", what, detail.c_str(),
-                     input.size());
-  for (unsigned char c : input) (void)std::fprintf(stderr, " %02x", c);
-  (void)std::fprintf(stderr, "\n");
-  std::abort();
+  roofspan::fuzz::finding("messages", what, input, detail);
 }
 
 struct Value {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "commands/option_values.h"
+#include "fuzz/findings.h"
 #include "fuzz/rfc4180.h"
 #include "platform/shift_jis_bytes.h"
 #include "platform/terminal_display.h"
@@ -38,10 +39,7 @@ namespace {
 using roofspan::Charset;
 
 [[noreturn]] void fail(const char* what, const std::string& input) {
-  (void)std::fprintf(stderr, "text rule disagrees: %s\ninput (%zu bytes):", what, input.size());
-  for (unsigned char c : input) (void)std::fprintf(stderr, " %02x", c);
-  (void)std::fprintf(stderr, "\n");
-  std::abort();
+  roofspan::fuzz::finding("text rule disagrees", what, input);
 }
 
 Charset charsetOf(std::uint8_t choice) {
