@@ -76,7 +76,7 @@ std::string Printing::finishInterrupted(int finished, bool reportCut) {
   return printedLine(finished, reportCut);
 }
 
-void Printing::tell(std::string line) {
+void Printing::tell(const std::string& line) {
   if (line.empty()) return;
   const std::string bytes = messageLine(line, "\r\n");
   errorOutput_->write(bytes.data(), bytes.size());

@@ -239,7 +239,7 @@ Before putInPlace(std::uint8_t choice, const fs::path& path) {
   constexpr InPlace kKinds[] = {InPlace::Nothing,   InPlace::File,       InPlace::ReadOnlyFile,
                                 InPlace::Directory, InPlace::LinkToFile, InPlace::LinkToNothing,
                                 InPlace::Nothing,   InPlace::File};
-  const Before before{kKinds[choice & 7], path};
+  Before before{kKinds[choice & 7], path};
   const fs::path target = workDirectory() / "target";
   switch (before.kind) {
     case InPlace::File:

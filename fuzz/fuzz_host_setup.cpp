@@ -192,8 +192,8 @@ void checkInterpreter(InputReader& in, const std::string& input) {
   const std::uint8_t comspecChoice = in.byte();
   const std::string comspec =
       (comspecChoice & 1) != 0 ? (work / ("comspec" + std::to_string(comspecChoice))).string() : "";
-  std::vector<StartOutcome> outcomes;
-  for (int i = 0; i < 3; ++i) outcomes.push_back(static_cast<StartOutcome>(in.byte() % 4));
+  StartOutcome outcomes[3];
+  for (StartOutcome& outcome : outcomes) outcome = static_cast<StartOutcome>(in.byte() % 4);
   const std::string line = in.rest();
   std::vector<Start> started;
   roofspan::InterpreterSearch search{
