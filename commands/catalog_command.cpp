@@ -71,16 +71,24 @@ std::string inputName(const std::string& file) {
   return file == "-" ? "standard input" : shownName(file);
 }
 
-// Computes and writes every table of every section; the tables that fault are told and
-// left out. Returns the status.
-int writeCatalog(const CommandOptions& options, const Catalog& catalog, CatalogSink& sink,
-                 CommandMessages& messages) {
-  Progress progress(catalog.sections.size(), messages.errorOutput(), standardErrorIsTerminal());
+// Why the second reading of the catalogue differs from the first.
+std::string changedInput(const InputFile& input, const CatalogReader& reader) {
+  if (!input.failure().empty()) return input.failure();
+  const std::string changed = "changed while it was read; nothing written";
+  return reader.error().empty() ? changed : reader.error() + " (" + changed + ")";
+}
+
+// Computes and writes every table of every section, read from the catalogue again; the
+// tables that fault are told and left out. Returns the status.
+int writeCatalog(const CommandOptions& options, const CatalogSummary& catalog, InputFile& input,
+                 CatalogSink& sink, CommandMessages& messages) {
+  Progress progress(catalog.sections, messages.errorOutput(), standardErrorIsTerminal());
   std::size_t tables = 0;
   std::size_t failedTables = 0;
   std::size_t failedSections = 0;
-  for (std::size_t s = 0; s < catalog.sections.size(); ++s) {
-    const CatalogSection& entry = catalog.sections[s];
+  std::size_t done = 0;
+  CatalogReader reader(input, options.tables);
+  for (CatalogSection entry; reader.next(entry);) {
     bool failed = false;
     for (const TableSpec* table : entry.tables) {
       if (pendingInterruption() != 0) return 1;  // the files unfinished, for the caller to drop
@@ -100,14 +108,21 @@ int writeCatalog(const CommandOptions& options, const Catalog& catalog, CatalogS
       }
     }
     failedSections += failed ? 1 : 0;
-    progress.update(s + 1);
+    progress.update(++done);
+  }
+  // Read once already without a fault: a fault now is of a file changed meanwhile, and
+  // nothing is put in place.
+  if (!input.failure().empty() || !reader.error().empty() || done != catalog.sections) {
+    progress.interrupt();
+    messages.say(inputName(options.catalogFile) + ": " + changedInput(input, reader));
+    return 2;
   }
   progress.finish();
   if (!sink.finish()) return 1;
   if (failedTables == 0) return 0;
   messages.say(std::to_string(tables - failedTables) + " of " + std::to_string(tables) +
                " tables written; " + std::to_string(failedSections) + " of " +
-               std::to_string(catalog.sections.size()) + " sections with a table not written");
+               std::to_string(catalog.sections) + " sections with a table not written");
   return 1;
 }
 
@@ -123,12 +138,14 @@ int runCatalogCommand(std::span<const char* const> arguments) {
   CommandOptions& options = parsed.options;
   // One date on every sheet, even of a run that goes past midnight.
   if (options.title.date.empty()) options.title.date = todaysDate();
-  InputContents input = readWholeInput(options.catalogFile);
-  if (!input.failure.empty()) {
-    messages.say(inputName(options.catalogFile) + ": " + input.failure);
+  // Read through once before anything is written: a bad cell anywhere is told and
+  // nothing is written, whatever the output, and the progress knows the sections.
+  InputFile input(options.catalogFile);
+  const CatalogSummary catalog = summarizeCatalog(input, options.tables);
+  if (!input.failure().empty() || !input.restart()) {
+    messages.say(inputName(options.catalogFile) + ": " + input.failure());
     return 2;
   }
-  const Catalog catalog = readCatalog(input.bytes, options.tables);
   if (!catalog.error.empty()) {
     messages.say(inputName(options.catalogFile) + ", " + catalog.error);
     return 2;
@@ -137,8 +154,8 @@ int runCatalogCommand(std::span<const char* const> arguments) {
   // and the files being written, registered to be cancelled, go with it.
   catchInterruptions();
   keepFreedMemoryForReuse();
-  std::unique_ptr<CatalogSink> sink = openCatalogSink(options, catalog, messages);
-  const int status = sink == nullptr ? 1 : writeCatalog(options, catalog, *sink, messages);
+  std::unique_ptr<CatalogSink> sink = openCatalogSink(options, catalog, input.identity(), messages);
+  const int status = sink == nullptr ? 1 : writeCatalog(options, catalog, input, *sink, messages);
   // An interruption ends the run between two tables, or once its files are in place:
   // what is not in place yet goes with the sink, then the run ends by the signal.
   if (const int signal = takeInterruption()) {

@@ -88,15 +88,16 @@ std::optional<std::string> readTables(std::string_view cell,
 }
 
 // The section of one record, or what is wrong with its first bad cell.
-std::optional<std::string> readSection(const CsvRecord& record, const Header& header,
+std::optional<std::string> readSection(const CsvRecord& record,
+                                       const std::array<std::size_t, kColumns>& index,
                                        std::span<const TableSpec* const> defaultTables,
                                        CatalogSection& entry) {
   entry.line = record.line;
   for (std::size_t c = 0; c < kColumns; ++c) {
-    if (header.index[c] == kAbsent) continue;
-    const CsvField& field = record.fields[header.index[c]];
+    if (index[c] == kAbsent) continue;
+    const CsvField& field = record.fields[index[c]];
     const std::string place =
-        at(field.line, header.index[c] + 1) + " (" + std::string(kColumnNames[c]) + ")";
+        at(field.line, index[c] + 1) + " (" + std::string(kColumnNames[c]) + ")";
     if (c < kRequired && blank(field.text)) {
       return place + ": the cell is empty; every section needs its name, t, Ix and Zx";
     }
@@ -124,7 +125,7 @@ std::optional<std::string> readSection(const CsvRecord& record, const Header& he
     }
     if (refused) return refused;
   }
-  if (header.index[static_cast<std::size_t>(Column::Table)] == kAbsent) {
+  if (index[static_cast<std::size_t>(Column::Table)] == kAbsent) {
     entry.tables.assign(defaultTables.begin(), defaultTables.end());
   }
   return std::nullopt;
@@ -132,38 +133,84 @@ std::optional<std::string> readSection(const CsvRecord& record, const Header& he
 
 }  // namespace
 
-Catalog readCatalog(std::string_view text, std::span<const TableSpec* const> defaultTables) {
-  Catalog catalog;
-  CsvTable table = readCsv(text);
-  if (table.error) {
-    catalog.error = at(table.error->line, table.error->column) + ": " + table.error->reason;
-    return catalog;
+CatalogReader::CatalogReader(InputDevice& input, std::span<const TableSpec* const> defaultTables)
+    : csv_(input), defaultTables_(defaultTables) {}
+
+bool CatalogReader::fail(std::string error) {
+  error_ = std::move(error);
+  return false;
+}
+
+bool CatalogReader::readHeader() {
+  headerRead_ = true;
+  if (!csv_.next(record_)) {
+    if (!csv_.error())
+      return fail("line 1, column 1: no header row naming the columns name, t, ix, zx");
+    return false;
   }
-  if (table.records.empty()) {
-    catalog.error = "line 1, column 1: no header row naming the columns name, t, ix, zx";
-    return catalog;
-  }
-  const Header header = readHeader(table.records.front());
-  if (!header.error.empty()) {
-    catalog.error = header.error;
-    return catalog;
-  }
-  for (std::size_t r = 1; r < table.records.size(); ++r) {
-    const CsvRecord& record = table.records[r];
-    if (std::all_of(record.fields.begin(), record.fields.end(),
+  lastLine_ = record_.line;
+  const Header header = ::roofspan::readHeader(record_);
+  if (!header.error.empty()) return fail(header.error);
+  columns_ = header.index;
+  return true;
+}
+
+bool CatalogReader::next(CatalogSection& section) {
+  if (!error_.empty() || (!headerRead_ && !readHeader())) return csvFault();
+  while (csv_.next(record_)) {
+    lastLine_ = record_.line;
+    if (std::all_of(record_.fields.begin(), record_.fields.end(),
                     [](const CsvField& field) { return blank(field.text); })) {
       continue;
     }
-    CatalogSection entry;
-    if (std::optional<std::string> error = readSection(record, header, defaultTables, entry)) {
-      catalog.error = *error;
-      return catalog;
+    section = CatalogSection{};
+    if (std::optional<std::string> error =
+            readSection(record_, columns_, defaultTables_, section)) {
+      return fail(std::move(*error));
     }
-    catalog.sections.push_back(std::move(entry));
+    ++sections_;
+    return true;
   }
-  if (catalog.sections.empty()) {
-    catalog.error = at(table.records.back().line + 1, 1) + ": no section after the header row";
+  if (sections_ == 0 && !csv_.error()) {
+    return fail(at(lastLine_ + 1, 1) + ": no section after the header row");
   }
+  return csvFault();
+}
+
+// The CSV reader's fault, when it found one, as the catalogue's error; false.
+bool CatalogReader::csvFault() {
+  if (error_.empty() && csv_.error()) {
+    const CsvError& error = *csv_.error();
+    error_ = at(error.line, error.column) + ": " + error.reason;
+  }
+  return false;
+}
+
+CatalogSummary summarizeCatalog(InputDevice& input,
+                                std::span<const TableSpec* const> defaultTables) {
+  CatalogSummary summary;
+  CatalogReader reader(input, defaultTables);
+  std::vector<bool> used(tableSpecs().size(), false);
+  for (CatalogSection section; reader.next(section);) {
+    ++summary.sections;
+    for (const TableSpec* table : section.tables) {
+      const auto place = std::find(tableSpecs().begin(), tableSpecs().end(), table);
+      used[static_cast<std::size_t>(place - tableSpecs().begin())] = true;
+    }
+  }
+  summary.error = reader.error();
+  for (std::size_t t = 0; t < used.size(); ++t) {
+    if (used[t]) summary.tables.push_back(tableSpecs()[t]);
+  }
+  return summary;
+}
+
+Catalog readCatalog(std::string_view text, std::span<const TableSpec* const> defaultTables) {
+  TextInput input(text);
+  CatalogReader reader(input, defaultTables);
+  Catalog catalog;
+  for (CatalogSection section; reader.next(section);) catalog.sections.push_back(section);
+  catalog.error = reader.error();
   return catalog;
 }
 

@@ -20,20 +20,6 @@ namespace {
 
 constexpr std::size_t kFileStemBytes = 100;
 
-// The tables the catalogue writes, in the registry's order.
-std::vector<const TableSpec*> tablesUsed(const Catalog& catalog) {
-  std::vector<const TableSpec*> used;
-  for (const TableSpec* table : tableSpecs()) {
-    for (const CatalogSection& entry : catalog.sections) {
-      if (std::find(entry.tables.begin(), entry.tables.end(), table) != entry.tables.end()) {
-        used.push_back(table);
-        break;
-      }
-    }
-  }
-  return used;
-}
-
 // The section's entry in a catalogue's outline: its name and thickness.
 std::string outlineTitle(const TableModel& model) {
   return model.nameUtf8 + "  t " + readableNumber(model.thickness.text) + " mm";
@@ -55,7 +41,8 @@ class FormatWriter {
  public:
   virtual ~FormatWriter() = default;
   virtual void add(const CatalogSection& entry, const TableModel& model) = 0;
-  virtual void finish() = 0;
+  // false when the document could not be made whole.
+  virtual bool finish() = 0;
 };
 
 void put(OutputDevice& out, std::string_view bytes) { out.write(bytes.data(), bytes.size()); }
@@ -64,10 +51,11 @@ void put(OutputDevice& out, std::string_view bytes) { out.write(bytes.data(), by
 // headings differ (the sequence: スパン or 荷重), the column's head names each.
 class CsvWriter final : public FormatWriter {
  public:
-  CsvWriter(OutputDevice& out, const Catalog& catalog, const CommandOptions& options) : out_(out) {
+  CsvWriter(OutputDevice& out, const CatalogSummary& catalog, const CommandOptions& options)
+      : out_(out) {
     std::vector<std::string> header = {"name", "t (mm)", "Ix (cm4/m)", "Zx (cm3/m)", "table"};
     std::vector<std::vector<std::string>> headings;
-    for (const TableSpec* table : tablesUsed(catalog))
+    for (const TableSpec* table : catalog.tables)
       headings.push_back(csvHeader(*table, options.run.basis));
     for (std::size_t c = 0; !headings.empty() && c < headings.front().size(); ++c) {
       std::string joined;
@@ -90,7 +78,7 @@ class CsvWriter final : public FormatWriter {
     appendCsvRows(csv, model, leading);
     put(out_, csv);
   }
-  void finish() override {}
+  bool finish() override { return true; }
 
  private:
   OutputDevice& out_;
@@ -106,7 +94,10 @@ class JsonWriter final : public FormatWriter {
     put(out_, (first_ ? "\n  " : ",\n  ") + indented(json));
     first_ = false;
   }
-  void finish() override { put(out_, first_ ? "]\n" : "\n]\n"); }
+  bool finish() override {
+    put(out_, first_ ? "]\n" : "\n]\n");
+    return true;
+  }
 
  private:
   OutputDevice& out_;
@@ -125,7 +116,7 @@ class SheetWriter final : public FormatWriter {
     lastLine_ = entry.line;
     document_->addSheet(sheet);
   }
-  void finish() override { document_->finish(); }
+  bool finish() override { return document_->finish() == WriteFailure::None; }
 
  private:
   std::unique_ptr<SheetDocument> document_;
@@ -142,7 +133,9 @@ class SingleSink final : public CatalogSink {
         file_(options.output),
         buffer_(std::make_unique<BufferedOutputDevice>(file_)) {}
 
-  bool open(const CommandOptions& options, const Catalog& catalog) {
+  bool open(const CommandOptions& options, const CatalogSummary& catalog,
+            const FileIdentity& input) {
+    file_.keepOff(input);
     if (!file_.open()) return failed();
     switch (options.format) {
       case OutputFormat::Csv:
@@ -166,8 +159,14 @@ class SingleSink final : public CatalogSink {
   }
 
   bool finish() override {
-    writer_->finish();
+    const bool whole = writer_->finish();
     buffer_->flush();
+    if (!file_.failure().empty()) return failed();
+    if (!whole) {
+      // Not put in place: the file goes with this sink.
+      messages_.say("the sheets cannot be drawn whole: out of memory; nothing written");
+      return false;
+    }
     file_.finish(0);
     return file_.failure().empty() || failed();
   }
@@ -192,7 +191,10 @@ class SplitSink final : public CatalogSink {
   SplitSink(const CommandOptions& options, CommandMessages& messages)
       : options_(options), messages_(messages), batch_(options.splitDirectory) {}
 
-  bool open() { return batch_.open() || failed(); }
+  bool open(const FileIdentity& input) {
+    batch_.keepOff(input);
+    return batch_.open() || failed();
+  }
 
   bool add(const CatalogSection& entry, const TableModel& model) override {
     if (entry.line != lastLine_) stem_ = uniqueStem(model.nameUtf8);
@@ -276,15 +278,16 @@ std::string splitFileStem(std::string_view nameUtf8) {
   return stem.empty() ? "section" : stem;
 }
 
-std::unique_ptr<CatalogSink> openCatalogSink(const CommandOptions& options, const Catalog& catalog,
-                                             CommandMessages& messages) {
+std::unique_ptr<CatalogSink> openCatalogSink(const CommandOptions& options,
+                                             const CatalogSummary& catalog,
+                                             const FileIdentity& input, CommandMessages& messages) {
   if (!options.splitDirectory.empty()) {
     auto split = std::make_unique<SplitSink>(options, messages);
-    if (!split->open()) return nullptr;
+    if (!split->open(input)) return nullptr;
     return split;
   }
   auto single = std::make_unique<SingleSink>(options, messages);
-  if (!single->open(options, catalog)) return nullptr;
+  if (!single->open(options, catalog, input)) return nullptr;
   return single;
 }
 

@@ -5,6 +5,7 @@
 #include "commands/catalog_file.h"
 #include "commands/command_messages.h"
 #include "commands/command_options.h"
+#include "platform/file_identity.h"
 #include "tables/table_model.h"
 
 namespace roofspan {
@@ -21,9 +22,11 @@ class CatalogSink {
 };
 
 // The sink the options ask for: one output (-o, standard output by default) or a file
-// per section and table (--split); nullptr after saying why it cannot be opened.
-std::unique_ptr<CatalogSink> openCatalogSink(const CommandOptions& options, const Catalog& catalog,
-                                             CommandMessages& messages);
+// per section and table (--split), for the catalogue summed up; nullptr after saying why
+// it cannot be opened. No output replaces the catalogue's own file, input.
+std::unique_ptr<CatalogSink> openCatalogSink(const CommandOptions& options,
+                                             const CatalogSummary& catalog,
+                                             const FileIdentity& input, CommandMessages& messages);
 
 // The file a split catalogue writes a section's table to: the name made safe for a file
 // system (/ \ : * ? " < > | and control characters become _, no leading dot, at most 100

@@ -1,142 +1,174 @@
 #include "commands/csv_reader.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "textio/utf8.h"
 
 namespace roofspan {
 namespace {
 
+// What is read from the input at a time.
+constexpr std::size_t kBlock = 65536;
+
 std::string fieldCount(std::size_t n) {
   return std::to_string(n) + (n == 1 ? " field" : " fields");
 }
 
-// The reader's place in the text, and the record being read.
-class CsvParser {
- public:
-  explicit CsvParser(std::string_view text) : text_(text) {
-    if (text_.starts_with(kUtf8ByteOrderMark)) at_ = kUtf8ByteOrderMark.size();
-  }
-
-  CsvTable read() {
-    while (at_ < text_.size() && !table_.error) {
-      if (lineEnd() > 0) {  // an empty line
-        skipLineEnd();
-        continue;
-      }
-      readRecord();
-    }
-    return std::move(table_);
-  }
-
- private:
-  // The length of the line end at the reader's place: 2 for CR LF, 1 for LF, 0 for none.
-  std::size_t lineEnd() const {
-    if (text_[at_] == '\n') return 1;
-    if (text_[at_] == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n') return 2;
-    return 0;
-  }
-  void skipLineEnd() {
-    at_ += lineEnd();
-    ++line_;
-  }
-
-  void refuse(std::string reason) {
-    table_.error = CsvError{line_, record_.fields.size() + 1, std::move(reason)};
-  }
-
-  void readRecord() {
-    record_ = {{}, line_};
-    for (;;) {
-      const std::size_t fieldLine = line_;
-      std::string text;
-      if (!(at_ < text_.size() && text_[at_] == '"' ? readQuoted(text) : readPlain(text))) return;
-      record_.fields.push_back({std::move(text), fieldLine});
-      if (at_ == text_.size()) break;
-      if (text_[at_] == ',') {
-        ++at_;
-        continue;
-      }
-      skipLineEnd();
-      break;
-    }
-    const std::size_t expected =
-        table_.records.empty() ? record_.fields.size() : table_.records.front().fields.size();
-    if (record_.fields.size() != expected) {
-      table_.error = CsvError{record_.line, std::min(record_.fields.size(), expected) + 1,
-                              "the record has " + fieldCount(record_.fields.size()) +
-                                  " where the first has " + std::to_string(expected)};
-      return;
-    }
-    table_.records.push_back(std::move(record_));
-  }
-
-  // Takes the UTF-8 character at the reader's place into text; false when there is none.
-  bool takeCharacter(std::string& text) {
-    Utf8Character c = decodeUtf8(text_, at_);
-    if (c.length == 0) {
-      refuse("the bytes are not UTF-8");
-      return false;
-    }
-    text.append(text_.substr(at_, c.length));
-    at_ += c.length;
-    return true;
-  }
-
-  // A field not in quotes: up to a comma or a line end.
-  bool readPlain(std::string& text) {
-    while (at_ < text_.size() && text_[at_] != ',' && lineEnd() == 0) {
-      if (text_[at_] == '"') {
-        refuse("a quote inside a field that does not start with one");
-        return false;
-      }
-      if (text_[at_] == '\r') {
-        refuse("a carriage return without its line feed");
-        return false;
-      }
-      if (!takeCharacter(text)) return false;
-    }
-    return true;
-  }
-
-  // A field in quotes: up to the quote that is not doubled, then a comma or a line end.
-  bool readQuoted(std::string& text) {
-    const std::size_t startLine = line_;
-    ++at_;
-    for (;;) {
-      if (at_ == text_.size()) {
-        table_.error =
-            CsvError{startLine, record_.fields.size() + 1, "the quoted field has no closing quote"};
-        return false;
-      }
-      if (text_[at_] == '"') {
-        if (at_ + 1 < text_.size() && text_[at_ + 1] == '"') {
-          text.push_back('"');
-          at_ += 2;
-          continue;
-        }
-        ++at_;
-        break;
-      }
-      if (text_[at_] == '\n') ++line_;
-      if (!takeCharacter(text)) return false;
-    }
-    if (at_ < text_.size() && text_[at_] != ',' && lineEnd() == 0) {
-      refuse("the closing quote is followed by more than a comma or a line end");
-      return false;
-    }
-    return true;
-  }
-
-  std::string_view text_;
-  std::size_t at_ = 0;
-  std::size_t line_ = 1;
-  CsvRecord record_;
-  CsvTable table_;
-};
-
 }  // namespace
 
-CsvTable readCsv(std::string_view text) { return CsvParser(text).read(); }
+// Whether the next bytes are there, reading on as far as needed; the bytes already
+// taken are dropped first.
+bool CsvReader::have(std::size_t bytes) {
+  while (buffer_.size() - taken_ < bytes && !ended_) {
+    buffer_.erase(0, taken_);
+    taken_ = 0;
+    const std::size_t size = buffer_.size();
+    buffer_.resize(size + kBlock);
+    ReadResult got = input_.read(buffer_.data() + size, kBlock);
+    buffer_.resize(size + got.count);
+    ended_ = got.count == 0;
+  }
+  return buffer_.size() - taken_ >= bytes;
+}
+
+void CsvReader::take(std::size_t bytes) {
+  taken_ += bytes;
+  recordBytes_ += bytes;
+}
+
+// The length of the line end at the reader's place: 2 for CR LF, 1 for LF, 0 for none.
+std::size_t CsvReader::lineEnd() {
+  if (!have(1)) return 0;
+  if (at() == '\n') return 1;
+  if (at() == '\r' && have(2) && at(1) == '\n') return 2;
+  return 0;
+}
+
+void CsvReader::skipLineEnd() {
+  take(lineEnd());
+  ++line_;
+}
+
+bool CsvReader::refuse(const CsvRecord& record, std::string reason) {
+  error_ = CsvError{line_, record.fields.size() + 1, std::move(reason)};
+  return false;
+}
+
+bool CsvReader::next(CsvRecord& record) {
+  if (error_) return false;
+  if (!started_) {
+    started_ = true;
+    if (have(kUtf8ByteOrderMark.size()) &&
+        std::string_view(buffer_).substr(taken_).starts_with(kUtf8ByteOrderMark)) {
+      take(kUtf8ByteOrderMark.size());
+    }
+  }
+  while (have(1) && lineEnd() > 0) skipLineEnd();  // empty lines
+  return have(1) && readRecord(record);
+}
+
+bool CsvReader::readRecord(CsvRecord& record) {
+  record.fields.clear();
+  record.line = line_;
+  recordBytes_ = 0;
+  for (;;) {
+    const std::size_t fieldLine = line_;
+    std::string text;
+    if (!(have(1) && at() == '"' ? readQuoted(record, text) : readPlain(record, text))) {
+      return false;
+    }
+    record.fields.push_back({std::move(text), fieldLine});
+    if (!have(1)) break;
+    if (at() == ',') {
+      take(1);
+      continue;
+    }
+    skipLineEnd();
+    break;
+  }
+  const std::size_t expected = fields_ == 0 ? record.fields.size() : fields_;
+  if (record.fields.size() != expected) {
+    error_ = CsvError{record.line, std::min(record.fields.size(), expected) + 1,
+                      "the record has " + fieldCount(record.fields.size()) +
+                          " where the first has " + std::to_string(expected)};
+    return false;
+  }
+  fields_ = expected;
+  return true;
+}
+
+// Takes the UTF-8 character at the reader's place into text; false when there is none,
+// or the record has grown too long with it.
+bool CsvReader::takeCharacter(CsvRecord& record, std::string& text) {
+  have(4);
+  Utf8Character c = decodeUtf8(std::string_view(buffer_), taken_);
+  if (c.length == 0) return refuse(record, "the bytes are not UTF-8");
+  text.append(buffer_, taken_, c.length);
+  take(c.length);
+  return withinLimit(record);
+}
+
+bool CsvReader::withinLimit(const CsvRecord& record) {
+  if (recordBytes_ <= kMaxCsvRecordBytes) return true;
+  error_ = CsvError{record.line, record.fields.size() + 1,
+                    "the record is longer than " + std::to_string(kMaxCsvRecordBytes) + " bytes"};
+  return false;
+}
+
+// A field not in quotes: up to a comma or a line end.
+bool CsvReader::readPlain(CsvRecord& record, std::string& text) {
+  while (have(1) && at() != ',' && lineEnd() == 0) {
+    if (at() == '"') return refuse(record, "a quote inside a field that does not start with one");
+    if (at() == '\r') return refuse(record, "a carriage return without its line feed");
+    if (!takeCharacter(record, text)) return false;
+  }
+  return true;
+}
+
+// A field in quotes: up to the quote that is not doubled, then a comma or a line end.
+bool CsvReader::readQuoted(CsvRecord& record, std::string& text) {
+  const std::size_t startLine = line_;
+  take(1);
+  for (;;) {
+    if (!have(1)) {
+      error_ =
+          CsvError{startLine, record.fields.size() + 1, "the quoted field has no closing quote"};
+      return false;
+    }
+    if (at() == '"') {
+      if (have(2) && at(1) == '"') {
+        text.push_back('"');
+        take(2);
+        if (!withinLimit(record)) return false;
+        continue;
+      }
+      take(1);
+      break;
+    }
+    if (at() == '\n') ++line_;
+    if (!takeCharacter(record, text)) return false;
+  }
+  if (have(1) && at() != ',' && lineEnd() == 0) {
+    return refuse(record, "the closing quote is followed by more than a comma or a line end");
+  }
+  return true;
+}
+
+CsvTable readCsv(std::string_view text) {
+  TextInput input(text);
+  CsvReader reader(input);
+  CsvTable table;
+  for (CsvRecord record; reader.next(record);) table.records.push_back(std::move(record));
+  table.error = reader.error();
+  return table;
+}
+
+ReadResult TextInput::read(char* buffer, std::size_t size) {
+  const std::size_t count = std::min(size, text_.size());
+  std::memcpy(buffer, text_.data(), count);
+  text_.remove_prefix(count);
+  return {count, false, false};
+}
 
 }  // namespace roofspan

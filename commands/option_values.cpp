@@ -1,6 +1,7 @@
 #include "commands/option_values.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include "platform/shift_jis_bytes.h"
 #include "textio/input_conversion.h"
@@ -102,12 +103,64 @@ std::optional<std::string> readLimit(std::string_view option, std::string_view v
 namespace {
 // The most characters of a text of the title block: the widest its row holds.
 constexpr std::size_t kTitleTextCharacters = 40;
+
+std::string_view charsetName(Charset charset) {
+  switch (charset) {
+    case Charset::Utf8:
+      return "UTF-8";
+    case Charset::EucJp:
+      return "EUC-JP";
+    case Charset::ShiftJis:
+      return "Shift-JIS";
+  }
+  return "";
+}
+
+// Upper-case hexadecimal digits of the value, at least the given number.
+std::string hexDigits(std::uint32_t value, std::size_t least) {
+  std::string digits;
+  for (; value != 0 || digits.size() < least; value >>= 4) {
+    digits.insert(digits.begin(), "0123456789ABCDEF"[value & 0xF]);
+  }
+  return digits;
+}
+
+// Why a text that has no code page 932 bytes as it stands is refused: the character
+// by its code point, or the bytes that are none by their values.
+std::string obstacleReason(Charset charset, std::string_view text, const Cp932Obstacle& obstacle) {
+  if (obstacle.code) {
+    return "holds U+" + hexDigits(*obstacle.code, 4) +
+           ", which Shift-JIS (code page 932) has no code for";
+  }
+  std::string bytes;
+  for (char byte : text.substr(obstacle.at, obstacle.length)) {
+    if (!bytes.empty()) bytes += ' ';
+    bytes += hexDigits(static_cast<unsigned char>(byte), 2);
+  }
+  const bool one = obstacle.length == 1;
+  return std::string(one ? "holds the byte " : "holds the bytes ") + bytes + ", which " +
+         (one ? "is" : "are") + " no " + std::string(charsetName(charset)) + " character";
+}
+
+// The text's code page 932 bytes, or the refusal of the character that has none.
+std::optional<std::string> exactBytes(std::string_view option, std::string_view value,
+                                      Charset charset, std::string& bytes) {
+  ExactCp932 exact = exactCp932From(charset, value);
+  if (exact.obstacle)
+    return refusal(option, value, obstacleReason(charset, value, *exact.obstacle));
+  bytes = std::move(exact.bytes);
+  return std::nullopt;
+}
 }  // namespace
 
 std::optional<std::string> readTitleText(std::string_view option, std::string_view value,
                                          Charset charset, std::string& stored) {
-  std::string text =
-      charset == Charset::Utf8 ? std::string(value) : utf8FromCp932(cp932From(charset, value));
+  std::string text(value);
+  if (charset != Charset::Utf8) {
+    std::string bytes;
+    if (std::optional<std::string> error = exactBytes(option, value, charset, bytes)) return error;
+    text = utf8FromCp932(bytes);
+  }
   std::size_t characters = 0;
   for (std::size_t at = 0; at < text.size(); ++characters) {
     Utf8Character c = decodeUtf8(text, at);
@@ -135,7 +188,8 @@ std::optional<std::string> readSectionValue(std::string_view label, std::string_
 
 std::optional<std::string> readSectionName(std::string_view label, std::string_view value,
                                            Charset charset, char (&name)[kPlateNameSize]) {
-  std::string bytes = cp932From(charset, value);
+  std::string bytes;
+  if (std::optional<std::string> error = exactBytes(label, value, charset, bytes)) return error;
   if (bytes.find_first_of("\r\n") != std::string::npos) {
     return refusal(label, value, "holds a line end");
   }

@@ -31,7 +31,8 @@ std::optional<std::string> readLimit(std::string_view label, std::string_view va
                                      std::int32_t& stored);
 
 // A text of a sheet's title block as UTF-8, from the user's character set: one line of
-// at most 40 characters, no control characters.
+// at most 40 characters, no control characters. EUC-JP is read by way of Shift-JIS, so a
+// character Shift-JIS lacks is refused there, as in a name.
 std::optional<std::string> readTitleText(std::string_view label, std::string_view value,
                                          Charset charset, std::string& stored);
 
@@ -47,7 +48,9 @@ std::optional<std::string> readSectionValue(std::string_view label, std::string_
 
 // The name as the text field stores it: Shift-JIS (converted from the character set),
 // blank-filled to 20 bytes, ending on a whole character; nothing when it is stored, else
-// the line that refuses it.
+// the line that refuses it. A character Shift-JIS lacks is refused by its code point,
+// and bytes that are no character by their values, never stored as something else;
+// Shift-JIS bytes are stored as they are.
 std::optional<std::string> readSectionName(std::string_view label, std::string_view value,
                                            Charset charset, char (&name)[kPlateNameSize]);
 

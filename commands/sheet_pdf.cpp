@@ -181,7 +181,11 @@ std::optional<std::string> tableSheetPdf(const TableModel& model, const SheetTit
   std::unique_ptr<SheetDocument> document = openSheetDocument(pdf, messages);
   if (document == nullptr) return std::nullopt;
   document->addSheet(tableSheet(model, title));
-  document->finish();  // a document in storage: its writes never fail
+  // A document in storage: its writes never fail, but the drawing may run out of memory.
+  if (document->finish() != WriteFailure::None) {
+    messages.say("the sheet cannot be drawn whole: out of memory");
+    return std::nullopt;
+  }
   return std::move(pdf.bytes);
 }
 

@@ -1,15 +1,13 @@
 #include "platform/file_destination_posix.h"
 
 #include <fcntl.h>
-#include <limits.h>
 #include <linux/magic.h>
 #include <sys/vfs.h>
 #include <unistd.h>
 
-#include <array>
 #include <cerrno>
-#include <cstring>
 
+#include "platform/file_placement_posix.h"
 #include "platform/own_files_posix.h"
 
 namespace roofspan {
@@ -21,8 +19,6 @@ constexpr int kMaxLinks = 40;
 constexpr int kMaxLooks = 8;
 
 constexpr const char* kDangling = "Symbolic link to a file that does not exist";
-constexpr const char* kNotFollowed =
-    "Symbolic link of another user in a sticky directory that all may write to; not followed";
 constexpr const char* kChanged = "Changed by another program while it was looked at";
 
 struct Split {
@@ -40,11 +36,6 @@ bool namesADirectory(const std::string& name) {
   return name.empty() || name == "." || name == "..";
 }
 
-int openDirectory(int at, const std::string& path) {
-  const char* name = path.empty() ? "." : path.c_str();
-  return aboveStandardHandles(::openat(at, name, O_PATH | O_DIRECTORY | O_CLOEXEC));
-}
-
 // The entry itself: O_PATH with O_NOFOLLOW opens a link without following it, so that
 // its owner and its text are read from the very link.
 int openEntry(int directory, const std::string& name) {
@@ -55,31 +46,7 @@ bool sameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// The kernel's rule for following links (fs.protected_symlinks): in a directory that is
-// sticky and that all may write to, only the follower's own links and those of the
-// directory's owner are followed. Anyone may put a link there, so anything else could
-// be a link planted to make this program replace a file its user did not name.
-bool mayFollow(const struct stat& directory, const struct stat& link) {
-  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
-  if ((directory.st_mode & kShared) != kShared) return true;
-  return link.st_uid == ::geteuid() || link.st_uid == directory.st_uid;
-}
-
-bool linkText(int link, std::string& text) {
-  std::array<char, PATH_MAX> buffer{};
-  ssize_t size = ::readlinkat(link, "", buffer.data(), buffer.size());
-  if (size < 0) return false;
-  if (static_cast<std::size_t>(size) == buffer.size()) {
-    errno = ENAMETOOLONG;
-    return false;
-  }
-  text.assign(buffer.data(), static_cast<std::size_t>(size));
-  return true;
-}
-
 }  // namespace
-
-std::string Refusal::text() const { return error != 0 ? std::strerror(error) : reason; }
 
 FileDestination::FileDestination(const std::string& path) {
   for (int look = 0; look < kMaxLooks; ++look) {
@@ -115,8 +82,9 @@ FileDestination::Look FileDestination::find(const std::string& path) {
   if (path.empty()) return refuse({ENOENT});
   Split place = split(path);
   if (namesADirectory(place.name)) return refuse({EISDIR});
-  directory_ = openDirectory(AT_FDCWD, place.directory);
-  if (directory_ < 0) return refuse({errno});
+  Refusal refusal;
+  directory_ = openDirectoryPath(AT_FDCWD, place.directory, refusal);
+  if (directory_ < 0) return refuse(refusal);
   name_ = place.name;
   for (int links = 0;; ++links) {
     int entry = openEntry(directory_, name_);
@@ -147,14 +115,14 @@ FileDestination::Look FileDestination::find(const std::string& path) {
 FileDestination::Look FileDestination::follow(int link, const struct stat& status) {
   struct stat directory {};
   if (::fstat(directory_, &directory) != 0) return refuse({errno});
-  if (!mayFollow(directory, status)) return refuse({0, kNotFollowed});
+  if (!mayFollow(directory, status)) return refuse({0, kLinkNotFollowed});
   std::string text;
   if (!linkText(link, text)) return refuse({errno});
   Split target = split(text);
   if (namesADirectory(target.name)) return refuse({EISDIR});
   // A relative target is read from the link's own directory, as the kernel reads it.
-  int next = openDirectory(text.front() == '/' ? AT_FDCWD : directory_, target.directory);
-  int error = errno;
+  Refusal refusal;
+  int next = openDirectoryPath(directory_, target.directory, refusal);
   struct statfs fileSystem {};
   linkOfTheKernels_ =
       ::fstatfs(directory_, &fileSystem) == 0 && fileSystem.f_type == PROC_SUPER_MAGIC;
@@ -164,9 +132,8 @@ FileDestination::Look FileDestination::follow(int link, const struct stat& statu
     directory_ = -1;
   }
   closeOwn(directory_);
-  errno = error;
-  if (next < 0 && errno == ENOENT) return kernelsOwnLink();
-  if (next < 0) return refuse({errno});
+  if (next < 0 && refusal.error == ENOENT) return kernelsOwnLink();
+  if (next < 0) return refuse(refusal);
   directory_ = next;
   name_ = target.name;
   return Look::Followed;
@@ -204,16 +171,10 @@ FileDestination::Look FileDestination::settle(int entry, const struct stat& stat
 }
 
 FileDestination::Look FileDestination::settleReplaced(int entry, const struct stat& status) {
-  // Refused where `>` would refuse it: a file this process may not open for writing.
-  if (::faccessat(entry, "", W_OK, AT_EACCESS | AT_EMPTY_PATH) != 0) return refuse({errno});
-  // In a sticky directory the kernel lets only the owners and root rename over another
-  // user's file: refused now, not after everything is written.
-  struct stat directory {};
-  if (::fstat(directory_, &directory) != 0) return refuse({errno});
-  const uid_t caller = ::geteuid();
-  if ((directory.st_mode & S_ISVTX) != 0 && caller != 0 && status.st_uid != caller &&
-      directory.st_uid != caller) {
-    return refuse({EPERM});
+  // Refused now, where `>` or the rename at the end would refuse it, not after
+  // everything is written.
+  if (int error = replacementRefused(directory_, entry, status); error != 0) {
+    return refuse({error});
   }
   replaced_ = status;
   kind_ = Kind::Replaced;

@@ -4,22 +4,16 @@
 
 #include <string>
 
-namespace roofspan {
+#include "platform/path_lookup_posix.h"
 
-// Why a file cannot be written: the system's error number, or a reason of the program's
-// own when that is 0.
-struct Refusal {
-  int error = 0;
-  const char* reason = nullptr;
-  // The reason as told: the system's words for the error, or the program's own.
-  std::string text() const;
-};
+namespace roofspan {
 
 // Where a file written whole goes, found once. The directory is opened once, and all
 // that follows is done relative to that descriptor: nothing is looked up again by a
-// path that another user could change meanwhile. A symbolic link as the last
-// component is followed only as the kernel's protected_symlinks rule would follow it,
-// whatever the machine's setting, and only to a file that exists. A device or a pipe
+// path that another user could change meanwhile. A symbolic link, as the last
+// component or as any directory on the way, is followed only as the kernel's
+// protected_symlinks rule would follow it, whatever the machine's setting, and as the
+// last only to a file that exists. A device or a pipe
 // is opened here: a FIFO waits for its reader, and an interruption ends the wait (the
 // destination is then refused with EINTR).
 class FileDestination {

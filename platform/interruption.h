@@ -23,7 +23,10 @@ class CancellableJob {
 inline constexpr std::size_t kMaxCancellableJobs = 4;
 
 // Catches SIGINT, SIGTERM, SIGHUP, SIGQUIT and SIGXCPU (the CPU-time limit), except
-// one the parent ignored. The first is only recorded: the call that waits returns
+// one the parent ignored. Every other signal that would end the program (SIGUSR1,
+// SIGALRM, the real-time ones, ..., and its own faults) cancels the registered jobs
+// first, then ends it as it would have: nothing of theirs is left but what SIGKILL
+// leaves. The first is only recorded: the call that waits returns
 // (nothing is restarted), every wait of the platform then says "interrupted", and the
 // run ends at its boundary, which keeps what the run finished and ends by the signal
 // (endByInterruption). A further one ends the program at once: every registered job
@@ -55,9 +58,10 @@ int takeInterruption();
 bool registerCancellable(CancellableJob& job);
 void unregisterCancellable(CancellableJob& job);
 
-// Holds interruptions back while it lives, for the instant in which a job and what
-// cancel() looks at change together (a file given its name, lp started with the job);
-// an interruption meanwhile comes after it. Never around a call that can wait.
+// Holds interruptions, and the other signals that end the program, back while it lives, for the
+// instant in which a job and what cancel() looks at change together (a file given its name, lp
+// started with the job); an interruption meanwhile comes after it. Never around a call that can
+// wait.
 class InterruptionsHeld {
  public:
   InterruptionsHeld();

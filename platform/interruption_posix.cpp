@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <iterator>
 
 #include "platform/interruption.h"
 
@@ -14,6 +15,17 @@ namespace {
 // SIGXCPU is the CPU-time limit (ulimit -t) reached: an end like the others, not a
 // fault of the program.
 constexpr int kInterruptions[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGXCPU};
+
+// The other signals whose default action ends the process, those that a user or a
+// program may send to end it at once (kill -USR1, an alarm), the real-time ones beside
+// them (endingSignals()). SIGPIPE and SIGXFSZ are ignored; SIGKILL and SIGSTOP cannot be
+// caught.
+constexpr int kEndings[] = {SIGUSR1, SIGUSR2,   SIGALRM, SIGVTALRM, SIGPROF,
+                            SIGIO,   SIGSTKFLT, SIGPWR,  SIGSYS,    SIGTRAP};
+
+// The faults of the program itself: it ends by them as before, through whatever
+// handled them (a sanitizer's report, the default's core), after the jobs are cancelled.
+constexpr int kFaults[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT};
 
 // Read by the signal handler: every member is set before the handler can run, changed
 // only with interruptions held, or atomic.
@@ -27,15 +39,30 @@ struct InterruptionState {
   sigset_t heldBefore{};                    // the signal mask outside the outermost hold
   int ignoringDepth = 0;                    // nesting of KeyboardInterruptsIgnored
   struct sigaction keyboardBefore[2] = {};  // SIGINT and SIGQUIT outside the outermost
+  struct sigaction faultBefore[std::size(kFaults)] = {};  // what handled each fault before
 };
 
 InterruptionState state;
 
+// Every signal that ends the program and that it catches: held back together, so that
+// none comes in the middle of a change that cancel() reads. A fault sent by another
+// process waits too; one of the processor's own while they are held ends the program
+// at once, as the kernel does not hold it back.
 sigset_t interruptionSet() {
   sigset_t set;
   sigemptyset(&set);
   for (int signal : kInterruptions) sigaddset(&set, signal);
+  for (int signal : kEndings) sigaddset(&set, signal);
+  for (int signal : kFaults) sigaddset(&set, signal);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) sigaddset(&set, signal);
   return set;
+}
+
+void cancelJobs() noexcept {
+  for (auto& slot : state.jobs) {
+    CancellableJob* job = slot.load();
+    if (job != nullptr) job->cancel();
+  }
 }
 
 // Only while this process group has the terminal: from the background the terminal is
@@ -72,12 +99,36 @@ extern "C" void onInterruption(int signal) {
   if (state.recorded.compare_exchange_strong(none, signal)) return;
   // A second one: the program is slow to end, or stuck in its finishing. It ends now,
   // and what it had not handed over is dropped.
-  for (auto& slot : state.jobs) {
-    CancellableJob* job = slot.load();
-    if (job != nullptr) job->cancel();
-  }
+  cancelJobs();
   putBackTerminal();
   endBySignal(signal);
+}
+
+// A signal that ends the program at once: what it had not handed over is dropped.
+extern "C" void onEnding(int signal) {
+  cancelJobs();
+  putBackTerminal();
+  endBySignal(signal);
+}
+
+// A fault: the handler from before takes it, once the jobs are cancelled. A fault of
+// the processor comes again when the handler returns; one sent by another process
+// (kill -SEGV, abort()) is sent again.
+extern "C" void onFault(int signal, siginfo_t* info, void*) {
+  cancelJobs();
+  for (std::size_t i = 0; i < std::size(kFaults); ++i) {
+    if (kFaults[i] == signal) ::sigaction(signal, &state.faultBefore[i], nullptr);
+  }
+  if (info == nullptr || info->si_code <= 0) static_cast<void>(::raise(signal));
+}
+
+// Sets the handler for the signal unless the program already handles or ignores it (a
+// signal the parent ignored stays ignored).
+void handle(int signal, const struct sigaction& action) {
+  struct sigaction before {};
+  ::sigaction(signal, nullptr, &before);
+  const bool untouched = (before.sa_flags & SA_SIGINFO) == 0 && before.sa_handler == SIG_DFL;
+  if (untouched) ::sigaction(signal, &action, nullptr);
 }
 
 }  // namespace
@@ -95,6 +146,23 @@ void catchInterruptions() {
     // A signal the parent had ignored (nohup, a background job's SIGINT) stays ignored.
     if (before.sa_handler == SIG_IGN) continue;
     ::sigaction(signal, &action, nullptr);
+  }
+  struct sigaction ending = action;
+  ending.sa_handler = onEnding;
+  for (int signal : kEndings) handle(signal, ending);
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) handle(signal, ending);
+  struct sigaction fault {};
+  fault.sa_sigaction = onFault;
+  fault.sa_mask = interruptionSet();
+  fault.sa_flags = SA_SIGINFO | SA_NODEFER;
+  for (std::size_t i = 0; i < std::size(kFaults); ++i) {
+    struct sigaction before {};
+    ::sigaction(kFaults[i], nullptr, &before);
+    // Called again, the handler from before stays the one kept.
+    const bool ours = (before.sa_flags & SA_SIGINFO) != 0 && before.sa_sigaction == onFault;
+    if (before.sa_handler == SIG_IGN || ours) continue;
+    state.faultBefore[i] = before;
+    ::sigaction(kFaults[i], &fault, nullptr);
   }
 }
 

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string>
 
 #include "platform/interruption.h"
 
@@ -43,6 +45,17 @@ int namelessFileIn(int at, const char* path, int access, mode_t mode) {
   // A kernel older than these files takes the flag for O_DIRECTORY alone, and refuses
   // to open the directory for writing.
   if (fd < 0 && (errno == EISDIR || errno == EINVAL)) errno = EOPNOTSUPP;
+  return aboveStandardHandles(fd);
+}
+
+int namelessTemporaryFile(const char* prefix) {
+  const char* set = std::getenv("TMPDIR");
+  const std::string directory = set != nullptr && *set != '\0' ? set : "/tmp";
+  int fd = namelessFileIn(AT_FDCWD, directory.c_str(), O_RDWR, 0600);
+  if (fd >= 0 || errno != EOPNOTSUPP) return fd;
+  std::string name = directory + "/" + prefix + "-XXXXXX";
+  fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd >= 0) ::unlink(name.c_str());
   return aboveStandardHandles(fd);
 }
 

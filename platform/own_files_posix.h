@@ -27,4 +27,10 @@ int openToWrite(int at, const char* name, int flags);
 // set on failure; EOPNOTSUPP when the file system has no such files.
 int namelessFileIn(int at, const char* path, int access, mode_t mode);
 
+// A file for reading and writing in TMPDIR (or /tmp) that has no name, so that nothing
+// is left on disk whatever way the program ends: O_TMPFILE where the file system has
+// it, else a new file called prefix and six random characters whose name is removed at
+// once. -1 with errno set on failure.
+int namelessTemporaryFile(const char* prefix);
+
 }  // namespace roofspan

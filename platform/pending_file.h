@@ -2,7 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/file_identity.h"
 #include "platform/print_job.h"
 
 namespace roofspan {
@@ -32,6 +34,9 @@ class PendingFile final : public PrintJob {
   PendingFile(const PendingFile&) = delete;
   PendingFile& operator=(const PendingFile&) = delete;
 
+  // A file the run reads, which this one may not replace, nor write when it is standard
+  // output; before open().
+  void keepOff(const FileIdentity& input) { inputs_.push_back(input); }
   // Makes the new file (or opens the device); tells once which file cannot be created
   // and why.
   bool open() override;
@@ -53,13 +58,13 @@ class PendingFile final : public PrintJob {
 
  private:
   bool makeFile();
-  int makeShortNamed(unsigned mode);
+  bool isAnInput(const FileIdentity& file) const;
   int placeFile();
-  int nameNameless();
   void fail(const std::string& what, int error, const char* reason = nullptr);
 
   std::string path_;
   OutputDevice* errorOutput_;
+  std::vector<FileIdentity> inputs_;
   std::unique_ptr<FileDestination> destination_;
   std::string failure_;
   int lostBy_ = 0;  // the error that lost the file, 0 for a reason of the program's own

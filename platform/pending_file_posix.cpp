@@ -1,5 +1,4 @@
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,60 +8,13 @@
 
 #include "platform/fd_device_posix.h"
 #include "platform/file_destination_posix.h"
+#include "platform/file_placement_posix.h"
 #include "platform/message_text.h"
 #include "platform/own_files_posix.h"
 #include "platform/pending_file.h"
 
 namespace roofspan {
 namespace {
-
-// A new file's mode, before the umask: read and write for all.
-constexpr mode_t kNewFileMode = 0666;
-// A file that replaces another is made for its owner alone until it has the other's
-// owner and permissions.
-constexpr mode_t kReplacingMode = 0600;
-
-// The names a file without one is given for a moment: hidden, in the same directory so
-// that the rename stays on one file system, and short, so that a name as long as the
-// system allows has room beside it.
-constexpr std::size_t kShortNameSize = 11;  // ".rs" and 8 random characters
-
-void shortName(char (&name)[16]) {
-  static constexpr char kLetters[] =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  unsigned char random[kShortNameSize - 3] = {};
-  if (::getrandom(random, sizeof random, GRND_NONBLOCK) != sizeof random) {
-    // Without the kernel's randomness the names are still unique enough: a taken one is
-    // refused by O_EXCL or by link(), and another is tried.
-    static unsigned seed = static_cast<unsigned>(::getpid());
-    for (unsigned char& c : random) {
-      seed = seed * 1103515245U + 12345U;
-      c = static_cast<unsigned char>(seed >> 16);
-    }
-  }
-  std::memcpy(name, ".rs", 3);
-  for (std::size_t i = 0; i < sizeof random; ++i) name[3 + i] = kLetters[random[i] % 62];
-  name[kShortNameSize] = '\0';
-}
-
-// How many times a name is drawn before the directory is taken to refuse them all.
-constexpr int kNameAttempts = 100;
-
-// The replaced file's owner and group, as `>` keeps them by keeping the file: where
-// this process may set them (root may; anyone may keep the group of a file they own
-// if they are in it; otherwise the new file is the caller's). Its permissions follow,
-// set-user-ID and set-group-ID never: the file is new content nobody vetted.
-bool keepAttributes(int fd, const struct stat& replaced) {
-  if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0 &&
-      ::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid) != 0) {
-    errno = 0;  // not this process's to give: the new file keeps its own
-  }
-  return ::fchmod(fd, replaced.st_mode & 01777) == 0;
-}
-
-// The path by which a file without a name is linked into a directory; it is there for
-// any process, where linkat(AT_EMPTY_PATH) needs a privilege on many kernels.
-std::string ownFdPath(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
 
 bool noRoom(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
@@ -76,21 +28,34 @@ PendingFile::PendingFile(std::string path, OutputDevice* errorOutput)
 PendingFile::PendingFile(std::string path, OutputDevice& errorOutput)
     : PendingFile(std::move(path), &errorOutput) {}
 
+// Cancelled before it is unregistered: a second interruption in between would end the
+// program without removing a short-named file.
 PendingFile::~PendingFile() {
-  unregisterCancellable(*this);
   cancel();
+  unregisterCancellable(*this);
 }
 
 bool PendingFile::open() {
   if (fd_ >= 0) return true;
   if (failed_) return false;
   if (path_ == "-") {
+    struct stat output {};
+    if (::fstat(STDOUT_FILENO, &output) == 0 && S_ISREG(output.st_mode) &&
+        isAnInput(identityOf(output))) {
+      fail("cannot write standard output", 0, kIsAnInput);
+      return false;
+    }
     fd_ = STDOUT_FILENO;
     ownsFd_ = false;
     direct_ = true;
     return true;
   }
   destination_ = std::make_unique<FileDestination>(path_);
+  if (destination_->kind() == FileDestination::Kind::Replaced &&
+      isAnInput(identityOf(destination_->replaced()))) {
+    fail("cannot create the file " + shownName(path_), 0, kIsAnInput);
+    return false;
+  }
   switch (destination_->kind()) {
     case FileDestination::Kind::Refused: {
       const Refusal& refusal = destination_->refusal();
@@ -118,12 +83,11 @@ bool PendingFile::makeFile() {
   InterruptionsHeld creating;
   directory_ = destination_->directory();
   int fd = namelessFileIn(directory_, ".", O_WRONLY, mode);
-  struct stat linkable {};
-  if (fd >= 0 && ::stat(ownFdPath(fd).c_str(), &linkable) != 0) {
+  if (fd >= 0 && !namelessFilesLinkable(fd)) {
     closeOwn(fd);  // no /proc: it could not be given its name at the end
     errno = EOPNOTSUPP;
   }
-  if (fd < 0 && errno == EOPNOTSUPP) fd = makeShortNamed(mode);
+  if (fd < 0 && errno == EOPNOTSUPP) fd = makeShortNamedFile(directory_, mode, temporary_);
   if (fd < 0) {
     fail("cannot create the file " + shownName(path_), errno);
     return false;
@@ -136,17 +100,11 @@ bool PendingFile::makeFile() {
   return false;
 }
 
-// The new file under a short name drawn until one is free; -1 with errno on failure.
-int PendingFile::makeShortNamed(mode_t mode) {
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    shortName(temporary_);
-    int fd = aboveStandardHandles(::openat(
-        directory_, temporary_, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
-    if (fd >= 0) return fd;
-    temporary_[0] = '\0';  // not ours to remove
-    if (errno != EEXIST) return -1;
+bool PendingFile::isAnInput(const FileIdentity& file) const {
+  for (const FileIdentity& input : inputs_) {
+    if (input.sameFile(file)) return true;
   }
-  return -1;
+  return false;
 }
 
 WriteResult PendingFile::write(const char* bytes, std::size_t size) {
@@ -204,33 +162,17 @@ int PendingFile::placeFile() {
   InterruptionsHeld placing;
   const char* name = destination_->name().c_str();
   if (temporary_[0] == '\0') {
-    if (destination_->kind() == FileDestination::Kind::New &&
-        ::linkat(AT_FDCWD, ownFdPath(fd_).c_str(), directory_, name, AT_SYMLINK_FOLLOW) == 0) {
-      return 0;
+    if (destination_->kind() == FileDestination::Kind::New) {
+      const int error = linkNameless(fd_, directory_, name);
+      if (error != EEXIST) return error;
     }
-    if (destination_->kind() == FileDestination::Kind::New && errno != EEXIST) return errno;
     // linkat() cannot replace a name: the file gets a short one first.
-    int error = nameNameless();
+    int error = linkNamelessShortNamed(fd_, directory_, temporary_);
     if (error != 0) return error;
   }
   if (::renameat(directory_, temporary_, directory_, name) != 0) return errno;
   temporary_[0] = '\0';  // in place: nothing left to remove
   return 0;
-}
-
-// Links the file without a name under a short name of its own; 0, or the error.
-int PendingFile::nameNameless() {
-  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    shortName(temporary_);
-    if (::linkat(AT_FDCWD, ownFdPath(fd_).c_str(), directory_, temporary_, AT_SYMLINK_FOLLOW) ==
-        0) {
-      return 0;
-    }
-    int error = errno;
-    temporary_[0] = '\0';
-    if (error != EEXIST) return error;
-  }
-  return EEXIST;
 }
 
 void PendingFile::cancel() noexcept {

@@ -28,25 +28,6 @@ constexpr std::string_view kTablesLost =
 
 std::string spoolerWait() { return std::to_string(kSpoolerWaitSeconds) + " seconds"; }
 
-// The directory for the job's file: TMPDIR, or /tmp when it is not set.
-std::string temporaryDirectory() {
-  const char* dir = std::getenv("TMPDIR");
-  return dir != nullptr && *dir != '\0' ? dir : "/tmp";
-}
-
-// A file for reading and writing that has no name, so that nothing is left on disk
-// whatever way the program ends: O_TMPFILE where the file system has it, else a new
-// file whose name is removed at once. -1 with errno set on failure.
-int namelessFile() {
-  std::string dir = temporaryDirectory();
-  int fd = namelessFileIn(AT_FDCWD, dir.c_str(), O_RDWR, 0600);
-  if (fd >= 0 || errno != EOPNOTSUPP) return fd;
-  std::string name = dir + "/roofspan-job-XXXXXX";
-  fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd >= 0) ::unlink(name.c_str());
-  return aboveStandardHandles(fd);
-}
-
 // The line for the error output that says how lp ended.
 std::string endOf(int waitStatus) {
   if (waitStatus == -1) return "PRN: cannot learn how the print spooler lp ended";
@@ -135,7 +116,7 @@ int PrintSpooler::finish(int status) {
 bool PrintSpooler::begin() {
   program_ = findAlongPath(kSpooler, path_, PathMatch::Executable);
   if (program_.empty()) return fail(kCannotStart, ENOENT);
-  int fd = namelessFile();
+  int fd = namelessTemporaryFile("roofspan-job");
   if (fd < 0) {
     int error = errno;
     if (error == ENOSPC || error == EDQUOT) refusal_ = WriteFailure::NoSpace;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,24 @@ enum class Charset { ShiftJis, Utf8, EucJp };
 // there becomes "?", and so does each byte that is no part of a well-formed character.
 // Shift-JIS text is taken as it is.
 std::string cp932From(Charset charset, std::string_view text);
+
+// What keeps a text in the character set from having code page 932 bytes: the first
+// character that has no form there, with its code point, or the first byte that is no
+// part of a well-formed character (a stray or cut byte, a code with no character).
+struct Cp932Obstacle {
+  std::size_t at = 0;      // where it begins in the text
+  std::size_t length = 0;  // its bytes
+  std::optional<char32_t> code;
+};
+
+// The code page 932 bytes of a text in the character set, with no character taken for
+// another: where one cannot be, obstacle tells which, and bytes are then no whole
+// text. Shift-JIS text is taken as it is.
+struct ExactCp932 {
+  std::string bytes;
+  std::optional<Cp932Obstacle> obstacle;
+};
+ExactCp932 exactCp932From(Charset charset, std::string_view text);
 
 // The text in the character set of code page 932 bytes: a code without a character
 // becomes U+FFFD in UTF-8, "?" in EUC-JP; to Shift-JIS the bytes pass as they are.

@@ -1,7 +1,10 @@
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <mutex>
+#include <optional>
 
 #include "platform/shift_jis_bytes.h"
 #include "platform/text_codec.h"
@@ -93,11 +96,36 @@ std::size_t skipOf(CharacterLength character, const char* at, std::size_t left) 
 // iconv_open tells a failure by (iconv_t)-1.
 bool isOpen(iconv_t cd) { return reinterpret_cast<std::intptr_t>(cd) != -1; }
 
-// One converter between two character sets for the whole run, opened when first used.
+constexpr std::size_t kCharsets = 3;
+
+// Keeps the modules of a conversion loaded for the rest of the run. The C library
+// unloads a module that no open converter uses once a few others have been closed, so
+// a run converting a text at a time in two character sets would load and unload one
+// every few texts. The first converter opened for each pair of character sets is left
+// open, and never used: it holds no state that anyone reads or changes.
+// (It is kept where the leak checker finds it.)
+void keepLoaded(Charset to, Charset from) {
+  struct Kept {
+    std::once_flag once;
+    iconv_t cd;
+  };
+  static Kept kept[kCharsets][kCharsets];
+  Kept& pair = kept[static_cast<std::size_t>(to)][static_cast<std::size_t>(from)];
+  std::call_once(pair.once, [&] { pair.cd = ::iconv_open(formOf(to).name, formOf(from).name); });
+}
+
+iconv_t openConverter(Charset to, Charset from) {
+  keepLoaded(to, from);
+  return ::iconv_open(formOf(to).name, formOf(from).name);
+}
+
+// A converter between two character sets, with the state of the conversion it is in:
+// each conversion opens one of its own, and each decoder holds one, so that no two
+// callers (two threads among them) ever share one. Opening one loads the converter's
+// modules, and only those: a run that shows UTF-8 has no use for the EUC-JP ones.
 class Converter {
  public:
-  Converter(Charset to, Charset from)
-      : cd_(::iconv_open(formOf(to).name, formOf(from).name)), to_(to), from_(from) {}
+  Converter(Charset to, Charset from) : to_(to), from_(from), cd_(openConverter(to, from)) {}
   ~Converter() {
     if (isOpen(cd_)) ::iconv_close(cd_);
   }
@@ -108,26 +136,37 @@ class Converter {
   // character at the end is replaced too, unless keepIncomplete: then it is not
   // converted and is returned.
   std::string_view convertInto(std::string_view input, bool keepIncomplete, std::string& out);
+  // Converts from in onto the end of out until the input ends (0) or a character
+  // cannot be taken (EILSEQ, or EINVAL for one cut short); in is left at that character.
+  int convertUpToFailure(const char*& in, std::size_t& inLeft, std::string& out);
 
  private:
-  iconv_t cd_;
   Charset to_;
   Charset from_;
+  iconv_t cd_;
 };
+
+int Converter::convertUpToFailure(const char*& in, std::size_t& inLeft, std::string& out) {
+  char* at = const_cast<char*>(in);
+  char chunk[256];
+  int error = 0;
+  while (inLeft > 0 && error == 0) {
+    char* to = chunk;
+    std::size_t room = sizeof chunk;
+    std::size_t done = ::iconv(cd_, &at, &inLeft, &to, &room);
+    if (done == static_cast<std::size_t>(-1) && errno != E2BIG) error = errno;
+    out.append(chunk, static_cast<std::size_t>(to - chunk));
+  }
+  in = at;
+  return error;
+}
 
 std::string_view Converter::convertInto(std::string_view input, bool keepIncomplete,
                                         std::string& out) {
-  char* in = const_cast<char*>(input.data());
+  const char* in = input.data();
   std::size_t inLeft = input.size();
-  char chunk[256];
-  ::iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // the last caller may have failed midway
-  while (inLeft > 0) {
-    char* to = chunk;
-    std::size_t room = sizeof chunk;
-    std::size_t done = ::iconv(cd_, &in, &inLeft, &to, &room);
-    out.append(chunk, static_cast<std::size_t>(to - chunk));
-    if (done != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
-    if (errno == EINVAL && keepIncomplete) return {in, inLeft};
+  while (int error = convertUpToFailure(in, inLeft, out)) {
+    if (error == EINVAL && keepIncomplete) return {in, inLeft};
     out.append(formOf(to_).replacement);
     std::size_t skip = skipOf(formOf(from_).character, in, inLeft);
     skip = skip < inLeft ? skip : inLeft;
@@ -138,30 +177,16 @@ std::string_view Converter::convertInto(std::string_view input, bool keepIncompl
   return {};
 }
 
-// The converters of the run, each opened the first time it is asked for. The
-// character sets convert without shift states, so one converter serves every caller.
-// Each is declared in its own branch: opening one loads the converter's modules, and a
-// run that shows UTF-8 has no use for the EUC-JP ones.
-Converter& converter(Charset to, Charset from) {
-  if (to == Charset::ShiftJis) {
-    if (from == Charset::Utf8) {
-      static Converter fromUtf8(Charset::ShiftJis, Charset::Utf8);
-      return fromUtf8;
-    }
-    static Converter fromEucJp(Charset::ShiftJis, Charset::EucJp);
-    return fromEucJp;
-  }
-  if (to == Charset::Utf8) {
-    static Converter toUtf8(Charset::Utf8, Charset::ShiftJis);
-    return toUtf8;
-  }
-  static Converter toEucJp(Charset::EucJp, Charset::ShiftJis);
-  return toEucJp;
+// ASCII is the same bytes in each of the character sets. Most texts (typed numbers,
+// names) are ASCII alone, and opening a converter costs three times what converting
+// a name through it does.
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return byteAt(&c, 0) < 0x80; });
 }
 
 std::string convert(Charset to, Charset from, std::string_view input) {
-  if (to == from) return std::string(input);
-  Converter& cd = converter(to, from);
+  if (to == from || isAscii(input)) return std::string(input);
+  Converter cd(to, from);
   if (!cd.open()) return std::string(input);
   std::string output;
   cd.convertInto(input, false, output);
@@ -178,6 +203,59 @@ std::string cp932To(Charset charset, std::string_view cp932) {
   return convert(charset, Charset::ShiftJis, cp932);
 }
 
+namespace {
+
+// The code point of a well-formed UTF-8 character of the given length.
+char32_t utf8Code(const char* at, std::size_t length) {
+  constexpr unsigned char kLeadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+  char32_t code = byteAt(at, 0) & kLeadBits[length];
+  for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (byteAt(at, i) & 0x3F);
+  return code;
+}
+
+// The code point of one well-formed character of the character set; none where its
+// code stands for no character.
+std::optional<char32_t> codeOf(Charset charset, std::string_view character) {
+  std::string utf8;
+  if (charset == Charset::Utf8) {
+    utf8 = character;
+  } else {
+    Converter cd(Charset::Utf8, charset);
+    const char* in = character.data();
+    std::size_t left = character.size();
+    if (!cd.open() || cd.convertUpToFailure(in, left, utf8) != 0) return std::nullopt;
+  }
+  std::size_t length = utf8Character(utf8.data(), utf8.size());
+  if (length == 0 || length != utf8.size()) return std::nullopt;
+  return utf8Code(utf8.data(), length);
+}
+
+}  // namespace
+
+ExactCp932 exactCp932From(Charset charset, std::string_view text) {
+  ExactCp932 result;
+  if (charset == Charset::ShiftJis || isAscii(text)) {
+    result.bytes = text;
+    return result;
+  }
+  Converter cd(Charset::ShiftJis, charset);
+  const char* in = text.data();
+  std::size_t left = text.size();
+  if (!cd.open()) {
+    result.bytes = text;  // as cp932From: no converter, no conversion
+  } else if (cd.convertUpToFailure(in, left, result.bytes) != 0) {
+    Cp932Obstacle& obstacle = result.obstacle.emplace();
+    obstacle.at = static_cast<std::size_t>(in - text.data());
+    obstacle.length = formOf(charset).character(in, left);
+    if (obstacle.length == 0) {
+      obstacle.length = 1;
+    } else {
+      obstacle.code = codeOf(charset, {in, obstacle.length});
+    }
+  }
+  return result;
+}
+
 std::size_t wholeCharacters(Charset charset, std::string_view text, std::size_t max) {
   CharacterLength character = formOf(charset).character;
   std::size_t length = 0;
@@ -191,16 +269,16 @@ std::size_t wholeCharacters(Charset charset, std::string_view text, std::size_t 
 
 // The buffers keep their room from piece to piece, so a piece costs no allocation.
 struct Cp932Decoder::State {
-  Converter* cd = nullptr;  // none: the bytes are shown as they are
-  std::string heldBack;     // a first byte whose second byte is still to come
-  std::string input;        // the bytes held back, then the piece
+  std::optional<Converter> cd;  // none: the bytes are shown as they are
+  std::string heldBack;         // a first byte whose second byte is still to come
+  std::string input;            // the bytes held back, then the piece
   std::string_view replacement;
 };
 
 Cp932Decoder::Cp932Decoder(Charset target) : state_(std::make_unique<State>()) {
   if (target == Charset::ShiftJis) return;
-  Converter& cd = converter(target, Charset::ShiftJis);
-  if (cd.open()) state_->cd = &cd;
+  state_->cd.emplace(target, Charset::ShiftJis);
+  if (!state_->cd->open()) state_->cd.reset();
   state_->replacement = formOf(target).replacement;
 }
 
@@ -208,7 +286,7 @@ Cp932Decoder::~Cp932Decoder() = default;
 
 void Cp932Decoder::decode(std::string_view piece, std::string& out) {
   State& state = *state_;
-  if (state.cd == nullptr) {
+  if (!state.cd) {
     out.append(piece);
     return;
   }

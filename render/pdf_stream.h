@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include "platform/device.h"
+#include "render/pdf_outline.h"
 
 namespace roofspan {
 
@@ -11,6 +12,7 @@ namespace roofspan {
 struct PdfStream {
   OutputDevice* out = nullptr;
   WriteFailure failure = WriteFailure::None;
+  PdfOutline* outline = nullptr;  // when set, sees every byte written
 };
 
 // cairo's write callback; closure is the PdfStream.

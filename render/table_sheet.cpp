@@ -68,8 +68,7 @@ struct TableSheetRenderer::Parts {
   cairo_surface_t* surface = nullptr;
   cairo_t* cr = nullptr;
   std::optional<SheetCanvas> canvas;
-  int pagesDone = 0;
-  int sectionOutline = CAIRO_PDF_OUTLINE_ROOT;
+  PdfOutline outline;
 
   ~Parts() {
     canvas.reset();
@@ -90,6 +89,7 @@ struct TableSheetRenderer::Parts {
   }
 
   void start() {
+    stream.outline = &outline;
     surface = cairo_pdf_surface_create_for_stream(writePdfStream, &stream, kPageWidth, kPageHeight);
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "roofspan");
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "roofspan");
@@ -132,7 +132,7 @@ class SheetPages {
       foot(page, pages);
       canvas_.flush();
       cairo_show_page(p_.cr);
-      ++p_.pagesDone;
+      p_.outline.pageShown();
     }
   }
 
@@ -194,17 +194,10 @@ class SheetPages {
     }
   }
 
+  // The sheet's entries lead to its first page, the one drawn next.
   void addOutline() {
-    const std::string link = "page=" + std::to_string(p_.pagesDone + 1);
-    if (!sheet_.outlineSection.empty()) {
-      p_.sectionOutline = cairo_pdf_surface_add_outline(p_.surface, CAIRO_PDF_OUTLINE_ROOT,
-                                                        sheet_.outlineSection.c_str(), link.c_str(),
-                                                        cairo_pdf_outline_flags_t{});
-    }
-    if (!sheet_.outlineSheet.empty()) {
-      cairo_pdf_surface_add_outline(p_.surface, p_.sectionOutline, sheet_.outlineSheet.c_str(),
-                                    link.c_str(), cairo_pdf_outline_flags_t{});
-    }
+    if (!sheet_.outlineSection.empty()) p_.outline.addTop(sheet_.outlineSection);
+    if (!sheet_.outlineSheet.empty()) p_.outline.addUnder(sheet_.outlineSheet);
   }
 
   std::string firstPageKey() const {
@@ -453,8 +446,17 @@ void TableSheetRenderer::addSheet(const SheetData& sheet) {
   SheetPages(*parts_, sheet).draw();
 }
 
+// cairo's own failure (out of memory) has cut the document short as surely as a
+// failed write.
 WriteFailure TableSheetRenderer::finish() {
   if (parts_->surface != nullptr) cairo_surface_finish(parts_->surface);
+  if (parts_->stream.failure == WriteFailure::None && parts_->surface != nullptr &&
+      cairo_surface_status(parts_->surface) != CAIRO_STATUS_SUCCESS) {
+    parts_->stream.failure = WriteFailure::Other;
+  }
+  if (parts_->stream.failure == WriteFailure::None) {
+    parts_->stream.failure = parts_->outline.writeUpdate(*parts_->stream.out);
+  }
   return parts_->stream.failure;
 }
 

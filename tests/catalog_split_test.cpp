@@ -26,14 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace testing;
 
-std::set<std::string> filesIn(const std::string& directory) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    names.insert(entry.path().filename().string());
-  }
-  return names;
-}
-
 // The file name a section's tables are written to: what a file system or another
 // system refuses made _, a name already taken numbered from 2 (in any letter case).
 std::map<std::size_t, std::string> expectedStems(const std::vector<FixtureSection>& sections) {
@@ -74,7 +66,7 @@ TEST(CatalogSplit, EachTableIsTheFileItsCommandWouldWrite) {
         EXPECT_EQ(dir.read(name), tableCommandOutput(s, table, format)) << name;
       }
     }
-    EXPECT_EQ(filesIn(dir.path()), expected) << "and no temporary file is left";
+    EXPECT_EQ(directoryEntries(dir.path()), expected) << "and no temporary file is left";
   }
 }
 
@@ -85,8 +77,9 @@ TEST(CatalogSplit, SheetsAreOnePdfEachWithTheSectionsFoot) {
   fs::create_directory(dir.file("out"));
   ChildResult run = roofspan({"catalog", dir.file("in.csv"), "--split", dir.file("out")});
   ASSERT_EQ(run.status, 0) << run.errorOutput;
-  EXPECT_EQ(filesIn(dir.file("out")), std::set<std::string>({"V-200-span.pdf", "V-200-load.pdf",
-                                                             "a_b-span.pdf", "v-200-2-load.pdf"}));
+  EXPECT_EQ(directoryEntries(dir.file("out")),
+            std::set<std::string>(
+                {"V-200-span.pdf", "V-200-load.pdf", "a_b-span.pdf", "v-200-2-load.pdf"}));
   struct Sheet {
     const char* file;
     int pages;
@@ -117,7 +110,7 @@ TEST(CatalogSplit, AFileReplacedKeepsItsPermissionsAndOthersAreLeftAlone) {
   struct stat status {};
   ASSERT_EQ(::stat(dir.file("V-200-span.csv").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 0777, 0640u);
-  EXPECT_EQ(filesIn(dir.path()), std::set<std::string>({"V-200-span.csv", "notes.txt"}));
+  EXPECT_EQ(directoryEntries(dir.path()), std::set<std::string>({"V-200-span.csv", "notes.txt"}));
 }
 
 // Runs where a second, unprivileged user can: only the superuser can start one.
@@ -170,7 +163,7 @@ TEST(CatalogSplit, AFailureAfterSomeFilesLeavesNoneOfThem) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.errorOutput, "roofspan catalog: cannot replace " + dir.file("out") +
                                  "/V-200-2-span.csv, which is not a regular file\n");
-  EXPECT_EQ(filesIn(dir.file("out")), std::set<std::string>({"V-200-2-span.csv"}));
+  EXPECT_EQ(directoryEntries(dir.file("out")), std::set<std::string>({"V-200-2-span.csv"}));
   EXPECT_TRUE(fs::is_empty(dir.file("out/V-200-2-span.csv")));
 
   TempDir limited;
@@ -185,18 +178,6 @@ TEST(CatalogSplit, AFailureAfterSomeFilesLeavesNoneOfThem) {
   EXPECT_EQ(large.errorOutput, "roofspan catalog: cannot write the file " + limited.path() +
                                    "/V-200-load.csv: File too large\n");
   EXPECT_TRUE(fs::is_empty(limited.path()));
-}
-
-// How many files the process has open in the directory, named there or not.
-std::size_t openFilesIn(long pid, const std::string& directory) {
-  std::size_t count = 0;
-  std::error_code error;
-  for (const fs::directory_entry& fd :
-       fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
-    const std::string target = fs::read_symlink(fd.path(), error).string();
-    if (target.starts_with(directory + "/")) ++count;
-  }
-  return count;
 }
 
 TEST(CatalogInterrupted, AnInterruptionLeavesNeitherTheFileNorAnyOfTheSplitFiles) {
@@ -220,16 +201,12 @@ TEST(CatalogInterrupted, AnInterruptionLeavesNeitherTheFileNorAnyOfTheSplitFiles
       options.argv.insert(options.argv.end(), {"-o", dir.file("catalogue.pdf")});
     }
     BackgroundChild child(options);
-    // The files are being written as the run goes: the one PDF open in the directory
-    // without a name there yet, or some of the split files under their hidden names.
-    ASSERT_TRUE(waitUntil(
-        [&] {
-          return (c.split ? filesIn(dir.path()).size() : openFilesIn(child.pid(), dir.path())) >=
-                 c.filesSeen;
-        },
-        60000));
+    // The files are being written as the run goes, open in the directory without a
+    // name there yet.
+    ASSERT_TRUE(
+        waitUntil([&] { return openFilesIn(child.pid(), dir.path()) >= c.filesSeen; }, 60000));
     EXPECT_EQ(child.stop(), 128 + 15);  // SIGTERM
-    EXPECT_TRUE(fs::is_empty(dir.path())) << *filesIn(dir.path()).begin();
+    EXPECT_TRUE(fs::is_empty(dir.path())) << *directoryEntries(dir.path()).begin();
   }
 }
 

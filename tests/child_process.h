@@ -41,6 +41,7 @@ struct ChildResult {
   std::string output;       // standard output
   std::string errorOutput;  // standard error output
   std::string printer;      // bytes written to descriptor 4
+  long peakKilobytes = -1;  // the most memory it had resident at once (ru_maxrss)
 };
 
 // Runs a program to its end, or kills it at the timeout.

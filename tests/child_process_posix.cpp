@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -150,10 +151,13 @@ struct ChildPipes {
   execWithEnvironment(options);
 }
 
-int waitBounded(pid_t child, int timeoutMilliseconds, bool& timedOut) {
+int waitBounded(pid_t child, int timeoutMilliseconds, bool& timedOut,
+                long* peakKilobytes = nullptr) {
   int status = 0;
   for (int waited = 0;; waited += 5) {
-    pid_t done = ::waitpid(child, &status, WNOHANG);
+    rusage usage{};
+    pid_t done = ::wait4(child, &status, WNOHANG, &usage);
+    if (done == child && peakKilobytes != nullptr) *peakKilobytes = usage.ru_maxrss;
     if (done == child) break;
     if (done < 0 && errno != EINTR) return -1;
     if (waited >= timeoutMilliseconds) {
@@ -212,15 +216,18 @@ bool openPipe(int (&ends)[2]) { return ::pipe2(ends, O_CLOEXEC) == 0; }
 constexpr unsigned kAuditArch = AUDIT_ARCH_X86_64;
 #elif defined(__aarch64__)
 constexpr unsigned kAuditArch = AUDIT_ARCH_AARCH64;
+#elif defined(__s390x__)
+constexpr unsigned kAuditArch = AUDIT_ARCH_S390X;
 #endif
 
 }  // namespace
 
 bool refuseNamelessFiles() {
   constexpr unsigned kTmpfile = __O_TMPFILE;
-  // The flags are the low word of openat's third argument (open's second) on these
-  // little-endian machines.
-  constexpr unsigned kArgument2 = offsetof(seccomp_data, args) + 2 * sizeof(__u64);
+  // The flags are the low word of openat's third argument (open's second): its first
+  // four bytes on a little-endian machine, its last four on a big-endian one.
+  constexpr unsigned kLowWord = std::endian::native == std::endian::little ? 0 : 4;
+  constexpr unsigned kArgument2 = offsetof(seccomp_data, args) + 2 * sizeof(__u64) + kLowWord;
   sock_filter filter[] = {
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
       BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kAuditArch, 0, 5),
@@ -257,7 +264,8 @@ ChildResult runChild(const ChildOptions& options) {
   if (piped)
     feeder = std::thread(feedPieces, ends[1], std::cref(options.inputPieces),
                          options.pieceGapMilliseconds);
-  result.status = waitBounded(child, options.timeoutMilliseconds, result.timedOut);
+  result.status =
+      waitBounded(child, options.timeoutMilliseconds, result.timedOut, &result.peakKilobytes);
   if (feeder.joinable()) feeder.join();
   result.output = out.read();
   result.errorOutput = err.read();

@@ -93,6 +93,11 @@ TEST(CsvReader, RefusesWhatIsNoRfc4180OrNoUtf8AtItsLineAndColumn) {
       {"beyond U+10FFFF", "a,b\nc,\xF4\x90\x80\x80\n", 2, 2, "not UTF-8"},
       {"Shift-JIS", "a,b\nc,\x90\xDC\x94\xC2\n", 2, 2, "not UTF-8"},
       {"invalid inside quotes, on its own line", "a,b\nc,\"x\ny\xFF\"\n", 3, 2, "not UTF-8"},
+      {"a record over 64 KiB", "a,b\nc," + std::string(65536, 'x') + "\n", 2, 2,
+       "the record is longer than 65536 bytes"},
+      {"one over 64 KiB of lines inside quotes, at its first line",
+       "a,b\nc,\"" + std::string(40000, '\n') + std::string(30000, 'y') + "\"\n", 2, 2,
+       "the record is longer than 65536 bytes"},
   };
   for (const Case& c : cases) {
     CsvTable table = readCsv(c.text);

@@ -1,6 +1,7 @@
 // A library the tests preload into the program to see, from outside, how it puts a
 // file in place. Each fsync and fdatasync that succeeds is noted as "sync DEV INO" with
-// the file it synced, and each rename, renameat, renameat2, link and linkat that succeeds as
+// the file it synced, each syncfs as "syncfs DEV INO" with the file whose file system
+// it synced, and each rename, renameat, renameat2, link and linkat that succeeds as
 // "name DEV INO PATH" with the file that then has the new name: files are told apart
 // by device and inode, whatever descriptors and names they were reached by. The notes
 // go, one line each in the order of the calls, to the file that ROOFSPAN_FILE_CALLS
@@ -39,10 +40,10 @@ void note(const char* what, const struct stat& file, const char* path) {
 }
 
 // The notes keep the caller's errno: it sees the call as if nothing came between.
-int synced(int result, int fd) {
+int synced(int result, int fd, const char* what = "sync") {
   const int error = errno;
   struct stat file {};
-  if (result == 0 && ::fstat(fd, &file) == 0) note("sync", file, "");
+  if (result == 0 && ::fstat(fd, &file) == 0) note(what, file, "");
   errno = error;
   return result;
 }
@@ -69,6 +70,11 @@ int fsync(int fd) {
 int fdatasync(int fd) {
   static const auto real = next<int (*)(int)>("fdatasync");
   return synced(real(fd), fd);
+}
+
+int syncfs(int fd) {
+  static const auto real = next<int (*)(int)>("syncfs");
+  return synced(real(fd), fd, "syncfs");
 }
 
 int rename(const char* from, const char* to) {

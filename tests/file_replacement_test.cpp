@@ -125,37 +125,137 @@ const ReplacedCase kReplacedCases[] = {
      kNobody, kNobody, 0666},
 };
 
+// The writers that replace a file: a table command's -o, and the split catalogue's file
+// for the section V-200's span table.
+struct Writer {
+  const char* what;
+  std::vector<std::string> arguments;  // the shared directory's path follows
+  const char* input;
+  const char* refusedAs;  // the message's start, before the path
+};
+const Writer kWriters[] = {
+    {"span -o",
+     {"span", "--ix", "200", "--zx", "40", "--format", "csv", "-o"},
+     "",
+     "roofspan span: "},
+    {"catalog --split",
+     {"catalog", "-", "--format", "csv", "--split"},
+     "name,t,ix,zx,table\nV-200,1.2,200,40,span\n",
+     "roofspan catalog: cannot create the file "},
+};
+
 TEST(FileReplacement, TheReplacedFileKeepsWhatTheWriterMaySetAndNoSetIdBits) {
   REQUIRE_OR_SKIP(runningAsRoot(), "needs root");
-  for (const ReplacedCase& c : kReplacedCases) {
-    SCOPED_TRACE(c.what);
-    TempDir dir;
-    std::string shared = dir.file("shared");
-    ASSERT_TRUE(std::filesystem::create_directory(shared));
-    ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
-    std::string file = shared + "/table.csv";
-    makeFile(file, c.owner, c.group, c.mode);
-    std::vector<std::string> argv = {ROOFSPAN_BINARY, "span", "--ix", "200", "--zx", "40",
-                                     "--format",      "csv",  "-o",   file};
-    ChildOptions options;
-    options.argv = c.writerIsNobody ? asNobody(argv) : argv;
-    options.inputClosed = true;
-    options.printer = false;
-    ChildResult run = runChild(options);
-    struct stat after = statusOf(file);
-    if (c.refused) {
-      EXPECT_EQ(run.status, 1);
-      EXPECT_EQ(run.errorOutput, "roofspan span: " + file + ": Permission denied\n");
-      EXPECT_EQ(dir.read("shared/table.csv"), "older");
-      EXPECT_EQ(after.st_mode & 07777, c.mode);
-    } else {
-      EXPECT_EQ(run.status, 0) << run.errorOutput;
-      EXPECT_TRUE(dir.read("shared/table.csv").starts_with("スパン (m),"));
-      EXPECT_EQ(after.st_uid, c.ownerAfter);
-      EXPECT_EQ(after.st_gid, c.groupAfter);
-      EXPECT_EQ(after.st_mode & 07777, c.modeAfter);
+  for (const Writer& writer : kWriters) {
+    for (const ReplacedCase& c : kReplacedCases) {
+      SCOPED_TRACE(std::string(writer.what) + ": " + c.what);
+      TempDir dir;
+      std::string shared = dir.file("shared");
+      ASSERT_TRUE(std::filesystem::create_directory(shared));
+      ASSERT_EQ(::chmod(shared.c_str(), 0777), 0);
+      const bool split = writer.arguments[0] == "catalog";
+      std::string file = shared + (split ? "/V-200-span.csv" : "/table.csv");
+      makeFile(file, c.owner, c.group, c.mode);
+      std::vector<std::string> argv = {ROOFSPAN_BINARY};
+      argv.insert(argv.end(), writer.arguments.begin(), writer.arguments.end());
+      argv.push_back(split ? shared : file);
+      ChildOptions options;
+      options.argv = c.writerIsNobody ? asNobody(argv) : argv;
+      options.input = writer.input;
+      options.inputClosed = options.input.empty();
+      options.printer = false;
+      ChildResult run = runChild(options);
+      struct stat after = statusOf(file);
+      const std::string name = std::filesystem::path(file).filename();
+      if (c.refused) {
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.errorOutput, writer.refusedAs + file + ": Permission denied\n");
+        EXPECT_EQ(dir.read("shared/" + name), "older");
+        EXPECT_EQ(after.st_mode & 07777, c.mode);
+      } else {
+        EXPECT_EQ(run.status, 0) << run.errorOutput;
+        EXPECT_TRUE(dir.read("shared/" + name).starts_with("スパン (m),"));
+        EXPECT_EQ(after.st_uid, c.ownerAfter);
+        EXPECT_EQ(after.st_gid, c.groupAfter);
+        EXPECT_EQ(after.st_mode & 07777, c.modeAfter);
+      }
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1);
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(shared), {}), 1);
+  }
+}
+
+// A link as a directory on the way to the output, not as its last component: another
+// user's link in a sticky directory that all may write to would send the file into a
+// directory that user may not write. Each writer of a file looks its path up component
+// by component, the rule applied to each: -o, --print-to, check -o and --split.
+TEST(FileReplacement, ALinkOnThePathIsFollowedOnlyWhereTheKernelsRuleWouldFollowIt) {
+  REQUIRE_OR_SKIP(runningAsRoot(), "needs root");
+  struct Place {
+    const char* what;
+    mode_t directoryMode;  // of the directory that holds the link, root's
+    uid_t linkOwner;
+    const char* below;  // the path from the link on, to the directory written into
+    bool followed;
+  } places[] = {
+      {"another user's link in a sticky directory all may write to", 01777, kNobody, "", false},
+      {"... with more directories after it", 01777, kNobody, "/deeper", false},
+      {"root's own link there", 01777, 0, "", true},
+      {"another user's link in a directory that is not sticky", 0777, kNobody, "", true},
+  };
+  struct Writer {
+    const char* what;
+    std::vector<std::string> arguments;  // the output's path follows each
+    const char* output;                  // the name written in the directory; "" for --split
+    const char* input;
+  } writers[] = {
+      {"span -o", {"span", "--ix", "200", "--zx", "40", "--format", "csv", "-o"}, "out.csv", ""},
+      {"check -o",
+       {"check", "--ix", "200", "--zx", "40", "--span", "3", "--load", "10", "-o"},
+       "check.txt",
+       ""},
+      {"--print-to", {"--print-to"}, "pages.pdf", "1\n1\nPLATE\n1.2\n200\n40\n3\n3\n"},
+      {"catalog --split",
+       {"catalog", "-", "--format", "csv", "--split"},
+       "",
+       "name,t,ix,zx,table\nV-200,1.2,200,40,span\n"},
+  };
+  for (const Place& place : places) {
+    for (const Writer& writer : writers) {
+      SCOPED_TRACE(std::string(place.what) + ", " + writer.what);
+      TempDir dir;
+      const std::string shared = dir.file("shared"), owned = dir.file("owned");
+      ASSERT_TRUE(std::filesystem::create_directory(shared));
+      ASSERT_EQ(::chmod(shared.c_str(), place.directoryMode), 0);
+      // The directory the link leads to: root's alone.
+      ASSERT_TRUE(std::filesystem::create_directories(owned + "/deeper"));
+      ASSERT_EQ(::chmod(owned.c_str(), 0700), 0);
+      std::filesystem::create_symlink(owned, shared + "/sub");
+      ASSERT_EQ(::lchown((shared + "/sub").c_str(), place.linkOwner, 0), 0);
+      const std::string directory = shared + "/sub" + place.below;
+      std::vector<std::string> argv = {ROOFSPAN_BINARY};
+      argv.insert(argv.end(), writer.arguments.begin(), writer.arguments.end());
+      const bool split = *writer.output == '\0';
+      argv.push_back(split ? directory : directory + "/" + writer.output);
+      ChildOptions options;
+      options.argv = argv;
+      options.input = writer.input;
+      options.inputClosed = options.input.empty();
+      options.printer = false;
+      options.environment = {{"LC_ALL", "C.UTF-8"}};
+      ChildResult run = runChild(options);
+      const std::string written =
+          owned + place.below + "/" + (split ? "V-200-span.csv" : writer.output);
+      if (place.followed) {
+        EXPECT_NE(run.status, 1) << run.errorOutput;
+        EXPECT_TRUE(std::filesystem::exists(written));
+      } else {
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.errorOutput.find(kNotFollowed), std::string::npos) << run.errorOutput;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(owned + place.below), {}),
+                  place.below[0] == '\0' ? 1 : 0)
+            << "only the directory that was there";
+      }
+    }
   }
 }
 

@@ -305,6 +305,17 @@ std::vector<FileCall> fileCalls(const std::string& notes) {
   return calls;
 }
 
+// The environment in which the preloaded library notes the program's calls in the
+// directory's file "calls".
+std::vector<std::pair<std::string, std::string>> fileCallsNoted(const TempDir& dir) {
+  const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
+  return {{"LD_PRELOAD", ROOFSPAN_FILE_CALLS_LIBRARY},
+          {"ROOFSPAN_FILE_CALLS", dir.file("calls")},
+          // The sanitizers' runtime wants to be the first library; here it comes second.
+          {"ASAN_OPTIONS", std::string(sanitizerOptions != nullptr ? sanitizerOptions : "") +
+                               ":verify_asan_link_order=0"}};
+}
+
 // The writer in the program, seen from outside through a library preloaded into it:
 // the file's contents are on the disk before the call that gives it its name, so that
 // after a crash the name holds the whole new file or whatever it held before. Whichever
@@ -319,7 +330,6 @@ TEST(PendingFileOfTheProgram, TheFileIsSyncedBeforeTheCallThatGivesItItsName) {
       {"a table command's -o", {"span", "--ix", "200", "--zx", "40", "--format", "csv", "-o"}, ""},
       {"--print-to", {"--print-to"}, kTwoReports},
   };
-  const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
   for (const Case& c : cases) {
     for (bool older : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (older ? ", over an older file" : ", a new file"));
@@ -332,12 +342,7 @@ TEST(PendingFileOfTheProgram, TheFileIsSyncedBeforeTheCallThatGivesItItsName) {
       options.argv.push_back(dir.file(name));
       options.input = c.input;
       options.printer = false;
-      options.environment = {
-          {"LD_PRELOAD", ROOFSPAN_FILE_CALLS_LIBRARY},
-          {"ROOFSPAN_FILE_CALLS", dir.file("calls")},
-          // The sanitizers' runtime wants to be the first library; here it comes second.
-          {"ASAN_OPTIONS", std::string(sanitizerOptions != nullptr ? sanitizerOptions : "") +
-                               ":verify_asan_link_order=0"}};
+      options.environment = fileCallsNoted(dir);
       ChildResult run = runProgram(options);
       ASSERT_EQ(run.status, 0) << run.errorOutput;
       const std::vector<FileCall> calls = fileCalls(dir.read("calls"));
@@ -353,6 +358,58 @@ TEST(PendingFileOfTheProgram, TheFileIsSyncedBeforeTheCallThatGivesItItsName) {
                                       << dir.read("calls");
       EXPECT_NE(dir.read(name), "older");
     }
+  }
+}
+
+// The files of a split catalogue, on the same terms: every file's data is on the disk
+// (one syncfs of their file system, or a sync of each) before the first of them is
+// given its name, and the directory, with the names, after the last.
+TEST(PendingFileOfTheProgram, TheSplitFilesAreSyncedBeforeTheFirstIsNamedAndTheDirectoryAfter) {
+  for (bool older : {false, true}) {
+    SCOPED_TRACE(older ? "over an older file" : "new files");
+    TempDir dir;
+    fs::create_directory(dir.file("out"));
+    if (older) std::ofstream(dir.file("out/V-200-span.csv")) << "older";
+    ChildOptions options;
+    options.argv = {ROOFSPAN_BINARY, "catalog", "-", "--format", "csv", "--split", dir.file("out")};
+    options.input = "name,t,ix,zx,table\nV-200,1.2,200,40,both\na/b,1.0,1608,300,span\n";
+    options.printer = false;
+    options.environment = fileCallsNoted(dir);
+    ChildResult run = runChild(options);
+    ASSERT_EQ(run.status, 0) << run.errorOutput;
+    const std::vector<FileCall> calls = fileCalls(dir.read("calls"));
+    struct stat directory {};
+    ASSERT_EQ(::stat(dir.file("out").c_str(), &directory), 0);
+    const std::string device = std::to_string(directory.st_dev);
+    const std::string directoryFile = device + " " + std::to_string(directory.st_ino);
+    // Where each file got its name, the last call that gave it.
+    std::vector<std::size_t> named;
+    for (const char* name : {"V-200-span.csv", "V-200-load.csv", "a_b-span.csv"}) {
+      std::size_t at = calls.size();
+      for (std::size_t i = 0; i < calls.size(); ++i) {
+        if (calls[i].kind == "name" && fs::path(calls[i].path).filename() == name) at = i;
+      }
+      ASSERT_LT(at, calls.size()) << name << " never got its name:\n" << dir.read("calls");
+      named.push_back(at);
+    }
+    const std::size_t first = *std::min_element(named.begin(), named.end());
+    const std::size_t last = *std::max_element(named.begin(), named.end());
+    for (std::size_t n : named) {
+      const std::string file = calls[n].file;
+      const bool synced = std::any_of(
+          calls.begin(), calls.begin() + static_cast<long>(first), [&](const FileCall& call) {
+            return (call.kind == "syncfs" && call.file.starts_with(device + " ")) ||
+                   (call.kind == "sync" && call.file == file);
+          });
+      EXPECT_TRUE(synced) << calls[n].path << " was not on the disk before the first name:\n"
+                          << dir.read("calls");
+    }
+    const bool directorySynced = std::any_of(
+        calls.begin() + static_cast<long>(last) + 1, calls.end(),
+        [&](const FileCall& call) { return call.kind == "sync" && call.file == directoryFile; });
+    EXPECT_TRUE(directorySynced) << "the directory was not synced after the names:\n"
+                                 << dir.read("calls");
+    EXPECT_NE(dir.read("out/V-200-span.csv"), "older");
   }
 }
 

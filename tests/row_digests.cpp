@@ -1,5 +1,5 @@
 // Prints, for each of N random sections, a digest of every row of both tables, one
-// line per section: scripts/aarch64-check compares these lines between builds for
+// line per section: scripts/cross-check compares these lines between builds for
 // different processors. The sections are drawn from the generator's raw bits alone,
 // so every build draws the same ones: typed decimal texts read as the fixed field
 // reads them, floats of every magnitude a section can have, and negative ones.

@@ -42,6 +42,24 @@ std::string TempDir::read(std::string_view name) const {
 
 bool TempDir::has(std::string_view name) const { return fs::exists(file(name)); }
 
+std::set<std::string> directoryEntries(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+std::size_t openFilesIn(long pid, const std::string& directory) {
+  std::size_t count = 0;
+  std::error_code error;
+  for (const fs::directory_entry& fd :
+       fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+    if (fs::read_symlink(fd.path(), error).string().starts_with(directory + "/")) ++count;
+  }
+  return count;
+}
+
 bool waitUntil(const std::function<bool()>& done, int timeoutMilliseconds) {
   auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
   while (!done()) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,12 @@ class TempDir {
  private:
   std::string path_;
 };
+
+// The names of the entries of a directory.
+std::set<std::string> directoryEntries(const std::string& directory);
+
+// How many files the process has open in the directory, named there or not.
+std::size_t openFilesIn(long pid, const std::string& directory);
 
 // Waits until done() is true, checking every few milliseconds; false after the timeout.
 bool waitUntil(const std::function<bool()>& done, int timeoutMilliseconds = 10000);

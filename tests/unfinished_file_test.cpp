@@ -98,6 +98,42 @@ TEST_F(UnfinishedFile, TheShortNameGoesAtEverySignalTheProgramSeesWithoutNameles
   }
 }
 
+// The signals that end the program at once, those it does not otherwise handle and a
+// second interruption right after the first, drop the file being printed and its short
+// name with it; of two at once, the first may have put the file in place already.
+TEST_F(UnfinishedFile, ASignalThatEndsTheProgramAtOnceTakesTheShortNameWithoutNamelessFiles) {
+  struct Case {
+    const char* name;
+    std::vector<int> signals;  // sent one right after the other
+  } cases[] = {
+      {"SIGUSR1", {SIGUSR1}},
+      {"SIGALRM", {SIGALRM}},
+      {"SIGUSR2", {SIGUSR2}},
+      {"a real-time signal", {SIGRTMIN + 1}},
+      {"SIGTERM and SIGINT at once", {SIGTERM, SIGINT}},
+      {"SIGINT and SIGHUP at once", {SIGINT, SIGHUP}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(pdf) << "old";
+    Conversation program(printingTo(pdf, false));
+    ASSERT_TRUE(program.send(kPrintedSpanReport));
+    ASSERT_TRUE(program.waitForOutput(sj(span_text::kClosingPrompt), 5000));
+    ASSERT_EQ(files().size(), 2u) << "the old file and the new one";
+    for (int signal : c.signals) program.signal(signal);
+    ChildResult end = program.finish(5000);
+    EXPECT_TRUE(std::any_of(c.signals.begin(), c.signals.end(), [&](int signal) {
+      return end.status == 128 + signal;
+    })) << end.status;
+    EXPECT_EQ(files(), std::vector<std::string>{"reports.pdf"});
+    if (c.signals.size() == 1 || out.read("reports.pdf") == "old") {
+      EXPECT_EQ(out.read("reports.pdf"), "old");
+    } else {
+      EXPECT_EQ(pdfPageCount(pdf), 2) << "put in place whole by the first";
+    }
+  }
+}
+
 TEST_F(UnfinishedFile, TheFileSizeLimitLeavesNothingEitherWithoutNamelessFiles) {
   // SIGXFSZ is ignored: the write that passes the limit fails, and is reported.
   ChildOptions options = printingTo(pdf, false);
