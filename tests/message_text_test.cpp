@@ -149,14 +149,24 @@ TEST(MessageText, ACatalogueCellReachesStandardErrorEscapedAndCut) {
                 "floating-point error: invalid\n"
                 "roofspan catalog: 1 of 2 tables written; 1 of 2 sections with a table not "
                 "written\n");
-  std::ofstream(dir.file("big.csv")) << "name,t,ix,zx\nA,1," << filled(20'000'000, '1') << ",40\n";
+  // A cell as long as a record may be is quoted by its start and its size; a record of
+  // 20 MB is refused by its length, in a line that quotes none of it.
+  std::ofstream(dir.file("big.csv")) << "name,t,ix,zx\nA,1," << filled(60'000, '1') << ",40\n";
   ChildResult big = runCommand(
       {"catalog", dir.file("big.csv"), "--format", "csv", "-o", dir.file("big-out.csv")});
   EXPECT_EQ(big.status, 2);
   EXPECT_EQ(big.errorOutput, "roofspan catalog: " + dir.file("big.csv") +
                                  ", line 2, column 3 (ix): '" + std::string(60, '1') +
-                                 "...' (20000000 bytes) is more than the field's ten columns "
+                                 "...' (60000 bytes) is more than the field's ten columns "
                                  "read as one number\n");
+  std::ofstream(dir.file("huge.csv")) << "name,t,ix,zx\nA,1," << filled(20'000'000, '1') << ",40\n";
+  ChildResult huge = runCommand(
+      {"catalog", dir.file("huge.csv"), "--format", "csv", "-o", dir.file("big-out.csv")});
+  EXPECT_EQ(huge.status, 2);
+  const std::string hugeStart = "roofspan catalog: " + dir.file("huge.csv") + ", line 2";
+  EXPECT_EQ(huge.errorOutput.substr(0, hugeStart.size()), hugeStart);
+  EXPECT_EQ(huge.errorOutput.find('\n'), huge.errorOutput.size() - 1) << huge.errorOutput;
+  EXPECT_EQ(huge.errorOutput.find(std::string(61, '1')), std::string::npos) << huge.errorOutput;
   EXPECT_FALSE(dir.has("big-out.csv"));
 }
 
