@@ -3,10 +3,10 @@
 // - the character set of the user's text: the codeset of the first of LC_ALL, LC_CTYPE
 //   and LANG that is set and not empty (any case, punctuation left out), ja and ja_JP
 //   without one EUC-JP, else UTF-8 at a terminal and Shift-JIS elsewhere;
-// - the name's field: the name in Shift-JIS, a character at a time (a character without
-//   a form, and each byte of no character, a "?"), refused with a line end or past 20
-//   bytes, its twentieth byte left out when it would begin a double-byte character,
-//   then blanks to 20 bytes;
+// - the name's field: the name in Shift-JIS, a character at a time, refused where a
+//   character has no code there or a byte is no part of a character, with a line end,
+//   or past 20 bytes; its twentieth byte left out when it would begin a double-byte
+//   character, then blanks to 20 bytes;
 // - the terminal's display: the console's bytes written in any pieces show what they
 //   show written whole, and that is the clear screen homed, the form feeds left out and
 //   the text in the terminal's character set.
@@ -116,25 +116,33 @@ std::size_t characterLength(Charset charset, std::string_view text, std::size_t 
   return roofspan::fuzz::utf8Length(text, at);
 }
 
-// The name in Shift-JIS, a character at a time.
-std::string shiftJisOf(Charset charset, const std::string& name) {
+// The name in Shift-JIS, a character at a time; nothing where a byte is no part of a
+// character of the character set, or a character has no code in Shift-JIS.
+std::optional<std::string> shiftJisOf(Charset charset, const std::string& name) {
   if (charset == Charset::ShiftJis) return name;
   std::string bytes;
   for (std::size_t at = 0; at < name.size();) {
     const std::size_t length = characterLength(charset, name, at);
-    bytes += length == 0 ? "?" : roofspan::cp932From(charset, name.substr(at, length));
-    at += length == 0 ? 1 : length;
+    if (length == 0) return std::nullopt;
+    const std::string character = name.substr(at, length);
+    const std::string code = roofspan::cp932From(charset, character);
+    if (code == "?" && character != "?") return std::nullopt;  // the converter's stand-in
+    bytes += code;
+    at += length;
   }
   return bytes;
 }
 
 void checkName(Charset charset, const std::string& name, const std::string& input) {
-  std::string bytes = shiftJisOf(charset, name);
-  const bool refused = bytes.find_first_of("\r\n") != std::string::npos || bytes.size() > 20;
+  const std::optional<std::string> converted = shiftJisOf(charset, name);
+  std::string bytes = converted.value_or("");
+  const bool refused =
+      !converted || bytes.find_first_of("\r\n") != std::string::npos || bytes.size() > 20;
   // A first byte takes the byte after it, whatever that is.
   std::size_t at = 0;
-  while (at < bytes.size())
+  while (at < bytes.size()) {
     at += roofspan::isShiftJisFirstByte(static_cast<unsigned char>(bytes[at])) ? 2 : 1;
+  }
   if (at > bytes.size() && bytes.size() == 20) bytes.pop_back();  // it would end the field
   bytes.resize(20, ' ');
   char stored[roofspan::kPlateNameSize];
