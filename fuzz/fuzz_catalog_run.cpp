@@ -286,13 +286,11 @@ bool asItWas(const Before& before) {
   return false;
 }
 
-// The name --split gives the first table of the first section.
-std::string firstSplitName(const roofspan::Catalog& catalog, const Run& run) {
-  const roofspan::CatalogSection& first = catalog.sections.front();
-  const roofspan::TableModel model =
-      roofspan::buildTableModel(*first.tables.front(), first.section, run.run);
-  return roofspan::splitFileStem(model.nameUtf8) + "-" +
-         std::string(first.tables.front()->command) + "." + run.format;
+// The name --split gives the first table written: that of the first table that did not
+// fault, under its section's stem (no section before it has a file).
+std::string firstSplitName(const roofspan::TableModel& first, const Run& run) {
+  return roofspan::splitFileStem(first.nameUtf8) + "-" + std::string(first.table->command) + "." +
+         run.format;
 }
 
 }  // namespace
@@ -319,7 +317,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!run.split) {
     before = putInPlace(data[1], out);
   } else if (!models.empty()) {
-    before = putInPlace(data[1], out / firstSplitName(catalog, run));
+    before = putInPlace(data[1], out / firstSplitName(models.front(), run));
   }
   int status = -1;
   const std::string errors =
@@ -329,11 +327,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int expected = !catalog.error.empty() ? 2 : faults > 0 ? 1 : 0;
   // A place the output cannot take: said, the status 1, and the place left as it was,
   // with nothing else written.
-  const bool refused =
-      status == 1 && faults == 0 && before.kind != InPlace::Nothing && before.kind != InPlace::File;
+  const bool refused = status == 1 && before.kind != InPlace::Nothing &&
+                       before.kind != InPlace::File && asItWas(before);
   if (refused) {
     const std::vector<std::string> names = filesIn(work / "split");
-    if (!asItWas(before) || (run.split && names.size() != 1) || errors.empty()) {
+    if ((run.split && names.size() != 1) || errors.empty()) {
       fail("a refused output's place is not as it was", input, errors);
     }
     return 0;

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -146,20 +147,35 @@ void checkRefusal(const std::string& error, const Arguments& arguments, const st
   if (line.find('\n') != line.size() - 1 || hasControlByte(line.substr(0, line.size() - 1))) {
     fail("a refusal is not one line", input, error);
   }
-  // Four escaped bytes for each of 60 characters, the option's name, the reason.
-  std::size_t longestWord = 0;
-  for (const std::string& word : arguments.words) longestWord = std::max(longestWord, word.size());
-  if (error.size() > 560 && error.size() > longestWord) {
-    fail("a refusal quotes too much of a value", input, error);
+  // No more than 60 characters of a value: of a word of letters and digits, which a
+  // refusal shows as they are, no 61 in a row.
+  for (const std::string& word : arguments.words) {
+    if (word.size() <= 60 || !std::all_of(word.begin(), word.end(), [](char c) {
+          return std::isalnum(static_cast<unsigned char>(c)) != 0;
+        })) {
+      continue;
+    }
+    for (std::size_t at = 0; at + 61 <= word.size(); ++at) {
+      if (error.find(word.substr(at, 61)) != std::string::npos) {
+        fail("a refusal quotes more than 60 characters of a value", input, error);
+      }
+    }
   }
+  // It names an option or a word given (an option given as a word too), or one the
+  // command requires.
   bool named = error.starts_with("unknown option '") || error.starts_with("no catalogue given") ||
-               error.find("': only one catalogue file is read") != std::string::npos;
-  for (const std::string& option : arguments.optionsGiven) {
+               error.find(": only one catalogue file is read") != std::string::npos;
+  std::vector<std::string> names = arguments.optionsGiven;
+  for (const std::string& word : arguments.words) {
+    if (word.starts_with('-')) names.push_back(word.substr(0, word.find('=')));
+  }
+  for (const std::string& option : names) {
     const std::string shown = option == "-o" ? "--output" : option == "-h" ? "--help" : option;
     named = named || error.starts_with(option + ":") || error.starts_with(shown + ":");
   }
-  for (const char* option : kRequired)
+  for (const char* option : kRequired) {
     named = named || error.starts_with(std::string(option) + ":");
+  }
   if (!named) fail("a refusal names no option given", input, error);
   // A refusal quotes the value it refuses, as the value was given or cut.
   if (error.starts_with("unknown option ") &&

@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # Writes the seed inputs of one fuzz target into a corpus directory: the typed lines of
-# the session tests, and the edge cases of the field rules, behind each target's
-# leading choice bytes (see the comment at the top of each fuzz_*.cpp).
+# the session tests, the edge cases of the rules, and the inputs kept in the tree,
+# behind each target's leading choice bytes (see the comment at the top of each
+# fuzz_*.cpp).
 set -euo pipefail
 target="$1" corpus="$2"
 n=0
 seed() { n=$((n + 1)); printf -- "$1" >"$corpus/seed-$n"; }
+
+# The inputs kept in the tree for the targets whose runs are slow (fuzz/corpus/<target>):
+# a set that reaches what a long run reached, so that a short run starts from there.
+kept="$(dirname "$0")/corpus/$target"
+if [ -d "$kept" ]; then cp "$kept"/* "$corpus/"; fi
 
 case "$target" in
   session)
