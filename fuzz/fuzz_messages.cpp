@@ -4,8 +4,8 @@
 // Each is run in process on values made from the input (any bytes, and long values
 // of a repeated piece), its standard error read, and every message must be one line:
 // no control byte (C0, DEL; in UTF-8 also U+0080 to U+009F) before its line end, which
-// is LF (CR LF for the printer's), and no more than 60 characters in a row of any
-// value given.
+// is LF or CR LF (CR LF for the printer's), and no more than 60 characters in a row of
+// any value given.
 //
 // Input: byte 0 chooses what runs (modulo 5: the program's arguments, a table command,
 // check, the catalogue, the printed pages' file); then values, each a byte (bit 7: a
@@ -80,8 +80,10 @@ void checkMessages(const std::string& errors, std::string_view lineEnd,
   for (std::size_t at = 0; at < errors.size();) {
     const std::size_t end = errors.find(lineEnd, at);
     if (end == std::string::npos) fail("a message without its line end", input, errors);
-    const std::string line = errors.substr(at, end - at);
+    std::string line = errors.substr(at, end - at);
     at = end + lineEnd.size();
+    // A run-time error report's lines end in CR LF, as the printer's messages do.
+    if (lineEnd == "\n" && line.ends_with('\r')) line.pop_back();
     for (char c : line) {
       const auto byte = static_cast<unsigned char>(c);
       if (byte < 0x20 || byte == 0x7F) fail("a control byte in a message", input, line);
