@@ -28,7 +28,8 @@ clean:
 	rm -rf $(BUILD_DIR)
 
 # --- Static checks ---
-# `make lint`: the include graph without cycles (scripts/include-graph), then clang-tidy
+# `make lint`: the include graph without cycles (scripts/include-graph), no variable of
+# the program that outlives its call and may change (scripts/mutable-statics), then clang-tidy
 # (checks in .clang-tidy) and cppcheck over every file of this tree that the compile
 # commands CMake writes name (the program, the drawing module, the tests, the fuzz
 # targets, the benchmarks) and every header of the tree they include.
@@ -39,6 +40,7 @@ lint:
 	scripts/include-graph
 	cmake -S . -B $(LINT_DIR) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
 	  -DROOFSPAN_FUZZ=ON >/dev/null
+	scripts/mutable-statics $(LINT_DIR)
 	run-clang-tidy -p $(LINT_DIR) -j $(JOBS) -quiet -header-filter='^$(CURDIR)/' '^$(CURDIR)/'
 	cppcheck --project=$(LINT_DIR)/compile_commands.json --std=c++20 --library=googletest \
 	  --enable=warning,performance,portability --inline-suppr --error-exitcode=1 -q -j $(JOBS) \

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "commands/command_registry.h"
+#include "engine/command_table.h"
+#include "platform/host.h"
 #include "platform/message_text.h"
 #include "platform/output_file.h"
-#include "platform/standard_handles.h"
 
 namespace roofspan {
 namespace {
@@ -116,18 +116,18 @@ std::string usage() {
   return text;
 }
 
-void errorLine(const std::string& line) {
+void errorLine(OutputDevice& errorOutput, const std::string& line) {
   const std::string bytes = messageLine(line);
-  standardErrorOutput().write(bytes.data(), bytes.size());
+  errorOutput.write(bytes.data(), bytes.size());
 }
 
 // Writes the text to standard output: 0, or 1 after one line that says why it could
 // not be written (a full disk, a reader that went away).
-int put(std::string_view text) {
+int put(std::string_view text, OutputDevice& errorOutput) {
   ignoreBrokenPipes();
   const std::string failure = writeWholeOutput("-", text);
   if (failure.empty()) return 0;
-  errorLine("roofspan: standard output: " + failure);
+  errorLine(errorOutput, "roofspan: standard output: " + failure);
   return 1;
 }
 
@@ -164,12 +164,12 @@ std::optional<PrintingChoice> printingChoice(int argc, const char* const* argv) 
   return PrintingChoice{PrintingChoice::Target::File, std::string(*file)};
 }
 
-int answerArguments(int argc, const char* const* argv) {
+int answerArguments(int argc, const char* const* argv, OutputDevice& errorOutput) {
   std::string_view argument = argc == 2 ? argv[1] : "";
-  if (argument == "--help") return put(usage());
-  if (argument == "--version") return put(kVersion);
-  errorLine("roofspan: " + problemOf(argc, argv));
-  errorLine(std::string(kTry));
+  if (argument == "--help") return put(usage(), errorOutput);
+  if (argument == "--version") return put(kVersion, errorOutput);
+  errorLine(errorOutput, "roofspan: " + problemOf(argc, argv));
+  errorLine(errorOutput, std::string(kTry));
   return 2;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/printing.h"
+#include "platform/device.h"
 
 namespace roofspan {
 
@@ -16,6 +17,6 @@ std::optional<PrintingChoice> printingChoice(int argc, const char* const* argv);
 // text to standard output; anything else is one line on standard error naming the
 // problem, and a hint. Returns the exit status: 0, 1 when the text could not be written
 // (said in one line), or 2 for an argument the program does not take.
-int answerArguments(int argc, const char* const* argv);
+int answerArguments(int argc, const char* const* argv, OutputDevice& errorOutput);
 
 }  // namespace roofspan

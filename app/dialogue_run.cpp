@@ -8,8 +8,8 @@
 
 namespace roofspan {
 
-int runDialogue(const PrintingChoice& choice) {
-  Host host = systemHost();
+int runDialogue(const PrintingChoice& choice, ProcessHandles& process) {
+  Host host = process.host();
   Printing printing(host, choice);
   // Nothing is asked of a user whose printing cannot even begin.
   if (!printing.begin()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/printing.h"
+#include "platform/process_handles.h"
 
 namespace roofspan {
 
@@ -8,6 +9,6 @@ namespace roofspan {
 // the command line chose, from the first clear screen to the stop or the run-time error
 // that ends it. The one place where a run-time error of the dialogue becomes its report
 // and the exit status, which is returned.
-int runDialogue(const PrintingChoice& choice);
+int runDialogue(const PrintingChoice& choice, ProcessHandles& process);
 
 }  // namespace roofspan

@@ -82,7 +82,11 @@ std::optional<std::string> readTables(std::string_view cell,
   } else if (const TableSpec* table = findTable(key)) {
     tables = {table};
   } else {
-    return quotedValue(cell) + " is not span, load or both";
+    // "span, load or both": each table's word, then the word for all of them.
+    std::string known;
+    for (const TableSpec* each : tableSpecs()) known += std::string(each->command) + ", ";
+    known.replace(known.size() - 2, 2, " or both");
+    return quotedValue(cell) + " is not " + known;
   }
   return std::nullopt;
 }

@@ -1,8 +1,8 @@
 #include "commands/check_formats.h"
 
 #include <algorithm>
-#include <utility>
 #include <nlohmann/json.hpp>
+#include <utility>
 #include <vector>
 
 #include "commands/format_fields.h"
@@ -38,19 +38,19 @@ const TableSpec& loadTable() { return tableSpec(TableKind::Load); }
 
 CriterionText criterionText(const SupportCheck& support, std::size_t k, const DesignBasis& basis) {
   const CriterionCheck& criterion = support.criteria[k];
-  const SupportSpec& pair = spanTable().supports[support.support];
+  const SupportSpec& spec = spanTable().supports[support.support];
   const ColumnSpec& loadColumn = spanTable().columns[criterion.column];
-  const ColumnSpec& spanColumn = loadTable().columns[criterion.column];
+  const ColumnSpec& spanColumn = loadTable().columns[criterion.spanColumn];
   TableCell load;
   load.integer = criterion.allowableLoad;
   TableCell span;
   span.real = criterion.allowableSpan;
   const PrintedValue printedLoad = printedCell(loadColumn, load);
   CriterionText text;
-  if (k == 0) text.support = pair.key;
+  if (k == 0) text.support = spec.key;
   text.key = loadColumn.key;
   text.heading = columnHeading(loadColumn, basis);
-  text.kind = criterionKind(pair, criterion.column);
+  text.kind = criterionKindName(criterion.kind);
   // A load held at the integer's limit is beyond it: no number of it is true.
   text.allowableLoad = printedLoad.saturated ? "-" : printedLoad.text;
   text.allowableSpan = readableNumber(printedCell(spanColumn, span).text);
@@ -63,7 +63,9 @@ CriterionText criterionText(const SupportCheck& support, std::size_t k, const De
 std::vector<CriterionText> criterionTexts(const CaseCheck& check, const DesignBasis& basis) {
   std::vector<CriterionText> texts;
   for (const SupportCheck& support : check.supports) {
-    for (std::size_t k = 0; k < 2; ++k) texts.push_back(criterionText(support, k, basis));
+    for (std::size_t k = 0; k < support.criteria.size(); ++k) {
+      texts.push_back(criterionText(support, k, basis));
+    }
   }
   return texts;
 }
@@ -90,13 +92,16 @@ std::string padded(const std::string& text, std::size_t columns, bool right) {
   return right ? blanks + text : text + blanks;
 }
 
-std::string caseLine(const CommandOptions& options) {
-  return "span " + shortestDecimal(options.span) + " m   load " + shortestDecimal(options.load) +
-         " " + std::string(loadUnit(options.run.basis.units));
+std::string caseLine(const CheckReport& report) {
+  return "span " + shortestDecimal(report.query.span) + " m   load " +
+         shortestDecimal(report.query.load) + " " + std::string(loadUnit(report.basis.units));
 }
 
-std::string checkText(const CommandOptions& options, const CaseCheck& check, Charset charset) {
-  const DesignBasis& basis = options.run.basis;
+}  // namespace
+
+std::string checkText(const CheckReport& report, const FormatOptions& options) {
+  const DesignBasis& basis = report.basis;
+  const CaseCheck& check = report.check;
   const std::string loads = "allowable load (" + std::string(loadUnit(basis.units)) + ")";
   std::vector<std::vector<std::string>> table = {
       {"support", "criterion", loads, "allowable span (m)", "utilisation", "result"}};
@@ -109,9 +114,9 @@ std::string checkText(const CommandOptions& options, const CaseCheck& check, Cha
     for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], columnsOf(row[i]));
   }
   std::string text = "roofspan check: 折板の荷重・スパン照査\n";
-  text += "section: " + sectionLine(sectionText(options.section)) + "\n";
+  text += "section: " + sectionLine(sectionText(report.section)) + "\n";
   text += "basis:   " + basisLine(basis) + "\n";
-  text += "case:    " + caseLine(options) + "\n\n";
+  text += "case:    " + caseLine(report) + "\n\n";
   for (const std::vector<std::string>& row : table) {
     std::string line;
     for (std::size_t i = 0; i < row.size(); ++i) {
@@ -123,24 +128,24 @@ std::string checkText(const CommandOptions& options, const CaseCheck& check, Cha
   }
   text += "\n* governs its support (the smaller allowable load)\n";
   text += std::string("result: ") + (check.ok ? "OK" : "NG") + "\n";
-  return utf8TextIn(charset, std::move(text));
+  return utf8TextIn(options.textCharset, std::move(text));
 }
 
-std::string checkCsv(const CommandOptions& options, const CaseCheck& check) {
-  const DesignBasis& basis = options.run.basis;
+std::string checkCsv(const CheckReport& report, const FormatOptions& options) {
+  const DesignBasis& basis = report.basis;
   std::string csv(options.bom ? kUtf8ByteOrderMark : "");
   if (options.meta) {
-    std::vector<MetaRow> rows = sectionAndBasisRows(options.section, basis);
-    rows.push_back({"span (m)", shortestDecimal(options.span)});
+    std::vector<MetaRow> rows = sectionAndBasisRows(report.section, basis);
+    rows.push_back({"span (m)", shortestDecimal(report.query.span)});
     rows.push_back(
-        {"load (" + std::string(loadUnit(basis.units)) + ")", shortestDecimal(options.load)});
+        {"load (" + std::string(loadUnit(basis.units)) + ")", shortestDecimal(report.query.load)});
     appendMetaRows(csv, rows);
   }
   appendCsvRow(csv, {"support", "criterion", "heading", "kind",
                      "allowable load (" + std::string(loadUnit(basis.units)) + ")",
                      "allowable span (m)", "utilisation", "result", "governing"});
   std::string support;
-  for (const CriterionText& c : criterionTexts(check, basis)) {
+  for (const CriterionText& c : criterionTexts(report.check, basis)) {
     if (!c.support.empty()) support = c.support;
     appendCsvRow(csv,
                  {support, c.key, c.heading, c.kind, c.allowableLoad == "-" ? "" : c.allowableLoad,
@@ -150,19 +155,24 @@ std::string checkCsv(const CommandOptions& options, const CaseCheck& check) {
   return csv;
 }
 
+namespace {
+
 Json utilisationJson(std::optional<std::uint64_t> thousandths) {
   if (!thousandths) return nullptr;
   return static_cast<double>(*thousandths) / 1000;
 }
 
-std::string checkJson(const CommandOptions& options, const CaseCheck& check) {
-  const DesignBasis& basis = options.run.basis;
+}  // namespace
+
+std::string checkJson(const CheckReport& report, const FormatOptions&) {
+  const DesignBasis& basis = report.basis;
+  const CaseCheck& check = report.check;
   Json json;
-  json["section"] = sectionJson(options.section);
+  json["section"] = sectionJson(report.section);
   json["basis"] = basisJson(basis);
   Json& given = json["case"];
-  given["span"] = storedNumber(options.span);
-  given["load"] = storedNumber(options.load);
+  given["span"] = storedNumber(report.query.span);
+  given["load"] = storedNumber(report.query.load);
   given["unit"]["span"] = "m";
   given["unit"]["load"] = loadUnit(basis.units);
   Json& supports = json["supports"] = Json::array();
@@ -172,7 +182,7 @@ std::string checkJson(const CommandOptions& options, const CaseCheck& check) {
     // Built apart: a key added to the object may move the ones before it.
     Json criteria = Json::array();
     Json governing = nullptr;
-    for (std::size_t k = 0; k < 2; ++k) {
+    for (std::size_t k = 0; k < support.criteria.size(); ++k) {
       const CriterionCheck& criterion = support.criteria[k];
       const CriterionText text = criterionText(support, k, basis);
       Json& item = criteria.emplace_back();
@@ -194,21 +204,6 @@ std::string checkJson(const CommandOptions& options, const CaseCheck& check) {
   }
   json["ok"] = check.ok;
   return jsonText(json);
-}
-
-}  // namespace
-
-std::string checkOutput(const CommandOptions& options, const CaseCheck& check,
-                        Charset charset) {
-  switch (options.format) {
-    case OutputFormat::Csv:
-      return checkCsv(options, check);
-    case OutputFormat::Json:
-      return checkJson(options, check);
-    default:
-      break;
-  }
-  return checkText(options, check, charset);
 }
 
 }  // namespace roofspan

@@ -1,18 +1,27 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
-#include "commands/command_options.h"
+#include "commands/format_options.h"
 #include "tables/case_check.h"
+#include "tables/plate_section.h"
 
 namespace roofspan {
 
-// The check of one case in the options' format: text (the locale's character set, LF
-// line ends), csv (RFC 4180, UTF-8, --meta and --bom as for a table) or json; each
-// with every criterion's allowable load and span, utilisation and result, and the
-// criterion that governs each support.
-std::string checkOutput(const CommandOptions& options, const CaseCheck& check,
-                        Charset charset);
+// A case checked: what was asked and what was found.
+struct CheckReport {
+  const PlateSection& section;
+  const DesignBasis& basis;
+  const CaseQuery& query;
+  const CaseCheck& check;
+};
+
+// The check of one case, each with every criterion's allowable load and span,
+// utilisation and result, and the criterion that governs each support: as text (the
+// options' character set, LF line ends), as CSV (RFC 4180, UTF-8, --meta and --bom as
+// for a table) or as JSON.
+std::string checkText(const CheckReport& report, const FormatOptions& options);
+std::string checkCsv(const CheckReport& report, const FormatOptions& options);
+std::string checkJson(const CheckReport& report, const FormatOptions& options);
 
 }  // namespace roofspan

@@ -165,9 +165,9 @@ CsvTable readCsv(std::string_view text) {
 }
 
 ReadResult TextInput::read(char* buffer, std::size_t size) {
-  const std::size_t count = std::min(size, text_.size());
-  std::memcpy(buffer, text_.data(), count);
-  text_.remove_prefix(count);
+  const std::size_t count = std::min(size, text_.size() - read_);
+  std::memcpy(buffer, text_.data() + read_, count);
+  read_ += count;
   return {count, false, false};
 }
 

@@ -81,14 +81,21 @@ struct CsvTable {
 };
 CsvTable readCsv(std::string_view text);
 
-// The text as an input, given a block at a time as a file would be.
-class TextInput final : public InputDevice {
+// The text as an input, given a block at a time as a file would be, as often as asked.
+class TextInput final : public RereadableInput {
  public:
   explicit TextInput(std::string_view text) : text_(text) {}
   ReadResult read(char* buffer, std::size_t size) override;
+  bool restart() override {
+    read_ = 0;
+    return true;
+  }
+  const std::string& failure() const override { return failure_; }
 
  private:
   std::string_view text_;
+  std::size_t read_ = 0;
+  std::string failure_;  // a text never fails
 };
 
 }  // namespace roofspan

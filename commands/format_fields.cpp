@@ -1,22 +1,13 @@
 #include "commands/format_fields.h"
 
-#include <charconv>
+#include "commands/basis_terms.h"
 
 namespace roofspan {
 namespace {
 
-std::string limitText(std::int32_t n) { return "L/" + std::to_string(n); }
-
 std::string withUnit(std::string_view key, std::string_view unit) {
   return std::string(key) + " (" + std::string(unit) + ")";
 }
-
-// A basis value as given (the shortest decimal of the float typed) or today's.
-nlohmann::ordered_json basisValue(const std::optional<float>& given, double shown) {
-  return given ? storedNumber(*given) : nlohmann::ordered_json(shown);
-}
-
-constexpr std::string_view kGravity = "9.80665";
 
 }  // namespace
 
@@ -56,34 +47,17 @@ std::string readableNumber(std::string_view text) {
   return number;
 }
 
-std::string shortestDecimal(float value) {
-  char digits[32];
-  std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-  return std::string(digits, end.ptr);
-}
-
-nlohmann::ordered_json storedNumber(float value) {
-  std::string text = shortestDecimal(value);
-  double number = 0.0;
-  std::from_chars(text.data(), text.data() + text.size(), number);
-  return number;
-}
-
 std::vector<MetaRow> sectionAndBasisRows(const PlateSection& section, const DesignBasis& basis) {
-  const std::string_view stress = stressUnit(basis.units);
   std::vector<MetaRow> rows = {
       {"name", sectionText(section).nameUtf8},
       {"t (mm)", shortestDecimal(section.thickness)},
       {"Ix (cm4/m)", shortestDecimal(section.ix)},
       {"Zx (cm3/m)", shortestDecimal(section.zx)},
-      {"units", std::string(unitsName(basis.units))},
-      {withUnit("E", stress), basisNumber(shownModulus(basis))},
-      {withUnit("allowable stress", stress), basisNumber(shownStress(basis))},
-      {"deflection limit", limitText(basis.deflection)},
-      {"cantilever deflection limit", limitText(basis.cantileverDeflection)},
   };
-  if (basis.units == Units::Si) rows.push_back({"g (m/s2)", std::string(kGravity)});
-  rows.push_back({"self-weight", "not included"});
+  for (BasisTerm& term : basisTerms(basis)) {
+    rows.push_back({term.unit.empty() ? std::string(term.label) : withUnit(term.label, term.unit),
+                    std::move(term.text)});
+  }
   return rows;
 }
 
@@ -103,21 +77,19 @@ nlohmann::ordered_json sectionJson(const PlateSection& section) {
 }
 
 nlohmann::ordered_json basisJson(const DesignBasis& basis) {
-  const std::string_view stress = stressUnit(basis.units);
+  const std::vector<BasisTerm> terms = basisTerms(basis);
   nlohmann::ordered_json json;
-  json["units"] = unitsName(basis.units);
-  json["modulus"] = basisValue(basis.modulus, shownModulus(basis));
-  json["allowable_stress"] = basisValue(basis.allowableStress, shownStress(basis));
-  json["deflection"] = basis.deflection;
-  json["cantilever_deflection"] = basis.cantileverDeflection;
-  if (basis.units == Units::Si) json["g"] = 9.80665;
-  json["self_weight_included"] = false;
+  for (const BasisTerm& term : terms) json[std::string(term.key)] = term.value;
+  // The units of the terms that have one, and those of the rows' quantities after the
+  // stresses'.
   nlohmann::ordered_json& unit = json["unit"];
-  unit["modulus"] = stress;
-  unit["allowable_stress"] = stress;
-  unit["load"] = loadUnit(basis.units);
-  unit["span"] = "m";
-  if (basis.units == Units::Si) unit["g"] = "m/s2";
+  for (const BasisTerm& term : terms) {
+    if (term.kind == BasisTermKind::Deflection) {
+      unit["load"] = loadUnit(basis.units);
+      unit["span"] = "m";
+    }
+    if (!term.unit.empty()) unit[std::string(term.key)] = term.unit;
+  }
   return json;
 }
 
@@ -134,13 +106,20 @@ std::string sectionLine(const SectionText& section) {
 }
 
 std::string basisLine(const DesignBasis& basis) {
-  const std::string stress(stressUnit(basis.units));
-  std::string line = "E = " + basisNumber(shownModulus(basis)) + " " + stress +
-                     "   fa = " + basisNumber(shownStress(basis)) + " " + stress + "   " +
-                     limitText(basis.deflection) + ", cantilever " +
-                     limitText(basis.cantileverDeflection);
-  if (basis.units == Units::Si) line += "   g = " + std::string(kGravity) + " m/s2";
-  return line + "   self-weight not included";
+  std::string line;
+  for (const BasisTerm& term : basisTerms(basis)) {
+    if (term.kind == BasisTermKind::Units) continue;
+    // The two deflection limits stand together: "L/300, cantilever L/200".
+    if (!line.empty()) line += term.kind == BasisTermKind::CantileverDeflection ? ", " : "   ";
+    if (!term.unit.empty()) {
+      line += std::string(term.symbol) + " = " + term.text + " " + std::string(term.unit);
+    } else if (term.kind == BasisTermKind::SelfWeight) {
+      line += std::string(term.label) + " " + term.text;
+    } else {
+      line += (term.symbol.empty() ? "" : std::string(term.symbol) + " ") + term.text;
+    }
+  }
+  return line;
 }
 
 }  // namespace roofspan

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "commands/stored_number.h"
 #include "tables/plate_section.h"
 #include "tables/table_description.h"
 #include "tables/table_model.h"
@@ -30,13 +31,6 @@ void appendCsvField(std::string& csv, std::string_view field);
 // (".837" is "0.837", "-.01" is "-0.01"); appended, or as a string.
 void appendReadableNumber(std::string& out, std::string_view text);
 std::string readableNumber(std::string_view text);
-
-// The shortest decimal that reads back as the same single-precision value.
-std::string shortestDecimal(float value);
-
-// The stored value as the JSON number that the shortest decimal of the float names:
-// a reader that takes it as a double and rounds to single precision gets the float.
-nlohmann::ordered_json storedNumber(float value);
 
 // A key and value of what the rows are computed from, as a CSV's leading rows show it.
 struct MetaRow {

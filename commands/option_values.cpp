@@ -86,6 +86,15 @@ std::optional<std::string> readPositive(std::string_view option, std::string_vie
   return std::nullopt;
 }
 
+std::optional<std::string> readNotNegative(std::string_view option, std::string_view value,
+                                           float& stored) {
+  float read = 0.0f;
+  if (std::optional<std::string> error = readFixed(option, value, read)) return error;
+  if (read < 0.0f) return refusal(option, value, "is below zero");
+  stored = read;
+  return std::nullopt;
+}
+
 std::optional<std::string> readLimit(std::string_view option, std::string_view value,
                                      std::int32_t& stored) {
   float read = 0.0f;
@@ -179,11 +188,7 @@ std::optional<std::string> readSectionValue(std::string_view label, std::string_
                                             SectionValue which, PlateSection& section) {
   if (which == SectionValue::Ix) return readPositive(label, value, section.ix);
   if (which == SectionValue::Zx) return readPositive(label, value, section.zx);
-  float read = 0.0f;
-  if (std::optional<std::string> error = readFixed(label, value, read)) return error;
-  if (read < 0.0f) return refusal(label, value, "is below zero");
-  section.thickness = read;
-  return std::nullopt;
+  return readNotNegative(label, value, section.thickness);
 }
 
 std::optional<std::string> readSectionName(std::string_view label, std::string_view value,

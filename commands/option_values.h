@@ -26,6 +26,10 @@ std::optional<std::string> readFixed(std::string_view label, std::string_view va
 std::optional<std::string> readPositive(std::string_view label, std::string_view value,
                                         float& stored);
 
+// The same, zero or more.
+std::optional<std::string> readNotNegative(std::string_view label, std::string_view value,
+                                           float& stored);
+
 // A deflection limit L/N: a whole N from 50 to 1000.
 std::optional<std::string> readLimit(std::string_view label, std::string_view value,
                                      std::int32_t& stored);

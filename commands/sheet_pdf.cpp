@@ -1,11 +1,12 @@
 #include "commands/sheet_pdf.h"
 
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
-#include <ctime>
 
+#include "commands/basis_terms.h"
+#include "commands/drawing_fault.h"
 #include "commands/format_fields.h"
+#include "platform/local_date.h"
 #include "platform/memory_device.h"
 #include "tables/design_basis.h"
 
@@ -43,18 +44,6 @@ std::string scientific(double value) {
   return std::string(mantissa) + "×10" + power;
 }
 
-}  // namespace
-
-std::string todaysDate() {
-  const std::time_t now = std::time(nullptr);
-  const std::tm* local = std::localtime(&now);
-  char text[16] = "";
-  if (local != nullptr) static_cast<void>(std::strftime(text, sizeof text, "%Y-%m-%d", local));
-  return text;
-}
-
-namespace {
-
 // The deflection limits the criteria's heads name: 単純梁 L/300, ...
 std::string deflectionLimits(const TableSpec& table, const DesignBasis& basis) {
   std::string limits;
@@ -70,17 +59,34 @@ std::string deflectionLimits(const TableSpec& table, const DesignBasis& basis) {
   return limits;
 }
 
-// The basis as the sheet states it, in its units: E and the allowable stress, the
-// limits, and g where SI loads were converted by it.
+// The basis as the sheet states it, in its units, a line for each term but the units
+// (the heads say them) and the self-weight (the note under the blocks does): E (as a
+// power of ten in kgf) and the allowable stress, the deflection limits the table's
+// columns name, and g where SI loads were converted by it.
 std::vector<std::string> basisLines(const TableSpec& table, const DesignBasis& basis) {
-  const bool si = basis.units == Units::Si;
-  const std::string stress = withSuperscripts(stressUnit(basis.units));
-  std::vector<std::string> lines = {
-      "ヤング係数 E = " +
-          (si ? basisNumber(shownModulus(basis)) : scientific(shownModulus(basis))) + " " + stress,
-      "許容曲げ応力度 fb = " + basisNumber(shownStress(basis)) + " " + stress,
-      "たわみ制限 " + deflectionLimits(table, basis)};
-  if (si) lines.emplace_back("重力加速度 g = 9.80665 m/s²");
+  std::vector<std::string> lines;
+  for (const BasisTerm& term : basisTerms(basis)) {
+    const std::string unit = " " + withSuperscripts(term.unit);
+    switch (term.kind) {
+      case BasisTermKind::Modulus:
+        lines.push_back("ヤング係数 E = " +
+                        (basis.units == Units::Si ? term.text : scientific(term.number)) + unit);
+        break;
+      case BasisTermKind::AllowableStress:
+        lines.push_back("許容曲げ応力度 fb = " + term.text + unit);
+        break;
+      case BasisTermKind::Deflection:
+        lines.push_back("たわみ制限 " + deflectionLimits(table, basis));
+        break;
+      case BasisTermKind::Gravity:
+        lines.push_back("重力加速度 g = " + term.text + " m/s²");
+        break;
+      case BasisTermKind::Units:
+      case BasisTermKind::CantileverDeflection:  // on the line of the limits
+      case BasisTermKind::SelfWeight:
+        break;
+    }
+  }
   return lines;
 }
 
@@ -113,24 +119,22 @@ void addTable(const TableModel& model, SheetData& sheet) {
   // The five criteria under one head: what their values are, in which unit, and what the
   // shade means, on every page that shows it.
   sheet.groups.push_back(
-      {1, kTableColumns - 1,
+      {1, table.columns.size() - 1,
        std::string(table.chart.valueName) + " (" +
            withSuperscripts(columnUnit(table.columns[1], model.run.basis.units)) +
            ")　網掛けは各支持条件の決定値"});
-  sheet.rows.reserve(model.printed.size());
-  sheet.shadedCells.reserve(model.printed.size());
+  const std::size_t columns = table.columns.size();
+  sheet.cells.reserve(model.printed.size() * columns);
+  sheet.shaded.assign(model.printed.size() * columns, 0);
   for (std::size_t r = 0; r < model.printed.size(); ++r) {
-    std::vector<std::string>& row = sheet.rows.emplace_back();
-    for (std::size_t c = 0; c < kTableColumns; ++c) {
-      row.push_back(cellText(table.columns[c], model.printed[r][c]));
+    for (std::size_t c = 0; c < columns; ++c) {
+      sheet.cells.push_back(cellText(table.columns[c], model.printed[r][c]));
     }
     // Each support's governing value, the smaller of its pair; the bending stress may
     // govern both beams. Where which is smaller cannot be told, nothing is shaded.
-    std::uint32_t shaded = 0;
     for (const GoverningValue& governing : model.governing[r]) {
-      if (governing.known) shaded |= 1U << governing.column;
+      if (governing.known) sheet.shaded[r * columns + governing.column] = 1;
     }
-    sheet.shadedCells.push_back(shaded);
   }
 }
 
@@ -161,30 +165,27 @@ SheetData tableSheet(const TableModel& model, const SheetTitle& title) {
   return sheet;
 }
 
-std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out, CommandMessages& messages) {
+std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out) {
   RenderersLoad drawing = loadRenderers(Drawing::Pages);
   if (drawing.renderers == nullptr) {
-    messages.say("the sheet cannot be drawn: " + drawing.error);
-    return nullptr;
+    throw DrawingFault("the sheet cannot be drawn: " + drawing.error, false);
   }
   std::unique_ptr<SheetDocument> document = drawing.renderers->openSheets(out);
   if (document == nullptr) {
-    messages.say(std::string("no font with Japanese characters for the sheet; install the ") +
-                 "Debian package " + kPageFontPackage);
+    throw DrawingFault(std::string("no font with Japanese characters for the sheet; install ") +
+                           "the Debian package " + kPageFontPackage,
+                       false);
   }
   return document;
 }
 
-std::optional<std::string> tableSheetPdf(const TableModel& model, const SheetTitle& title,
-                                         CommandMessages& messages) {
+std::string tableSheetPdf(const TableModel& model, const FormatOptions& options) {
   MemoryDevice pdf;
-  std::unique_ptr<SheetDocument> document = openSheetDocument(pdf, messages);
-  if (document == nullptr) return std::nullopt;
-  document->addSheet(tableSheet(model, title));
+  std::unique_ptr<SheetDocument> document = openSheetDocument(pdf);
+  document->addSheet(tableSheet(model, options.title));
   // A document in storage: its writes never fail, but the drawing may run out of memory.
   if (document->finish() != WriteFailure::None) {
-    messages.say("the sheet cannot be drawn whole: out of memory");
-    return std::nullopt;
+    throw DrawingFault("the sheet cannot be drawn whole: out of memory", false);
   }
   return std::move(pdf.bytes);
 }

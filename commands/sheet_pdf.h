@@ -1,11 +1,9 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "commands/command_messages.h"
-#include "commands/command_options.h"
+#include "commands/format_options.h"
 #include "platform/device.h"
 #include "render/renderers.h"
 #include "tables/table_model.h"
@@ -18,16 +16,12 @@ namespace roofspan {
 // prints it. No outline entry: a catalogue adds its own.
 SheetData tableSheet(const TableModel& model, const SheetTitle& title);
 
-// Today in the local time zone, as a title block's date: 2024-05-01.
-std::string todaysDate();
+// A document of table sheets written to out through the drawing module; raises the
+// DrawingFault that says what is missing (the module, or a font for Japanese).
+std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out);
 
-// A document of table sheets written to out through the drawing module; nullptr after
-// one line that says what is missing (the module, or a font for Japanese).
-std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out, CommandMessages& messages);
-
-// The model's table sheet as a PDF document; nothing when it cannot be drawn, which
-// has then been said.
-std::optional<std::string> tableSheetPdf(const TableModel& model, const SheetTitle& title,
-                                         CommandMessages& messages);
+// The model's table sheet as a PDF document; raises a DrawingFault when it cannot be
+// drawn.
+std::string tableSheetPdf(const TableModel& model, const FormatOptions& options);
 
 }  // namespace roofspan

@@ -2,15 +2,12 @@
 
 #include <limits>
 
+#include "commands/drawing_fault.h"
 #include "commands/format_fields.h"
-#include "platform/message_text.h"
 #include "render/renderers.h"
 
 namespace roofspan {
 namespace {
-
-static_assert(kChartColumns == kTableColumns);
-static_assert(kChartSupports == kSupports);
 
 constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 
@@ -36,19 +33,19 @@ ChartData chartData(const TableModel& model) {
   chart.sequenceLow = axes.sequenceLow;
   chart.sequenceHigh = axes.sequenceHigh;
   chart.logarithmicValues = axes.logarithmicValues;
-  for (std::size_t c = 0; c < kTableColumns; ++c)
-    chart.headings[c] = columnHeading(table.columns[c], basis);
-  for (std::size_t s = 0; s < kSupports; ++s) {
-    chart.governingHeadings[s] = governingHeading(table.supports[s]);
-    chart.governingColumns[s] = table.supports[s].deflection;
+  for (const ColumnSpec& column : table.columns) {
+    chart.headings.push_back(columnHeading(column, basis));
+  }
+  for (const SupportSpec& support : table.supports) {
+    chart.governingHeadings.push_back(governingHeading(support));
+    chart.governingColumns.push_back(support.criteria.front().column);
   }
   for (std::size_t r = 0; r < model.rows.size(); ++r) {
-    std::array<double, kChartColumns>& values = chart.rows.emplace_back();
-    for (std::size_t c = 0; c < kTableColumns; ++c) values[c] = chartValue(model, r, c);
-    std::array<double, kChartSupports>& governing = chart.governing.emplace_back();
-    for (std::size_t s = 0; s < kSupports; ++s) {
-      const GoverningValue& value = model.governing[r][s];
-      governing[s] = value.known ? chartValue(model, r, value.column) : kNoValue;
+    for (std::size_t c = 0; c < table.columns.size(); ++c) {
+      chart.values.push_back(chartValue(model, r, c));
+    }
+    for (const GoverningValue& value : model.governing[r]) {
+      chart.governing.push_back(value.known ? chartValue(model, r, value.column) : kNoValue);
     }
   }
   return chart;
@@ -56,20 +53,19 @@ ChartData chartData(const TableModel& model) {
 
 }  // namespace
 
-std::optional<std::string> tableChartSvg(const TableModel& model, OutputDevice& errorOutput) {
-  const std::string command = "roofspan " + std::string(model.table->command);
+std::string tableChartSvg(const TableModel& model) {
   RenderersLoad drawing = loadRenderers(Drawing::Chart);
-  std::optional<std::string> svg;
-  if (drawing.renderers != nullptr) svg = drawing.renderers->chartSvg(chartData(model));
-  if (svg) return svg;
+  if (drawing.renderers == nullptr) {
+    throw DrawingFault("the chart cannot be drawn: " + drawing.error, false);
+  }
+  std::optional<std::string> svg = drawing.renderers->chartSvg(chartData(model));
   // As the printed pages, the chart is not drawn with boxes for its Japanese labels.
-  const std::string line =
-      messageLine(drawing.renderers == nullptr
-                      ? command + ": the chart cannot be drawn: " + drawing.error
-                      : command + ": no font with Japanese characters for the chart; " +
-                            "install the Debian package " + kPageFontPackage);
-  errorOutput.write(line.data(), line.size());
-  return std::nullopt;
+  if (!svg) {
+    throw DrawingFault(std::string("no font with Japanese characters for the chart; ") +
+                           "install the Debian package " + kPageFontPackage,
+                       false);
+  }
+  return std::move(*svg);
 }
 
 }  // namespace roofspan

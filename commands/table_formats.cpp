@@ -81,15 +81,16 @@ void appendCsvRows(std::string& csv, const TableModel& model,
   const TableSpec& table = *model.table;
   for (std::size_t r = 0; r < model.rows.size(); ++r) {
     csv.append(prefix);
-    for (std::size_t c = 0; c < kTableColumns; ++c) {
+    const std::span<const PrintedValue> printed = model.printed[r];
+    for (std::size_t c = 0; c < printed.size(); ++c) {
       if (c > 0) csv.push_back(',');
-      appendNumberCell(csv, model.printed[r][c]);
+      appendNumberCell(csv, printed[c]);
     }
     for (const GoverningValue& governing : model.governing[r]) {
       csv.push_back(',');
-      if (governing.known) appendNumberCell(csv, model.printed[r][governing.column]);
+      if (governing.known) appendNumberCell(csv, printed[governing.column]);
     }
-    for (std::size_t s = 0; s < kSupports; ++s) {
+    for (std::size_t s = 0; s < table.supports.size(); ++s) {
       const GoverningValue& governing = model.governing[r][s];
       csv.push_back(',');
       if (governing.known) appendCsvField(csv, criterionKind(table.supports[s], governing.column));
@@ -123,20 +124,22 @@ std::string tableJson(const TableModel& model) {
   }
   Json& supportList = json["supports"] = Json::array();
   for (const SupportSpec& support : table.supports) {
-    supportList.push_back({{"key", support.key},
-                           {"heading", governingHeading(support)},
-                           {"deflection", table.columns[support.deflection].key},
-                           {"stress", table.columns[support.stress].key}});
+    Json& entry = supportList.emplace_back();
+    entry["key"] = support.key;
+    entry["heading"] = governingHeading(support);
+    for (const SupportCriterion& criterion : support.criteria) {
+      entry[std::string(criterionKindName(criterion.kind))] = table.columns[criterion.column].key;
+    }
   }
   Json& rowList = json["rows"] = Json::array();
   for (std::size_t r = 0; r < model.rows.size(); ++r) {
     Json cells;
-    for (std::size_t i = 0; i < kTableColumns; ++i) {
+    for (std::size_t i = 0; i < table.columns.size(); ++i) {
       cells[std::string(table.columns[i].key)] =
           valueJson(table.columns[i], model.rows[r][i], model.printed[r][i], "stored");
     }
     Json& governing = cells["governing"];
-    for (std::size_t s = 0; s < kSupports; ++s) {
+    for (std::size_t s = 0; s < table.supports.size(); ++s) {
       governing[std::string(table.supports[s].key)] = governingJson(model, r, s);
     }
     rowList.push_back(std::move(cells));

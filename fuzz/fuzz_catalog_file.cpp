@@ -21,8 +21,9 @@
 #include <vector>
 
 #include "commands/catalog_file.h"
-#include "commands/command_options.h"
 #include "commands/csv_reader.h"
+#include "engine/command_table.h"
+#include "engine/option_table.h"
 #include "fuzz/findings.h"
 #include "fuzz/rfc4180.h"
 
@@ -152,8 +153,8 @@ void checkSections(const std::string& text, const Reading& model,
       arguments.push_back(kOptions[c]);
       arguments.push_back(values[c].c_str());
     }
-    const roofspan::ParsedOptions parsed = roofspan::parseOptions(
-        roofspan::tableSpec(roofspan::TableKind::Span), arguments, roofspan::Charset::Utf8);
+    const roofspan::ParsedOptions parsed =
+        roofspan::parseOptions(*roofspan::findCommand("span"), arguments, roofspan::Charset::Utf8);
     std::optional<std::size_t> bad;
     for (std::size_t c = 0; c < 4 && !bad; ++c) {
       if (blank(values[c]) || parsed.error.starts_with(std::string(kOptions[c]) + ":")) bad = c;

@@ -31,9 +31,8 @@
 #include <string>
 #include <vector>
 
-#include "commands/catalog_command.h"
 #include "commands/catalog_file.h"
-#include "commands/catalog_output.h"
+#include "commands/catalog_writers.h"
 #include "commands/table_formats.h"
 #include "fuzz/findings.h"
 #include "fuzz/in_process.h"
@@ -320,10 +319,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     before = putInPlace(data[1], out / firstSplitName(models.front(), run));
   }
   int status = -1;
-  const std::string errors =
-      roofspan::fuzz::outputsOf([&] {
-        status = roofspan::runCatalogCommand(roofspan::fuzz::argumentPointers(run.arguments));
-      }).errors;
+  const std::string errors = roofspan::fuzz::outputsOf([&] {
+                               status = roofspan::fuzz::runCommandLine("catalog", run.arguments);
+                             }).errors;
   const int expected = !catalog.error.empty() ? 2 : faults > 0 ? 1 : 0;
   // A place the output cannot take: said, the status 1, and the place left as it was,
   // with nothing else written.

@@ -28,10 +28,9 @@
 #include <vector>
 
 #include "app/main_menu.h"
-#include "commands/catalog_command.h"
-#include "commands/command_options.h"
 #include "commands/report_text.h"
-#include "commands/table_command.h"
+#include "engine/command_table.h"
+#include "engine/option_table.h"
 #include "fuzz/findings.h"
 #include "fuzz/in_process.h"
 #include "fuzz/rfc4180.h"
@@ -173,17 +172,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                       "--ix",   values[2], "--zx", values[3]};
     words.insert(words.end(), basis.begin(), basis.end());
     words.insert(words.end(), more.begin(), more.end());
-    return run([&, words] {
-      return roofspan::runTableCommand(table, roofspan::fuzz::argumentPointers(words));
-    });
+    return run([&, words] { return roofspan::fuzz::runCommandLine(command, words); });
   };
   const auto catalogWith = [&](const std::vector<std::string>& more) {
     std::vector<std::string> words = {(work / "in.csv").string()};
     words.insert(words.end(), basis.begin(), basis.end());
     words.insert(words.end(), more.begin(), more.end());
-    return run([&, words] {
-      return roofspan::runCatalogCommand(roofspan::fuzz::argumentPointers(words));
-    });
+    return run([&, words] { return roofspan::fuzz::runCommandLine("catalog", words); });
   };
   const std::vector<std::string> bomOption =
       bom ? std::vector<std::string>{"--bom"} : std::vector<std::string>{};
@@ -263,7 +258,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (si || allRows) return 0;
   // The dialogue, on today's basis, as the command's report.
   const roofspan::ParsedOptions parsed = roofspan::parseOptions(
-      table,
+      *roofspan::findCommand(command),
       std::vector<const char*>{"--name", values[0].c_str(), "--t", values[1].c_str(), "--ix",
                                values[2].c_str(), "--zx", values[3].c_str()},
       roofspan::Charset::Utf8);

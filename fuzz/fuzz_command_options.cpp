@@ -22,15 +22,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "commands/check_formats.h"
-#include "commands/command_help.h"
-#include "commands/command_options.h"
-#include "commands/report_text.h"
-#include "commands/table_formats.h"
+#include "engine/command_table.h"
+#include "engine/engine.h"
+#include "engine/format_table.h"
+#include "engine/option_help.h"
+#include "engine/option_table.h"
 #include "fuzz/findings.h"
 #include "fuzz/in_process.h"
 #include "fuzz/rfc4180.h"
@@ -43,7 +45,7 @@ namespace {
 
 using roofspan::Charset;
 using roofspan::CommandOptions;
-using roofspan::OutputFormat;
+using roofspan::CommandSpec;
 
 [[noreturn]] void fail(const char* what, const std::string& input, const std::string& detail) {
   roofspan::fuzz::finding("command options", what, input, detail);
@@ -205,7 +207,8 @@ void checkLimits(const CommandOptions& options, bool catalog, const std::string&
     fail("a stress or modulus not above zero is taken", input, "");
   }
   for (const std::string* text :
-       {&options.title.project, &options.title.engineer, &options.title.date}) {
+       {&options.formatOptions.title.project, &options.formatOptions.title.engineer,
+        &options.formatOptions.title.date}) {
     std::size_t characters = 0;
     for (std::size_t at = 0; at < text->size(); ++characters) {
       const std::size_t length = roofspan::fuzz::utf8Length(*text, at);
@@ -259,16 +262,32 @@ void checkJson(const std::string& json, const std::string& input) {
   if (!nlohmann::json::accept(json)) fail("the JSON does not parse", input, json);
 }
 
-void checkTableOutputs(const CommandOptions& options, Charset charset, const std::string& input) {
-  roofspan::TableModel model;
-  try {
-    model = roofspan::buildTableModel(*options.table, options.section, options.run);
-  } catch (const roofspan::RunTimeFault&) {
-    return;  // the command reports it, as the dialogue does
+// The request's output in a format of text, made as the command makes it; none when its
+// rows end in a run-time error, which the command reports as the dialogue does.
+std::optional<std::string> outputIn(roofspan::Request request, std::string_view format,
+                                    Charset charset, const std::string& input) {
+  request.format = roofspan::findFormat(format);
+  request.formatOptions.textCharset = charset;
+  const roofspan::Result result = roofspan::makeOutput(request);
+  if (!result.fault) return result.output->bytes;
+  if (result.fault->kind != roofspan::FaultKind::RunTime) {
+    fail("a format of text is not made", input, result.fault->message);
   }
-  checkCsv(roofspan::tableCsv(model, options.bom, options.meta), options.bom, options.meta, input);
-  checkJson(roofspan::tableJson(model), input);
-  checkText(roofspan::reportText(model, charset), charset, input);
+  return std::nullopt;
+}
+
+// The CSV, JSON and text of the request, each well formed.
+void checkOutputs(const CommandOptions& options, Charset charset, const std::string& input) {
+  const roofspan::FormatOptions& format = options.formatOptions;
+  const std::optional<std::string> csv = outputIn(options, "csv", charset, input);
+  if (!csv) return;
+  checkCsv(*csv, format.bom, format.meta, input);
+  if (const std::optional<std::string> json = outputIn(options, "json", charset, input)) {
+    checkJson(*json, input);
+  }
+  if (const std::optional<std::string> text = outputIn(options, "text", charset, input)) {
+    checkText(*text, charset, input);
+  }
 }
 
 bool sameCell(const roofspan::ColumnSpec& column, const roofspan::TableCell& a,
@@ -291,7 +310,8 @@ void checkRow(roofspan::TableKind kind, const CommandOptions& options,
     return;
   }
   const bool integer = table.columns[0].kind == roofspan::ElementKind::Integer;
-  for (const roofspan::TableRow& tableRow : model.rows) {
+  for (std::size_t r = 0; r < model.rows.size(); ++r) {
+    const roofspan::RowCells tableRow = model.rows[r];
     const bool its = integer ? static_cast<float>(tableRow[0].integer) == value
                              : std::bit_cast<std::uint32_t>(tableRow[0].real) ==
                                    std::bit_cast<std::uint32_t>(value);
@@ -307,8 +327,7 @@ void checkRow(roofspan::TableKind kind, const CommandOptions& options,
 void checkCheck(const CommandOptions& options, Charset charset, const std::string& input) {
   roofspan::CaseCheck check;
   try {
-    check = roofspan::checkCase(options.section, options.run.basis, options.span, options.load,
-                                options.support);
+    check = roofspan::checkCase(options.section, options.run.basis, options.query);
   } catch (const roofspan::RunTimeFault&) {
     return;
   }
@@ -324,22 +343,17 @@ void checkCheck(const CommandOptions& options, Charset charset, const std::strin
     if (support.ok != both) fail("a support's verdict is not its criteria's", input, "");
     all = all && both;
   }
-  if (check.ok != all || check.supports.size() != (options.support ? 1u : roofspan::kSupports)) {
+  if (check.ok != all ||
+      check.supports.size() !=
+          (options.query.support
+               ? 1U
+               : roofspan::tableSpec(roofspan::TableKind::Span).supports.size())) {
     fail("the case's verdict is not its supports'", input, "");
   }
-  checkRow(roofspan::TableKind::Span, options, check.spanRow, options.span, input);
-  checkRow(roofspan::TableKind::Load, options, check.loadRow, options.load, input);
-  CommandOptions formats = options;
-  for (const OutputFormat format : {OutputFormat::Text, OutputFormat::Csv, OutputFormat::Json}) {
-    formats.format = format;
-    const std::string output = roofspan::checkOutput(formats, check, charset);
-    if (format == OutputFormat::Csv) checkCsv(output, formats.bom, formats.meta, input);
-    if (format == OutputFormat::Json) checkJson(output, input);
-    if (format == OutputFormat::Text) checkText(output, charset, input);
-  }
+  checkRow(roofspan::TableKind::Span, options, check.spanRow, options.query.span, input);
+  checkRow(roofspan::TableKind::Load, options, check.loadRow, options.query.load, input);
+  checkOutputs(options, charset, input);
 }
-
-using Parse = roofspan::ParsedOptions (*)(std::span<const char* const>, Charset);
 
 // The options the help lists: the names that begin its lines ("  -o, --output FILE").
 std::vector<std::string> listedOptions(const std::string& help) {
@@ -363,7 +377,7 @@ std::vector<std::string> listedOptions(const std::string& help) {
 }
 
 // The help: lines of UTF-8 ended by LF, that list exactly the options the command takes.
-void checkHelp(const std::string& help, Parse parse, const std::string& input) {
+void checkHelp(const std::string& help, const CommandSpec& command, const std::string& input) {
   if (!help.ends_with('\n') || std::any_of(help.begin(), help.end(), [](char c) {
         return c != '\n' && (static_cast<unsigned char>(c) < 0x20 || c == 0x7F);
       })) {
@@ -375,20 +389,13 @@ void checkHelp(const std::string& help, Parse parse, const std::string& input) {
     const std::string name = option;
     if (name == "-") continue;
     const std::vector<const char*> given = {option, "1"};
-    const bool taken = !parse(given, Charset::Utf8)
+    const bool taken = !roofspan::parseOptions(command, given, Charset::Utf8)
                             .error.starts_with("unknown option " + roofspan::quotedValue(name));
     if (taken != (std::find(listed.begin(), listed.end(), name) != listed.end())) {
       fail(taken ? "the help leaves out an option" : "the help lists an option not taken", input,
            name);
     }
   }
-}
-
-roofspan::ParsedOptions parseSpan(std::span<const char* const> words, Charset charset) {
-  return roofspan::parseOptions(roofspan::tableSpec(roofspan::TableKind::Span), words, charset);
-}
-roofspan::ParsedOptions parseLoad(std::span<const char* const> words, Charset charset) {
-  return roofspan::parseOptions(roofspan::tableSpec(roofspan::TableKind::Load), words, charset);
 }
 
 }  // namespace
@@ -400,25 +407,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Charset charset = kCharsets[((data[0] >> 2) & 3) % 3];
   const Arguments arguments = argumentsOf(data + 1, size - 1);
   const std::vector<const char*> words = roofspan::fuzz::argumentPointers(arguments.words);
-  const int command = data[0] & 3;
-  constexpr Parse kParsers[] = {&parseSpan, &parseLoad, &roofspan::parseCheckOptions,
-                                &roofspan::parseCatalogOptions};
-  const roofspan::ParsedOptions parsed = kParsers[command](words, charset);
+  constexpr std::string_view kCommands[] = {"span", "load", "check", "catalog"};
+  const CommandSpec& command = *roofspan::findCommand(kCommands[data[0] & 3]);
+  const roofspan::ParsedOptions parsed = roofspan::parseOptions(command, words, charset);
   if (!parsed.error.empty()) {
     checkRefusal(parsed.error, arguments, input);
     return 0;
   }
   if (parsed.options.help) {
-    const std::string help =
-        command == 0   ? roofspan::optionsHelp(roofspan::tableSpec(roofspan::TableKind::Span))
-        : command == 1 ? roofspan::optionsHelp(roofspan::tableSpec(roofspan::TableKind::Load))
-        : command == 2 ? roofspan::checkHelp()
-                       : roofspan::catalogHelp();
-    checkHelp(help, kParsers[command], input);
+    checkHelp(roofspan::commandHelp(command), command, input);
     return 0;
   }
-  checkLimits(parsed.options, command == 3, input);
-  if (command < 2) checkTableOutputs(parsed.options, charset, input);
-  if (command == 2) checkCheck(parsed.options, charset, input);
+  const bool catalog = command.kind == roofspan::CommandKind::Catalog;
+  checkLimits(parsed.options, catalog, input);
+  if (command.kind == roofspan::CommandKind::Table) checkOutputs(parsed.options, charset, input);
+  if (command.kind == roofspan::CommandKind::Check) checkCheck(parsed.options, charset, input);
   return 0;
 }

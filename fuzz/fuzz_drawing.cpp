@@ -27,7 +27,7 @@
 #include <optional>
 #include <string>
 
-#include "commands/command_messages.h"
+#include "commands/drawing_fault.h"
 #include "commands/report_pdf.h"
 #include "commands/report_text.h"
 #include "commands/sheet_pdf.h"
@@ -37,12 +37,9 @@
 #include "platform/memory_device.h"
 #include "render/renderers.h"
 #include "tables/table_model.h"
-#include "tests/fake_host.h"
 #include "textio/run_time_error.h"
 
 namespace {
-
-using roofspan::testing::RecordingOutput;
 
 [[noreturn]] void fail(const char* what, const std::string& input) {
   roofspan::fuzz::finding("drawing", what, input);
@@ -127,31 +124,31 @@ void drawSection(int what, InputReader& in, const std::string& input) {
   } catch (const roofspan::RunTimeFault&) {
     return;
   }
-  RecordingOutput errors;
-  if (what == 0) {
-    roofspan::CommandMessages messages("span", errors);
-    const std::optional<std::string> pdf = roofspan::tableSheetPdf(model, title, messages);
-    if (!pdf) fail("the sheet is not drawn", input + errors.bytes);
-    checkPdf(*pdf, input);
-    if (pageCount(*pdf) < 1) fail("a sheet of no page", input);
-  } else if (what == 1) {
-    const std::optional<std::string> pdf = roofspan::reportPdf(model, errors);
-    if (!pdf) fail("the printout is not drawn", input + errors.bytes);
-    checkPdf(*pdf, input);
-    if (pageCount(*pdf) != roofspan::printedPages(roofspan::reportBytes(model)).size()) {
-      fail("the printout's pages are not the report's", input);
+  roofspan::FormatOptions options;
+  options.title = title;
+  // A document that cannot be drawn raises its fault: the module and its font are here.
+  try {
+    if (what == 0) {
+      const std::string pdf = roofspan::tableSheetPdf(model, options);
+      checkPdf(pdf, input);
+      if (pageCount(pdf) < 1) fail("a sheet of no page", input);
+    } else if (what == 1) {
+      const std::string pdf = roofspan::reportPdf(model);
+      checkPdf(pdf, input);
+      if (pageCount(pdf) != roofspan::printedPages(roofspan::reportBytes(model)).size()) {
+        fail("the printout's pages are not the report's", input);
+      }
+    } else {
+      checkSvg(roofspan::tableChartSvg(model), input);
     }
-  } else {
-    const std::optional<std::string> svg = roofspan::tableChartSvg(model, errors);
-    if (!svg) fail("the chart is not drawn", input + errors.bytes);
-    checkSvg(*svg, input);
+  } catch (const roofspan::DrawingFault& fault) {
+    fail("the document is not drawn", input + fault.line());
   }
-  if (!errors.bytes.empty()) fail("drawing said something", input + errors.bytes);
 }
 
 // --- documents of any data, as the renderers take them ---
 
-void drawSheet(roofspan::Renderers& renderers, InputReader& in, const std::string& input) {
+void drawSheet(const roofspan::Renderers& renderers, InputReader& in, const std::string& input) {
   roofspan::SheetData sheet;
   sheet.title = textOf(in);
   sheet.section = textOf(in);
@@ -172,10 +169,11 @@ void drawSheet(roofspan::Renderers& renderers, InputReader& in, const std::strin
     sheet.groups.push_back({first, count, textOf(in)});
     first += count;
   }
+  // Rows of texts, a byte of each saying which of its cells are shaded.
   for (int r = in.byte() % 24; r > 0; --r) {
-    std::vector<std::string>& row = sheet.rows.emplace_back();
-    for (std::size_t c = 0; c < columns; ++c) row.push_back(textOf(in));
-    sheet.shadedCells.push_back(in.byte());
+    for (std::size_t c = 0; c < columns; ++c) sheet.cells.push_back(textOf(in));
+    const std::uint8_t shaded = in.byte();
+    for (std::size_t c = 0; c < columns; ++c) sheet.shaded.push_back((shaded >> c) & 1);
   }
   sheet.rowsPerGroup = 1 + in.byte() % 10;
   sheet.footer = textOf(in);
@@ -192,7 +190,7 @@ void drawSheet(roofspan::Renderers& renderers, InputReader& in, const std::strin
     fail("a sheet without its page", input);
 }
 
-void drawChart(roofspan::Renderers& renderers, InputReader& in, const std::string& input) {
+void drawChart(const roofspan::Renderers& renderers, InputReader& in, const std::string& input) {
   roofspan::ChartData chart;
   chart.title = textOf(in);
   chart.section = textOf(in);
@@ -202,9 +200,14 @@ void drawChart(roofspan::Renderers& renderers, InputReader& in, const std::strin
   chart.sequenceLow = in.byte();
   chart.sequenceHigh = chart.sequenceLow + 1 + in.byte();
   chart.logarithmicValues = (in.byte() & 1) != 0;
-  for (std::string& heading : chart.headings) heading = textOf(in);
-  for (std::string& heading : chart.governingHeadings) heading = textOf(in);
-  for (std::size_t& column : chart.governingColumns) column = 1 + in.byte() % 5;
+  // The sequence and one to five criteria; up to three supports, each in the colour of
+  // one of the criteria.
+  const std::size_t columns = 2 + in.byte() % 5;
+  for (std::size_t c = 0; c < columns; ++c) chart.headings.push_back(textOf(in));
+  for (int s = in.byte() % 4; s > 0; --s) {
+    chart.governingHeadings.push_back(textOf(in));
+    chart.governingColumns.push_back(1 + in.byte() % (columns - 1));
+  }
   // Values a table holds: zero or more and finite, or none (NaN), a gap in the line.
   const auto value = [&] {
     const float x = std::fabs(numberOf(in));
@@ -213,12 +216,12 @@ void drawChart(roofspan::Renderers& renderers, InputReader& in, const std::strin
   // The sequence across rises from row to row, a true number in every row.
   double sequence = in.byte();
   for (int r = in.byte() % 40; r > 0; --r) {
-    std::array<double, roofspan::kChartColumns>& row = chart.rows.emplace_back();
-    for (double& v : row) v = value();
     sequence += 1 + in.byte() % 50;
-    row[0] = sequence;
-    std::array<double, roofspan::kChartSupports>& governing = chart.governing.emplace_back();
-    for (double& v : governing) v = value();
+    chart.values.push_back(sequence);
+    for (std::size_t c = 1; c < columns; ++c) chart.values.push_back(value());
+    for (std::size_t s = 0; s < chart.governingHeadings.size(); ++s) {
+      chart.governing.push_back(value());
+    }
   }
   const std::optional<std::string> svg = renderers.chartSvg(chart);
   if (!svg) fail("the chart is not drawn", input);

@@ -23,8 +23,6 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "commands/catalog_command.h"
-#include "commands/table_command.h"
 #include "fuzz/findings.h"
 #include "fuzz/in_process.h"
 #include "fuzz/rfc4180.h"
@@ -147,10 +145,6 @@ std::vector<std::string> commandWords(const std::vector<Value>& values, const fs
   return words;
 }
 
-int runWords(int (*command)(std::span<const char* const>), const std::vector<std::string>& words) {
-  return command(roofspan::fuzz::argumentPointers(words));
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -168,21 +162,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       words.insert(words.begin(), "roofspan");
       const std::vector<const char*> argv = roofspan::fuzz::argumentPointers(words);
       if (roofspan::printingChoice(static_cast<int>(argv.size()), argv.data())) return 0;
-      outputs = roofspan::fuzz::outputsOf(
-          [&] { roofspan::answerArguments(static_cast<int>(argv.size()), argv.data()); });
+      outputs = roofspan::fuzz::outputsOf([&] {
+        roofspan::ProcessHandles process;
+        roofspan::answerArguments(static_cast<int>(argv.size()), argv.data(),
+                                  process.errorOutput());
+      });
       break;
     }
     case 1: {
       const std::vector<std::string> words = commandWords(values, work);
-      const roofspan::TableSpec& table = roofspan::tableSpec(
-          values.size() % 2 == 0 ? roofspan::TableKind::Span : roofspan::TableKind::Load);
-      outputs = roofspan::fuzz::outputsOf(
-          [&] { roofspan::runTableCommand(table, roofspan::fuzz::argumentPointers(words)); });
+      const std::string_view command = values.size() % 2 == 0 ? "span" : "load";
+      outputs = roofspan::fuzz::outputsOf([&] { roofspan::fuzz::runCommandLine(command, words); });
       break;
     }
     case 2: {
       const std::vector<std::string> words = commandWords(values, work);
-      outputs = roofspan::fuzz::outputsOf([&] { runWords(&roofspan::runCheckCommand, words); });
+      outputs = roofspan::fuzz::outputsOf([&] { roofspan::fuzz::runCommandLine("check", words); });
       break;
     }
     case 3: {
@@ -203,7 +198,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           words.end(),
           more.begin() + static_cast<std::ptrdiff_t>(std::min<std::size_t>(more.size(), 2)),
           more.end());
-      outputs = roofspan::fuzz::outputsOf([&] { runWords(&roofspan::runCatalogCommand, words); });
+      outputs =
+          roofspan::fuzz::outputsOf([&] { roofspan::fuzz::runCommandLine("catalog", words); });
       break;
     }
     default: {  // the printed pages' file, as --print-to FILE begins it

@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "commands/command_options.h"
+#include "engine/option_table.h"
 #include "platform/message_text.h"
 #include "tables/span_table.h"
 #include "tests/fake_host.h"
@@ -69,8 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // An argument ends at its first NUL byte.
   if (std::size_t end = value.find('\0'); end != std::string::npos) value.resize(end);
   const char* arguments[] = {"--ix", value.c_str(), "--zx", "1"};
-  roofspan::ParsedOptions parsed =
-      roofspan::parseOptions(roofspan::kSpanTable, arguments, roofspan::Charset::ShiftJis);
+  roofspan::ParsedOptions parsed = roofspan::parseOptions(*roofspan::findCommand("span"), arguments,
+                                                          roofspan::Charset::ShiftJis);
   bool whole = readWhole(value);
   FieldRead field = whole ? dialogueReads(value) : FieldRead{};
   if (parsed.error.empty()) {

@@ -7,7 +7,12 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "app/command_run.h"
+#include "engine/command_table.h"
+#include "platform/process_handles.h"
 
 namespace roofspan::fuzz {
 
@@ -48,6 +53,14 @@ inline std::vector<const char*> argumentPointers(const std::vector<std::string>&
   arguments.reserve(words.size());
   for (const std::string& word : words) arguments.push_back(word.c_str());
   return arguments;
+}
+
+// Runs `roofspan <word> <arguments...>` as main does, on this process's handles, and
+// returns its status; word names a command.
+inline int runCommandLine(std::string_view word, const std::vector<std::string>& arguments) {
+  const std::vector<const char*> pointers = argumentPointers(arguments);
+  ProcessHandles process;
+  return runCommand(*findCommand(word), pointers, process.errorOutput());
 }
 
 }  // namespace roofspan::fuzz

@@ -35,6 +35,6 @@ struct InterpreterSearch {
 std::unique_ptr<CommandInterpreter> searchingInterpreter(InterpreterSearch search);
 
 // The same search with this process's COMSPEC and PATH, read when a line is run.
-CommandInterpreter& systemInterpreter();
+std::unique_ptr<CommandInterpreter> systemInterpreter();
 
 }  // namespace roofspan

@@ -62,9 +62,8 @@ std::unique_ptr<CommandInterpreter> searchingInterpreter(InterpreterSearch searc
   return std::make_unique<SearchingInterpreter>(std::move(search));
 }
 
-CommandInterpreter& systemInterpreter() {
-  static SystemInterpreter instance;
-  return instance;
+std::unique_ptr<CommandInterpreter> systemInterpreter() {
+  return std::make_unique<SystemInterpreter>();
 }
 
 }  // namespace roofspan

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 namespace roofspan {
 
@@ -48,6 +49,16 @@ class InputDevice {
   virtual ReadResult readCommandLine(char* buffer, std::size_t capacity, std::size_t limit) {
     return read(buffer, limit < capacity ? limit : capacity);
   }
+};
+
+// An input read through more than once: a catalogue is checked whole before any of it
+// is used.
+class RereadableInput : public InputDevice {
+ public:
+  // Goes back to the start, to be read again; false when it cannot, said by failure().
+  virtual bool restart() = 0;
+  // The system's reason for the first failure; empty while there is none.
+  virtual const std::string& failure() const = 0;
 };
 
 }  // namespace roofspan

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/random.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,8 +29,12 @@ void drawShortName(ShortName& name) {
   unsigned char random[kShortNameSize - 3] = {};
   if (::getrandom(random, sizeof random, GRND_NONBLOCK) != sizeof random) {
     // Without the kernel's randomness the names are still unique enough: a taken one is
-    // refused by O_EXCL or by link(), and another is tried.
-    static unsigned seed = static_cast<unsigned>(::getpid());
+    // refused by O_EXCL or by link(), and another is tried. The clock has moved on by
+    // the next try, so that nothing needs to be kept from one draw to the next.
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    auto seed = static_cast<unsigned>(::getpid()) ^ static_cast<unsigned>(now.tv_nsec) ^
+                static_cast<unsigned>(now.tv_sec);
     for (unsigned char& c : random) {
       seed = seed * 1103515245U + 12345U;
       c = static_cast<unsigned char>(seed >> 16);

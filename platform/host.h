@@ -17,11 +17,6 @@ struct Host {
   CommandInterpreter* interpreter = nullptr;
 };
 
-// The real services of this process; also readies the process for them. The printer
-// is descriptor 4 when it was open for writing at the start and not handed to another
-// protocol (make's jobserver), else none yet.
-Host systemHost();
-
 // Makes a write to a pipe nobody reads, or beyond the file-size limit, fail with an
 // error instead of ending the process.
 void ignoreBrokenPipes();

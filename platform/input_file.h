@@ -11,7 +11,7 @@ namespace roofspan {
 // whole, then again to use it. A regular file is read again from its start; anything
 // else (a pipe, a terminal) is kept, as it is read the first time, in a temporary file
 // without a name, so that none of it is held in memory.
-class InputFile final : public InputDevice {
+class InputFile final : public RereadableInput {
  public:
   // The named file, or standard input for "-"; failure() says why it cannot be read.
   explicit InputFile(const std::string& name);
@@ -21,10 +21,8 @@ class InputFile final : public InputDevice {
 
   // The next bytes; a failure is kept in failure().
   ReadResult read(char* buffer, std::size_t size) override;
-  // Goes back to the start, to be read again; false when it cannot, said by failure().
-  bool restart();
-  // The system's reason for the first failure; empty while there is none.
-  const std::string& failure() const { return failure_; }
+  bool restart() override;
+  const std::string& failure() const override { return failure_; }
   // The file read, when it is a regular file: no output of the run may replace it.
   const FileIdentity& identity() const { return identity_; }
 

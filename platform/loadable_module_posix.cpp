@@ -79,11 +79,16 @@ class VerifiedCopy {
   VerifiedCopy& operator=(const VerifiedCopy&) = delete;
   const std::string& error() const { return error_; }
   // The name the loader opens the copy by.
-  std::string name() const {
-    return "/proc/self/fd/" + std::to_string(copy_.fd >= 0 ? copy_.fd : source_.fd);
-  }
+  std::string name() const { return "/proc/self/fd/" + std::to_string(loaded().fd); }
+  // Keeps the descriptor the module was loaded by open for the rest of the run: the
+  // loader knows the module by that name, and whatever reads the program's modules by
+  // their names (a sanitizer's or a debugger's symbolizer, a profiler) would otherwise
+  // read the file that takes the descriptor's number next, one of the program's own.
+  void keepForTheRun() { loaded().fd = -1; }
 
  private:
+  const OwnFile& loaded() const { return copy_.fd >= 0 ? copy_ : source_; }
+  OwnFile& loaded() { return copy_.fd >= 0 ? copy_ : source_; }
   bool openFiles(const std::string& path, const ModuleIdentity& identity);
   bool copyChecked(const std::string& path, const ModuleIdentity& identity);
   bool keep(const std::string& path, const char* bytes, std::size_t size);
@@ -193,14 +198,15 @@ ModuleSymbol loadModuleSymbol(const std::string& fileName, const char* symbol,
       break;
     }
   }
-  const VerifiedCopy copy(chosen, identity);
+  VerifiedCopy copy(chosen, identity);
   if (!copy.error().empty()) return {nullptr, copy.error()};
-  // The loader maps the copy and keeps it mapped; the descriptor goes with copy.
+  // The loader maps the copy and keeps it mapped.
   const std::string name = copy.name();
   void* module = dlopen(name.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (module == nullptr) return {nullptr, loaderError(name, chosen)};
   void* address = dlsym(module, symbol);
   if (address == nullptr) return {nullptr, loaderError(name, chosen)};
+  copy.keepForTheRun();
   return {address, {}};
 }
 

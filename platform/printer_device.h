@@ -4,8 +4,8 @@
 
 namespace roofspan {
 
-// The standard printer handle (4), open from the start and never opened or closed here.
-OutputDevice& standardPrinter();
+// The standard printer handle, open from the start and never opened or closed here.
+inline constexpr int kStandardPrinterHandle = 4;
 
 // Whether the standard printer handle is the printer: open for writing when the
 // program started, and not a descriptor that the environment hands to another protocol

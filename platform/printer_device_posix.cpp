@@ -3,16 +3,13 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
-#include "platform/fd_device_posix.h"
 #include "platform/printer_device.h"
-#include "platform/standard_handles.h"
 
 namespace roofspan {
 namespace {
-
-constexpr int kStandardPrinter = 4;
 
 bool openForWriting(int fd) {
   const int flags = ::fcntl(fd, F_GETFL);
@@ -62,16 +59,8 @@ bool handedToMake(int fd) {
 
 }  // namespace
 
-// A printed report is handed over in one write, which a reader of the pipe or FIFO gets
-// whole: a signal meanwhile ends the run only after it.
-OutputDevice& standardPrinter() {
-  static FdOutputDevice printer(kStandardPrinter, "PRN: cannot write descriptor 4",
-                                &standardErrorOutput(), InterruptedWrites::Finished);
-  return printer;
-}
-
 bool standardPrinterUsable() {
-  return openForWriting(kStandardPrinter) && !handedToMake(kStandardPrinter);
+  return openForWriting(kStandardPrinterHandle) && !handedToMake(kStandardPrinterHandle);
 }
 
 }  // namespace roofspan

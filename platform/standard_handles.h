@@ -16,16 +16,12 @@ struct StandardHandles {
   // Handle 0 is a regular file: it holds every answer already, so nobody waits for a
   // prompt before the next is read.
   bool inputIsFile = false;
-  bool outputInBlocks = false;          // nobody watches handle 1: send it in large blocks
+  bool outputInBlocks = false;  // nobody watches handle 1: send it in large blocks
 };
 
-// The standard error output of this process; its own failures cannot be told.
-OutputDevice& standardErrorOutput();
-
-// The standard handles of this process.
-StandardHandles standardHandles();
-
-// Whether the standard error output is an interactive terminal, which someone watches.
+// Whether the standard output, and the standard error output, are interactive
+// terminals, which someone watches.
+bool standardOutputIsTerminal();
 bool standardErrorIsTerminal();
 
 }  // namespace roofspan

@@ -96,26 +96,28 @@ class Chart {
     makeAxes();
     drawTitle();
     drawGrid();
-    for (std::size_t c = 1; c < kChartColumns; ++c) drawCriterion(c);
-    for (std::size_t s = 0; s < kChartSupports; ++s) drawGoverning(s);
+    for (std::size_t c = 1; c < columns(); ++c) drawCriterion(c);
+    for (std::size_t s = 0; s < supports(); ++s) drawGoverning(s);
     drawLegend();
   }
 
  private:
-  double value(std::size_t row, std::size_t column) const { return rows()[row][column]; }
-  const std::vector<std::array<double, kChartColumns>>& rows() const { return chart_.rows; }
+  double value(std::size_t row, std::size_t column) const { return chart_.value(row, column); }
+  std::size_t rows() const { return chart_.rows(); }
+  std::size_t columns() const { return chart_.headings.size(); }
+  std::size_t supports() const { return chart_.governingHeadings.size(); }
 
   void makeAxes() {
-    if (rows().empty()) {
+    if (rows() == 0) {
       x_ = linearAxis(chart_.sequenceLow, chart_.sequenceHigh);
       y_ = linearAxis(0, 1);
       return;
     }
-    x_ = linearAxis(value(0, 0), value(rows().size() - 1, 0));
+    x_ = linearAxis(value(0, 0), value(rows() - 1, 0));
     double low = HUGE_VAL;
     double high = -HUGE_VAL;
-    for (std::size_t r = 0; r < rows().size(); ++r) {
-      for (std::size_t c = 1; c < kChartColumns; ++c) {
+    for (std::size_t r = 0; r < rows(); ++r) {
+      for (std::size_t c = 1; c < columns(); ++c) {
         if (std::isnan(value(r, c))) continue;
         low = std::min(low, value(r, c));
         high = std::max(high, value(r, c));
@@ -190,7 +192,7 @@ class Chart {
   }
 
   void setColour(std::size_t column) {
-    const Colour& colour = kLineColours[column - 1];
+    const Colour& colour = kLineColours[(column - 1) % std::size(kLineColours)];
     cairo_set_source_rgb(cr_, colour.r, colour.g, colour.b);
   }
 
@@ -204,7 +206,7 @@ class Chart {
     cairo_clip(cr_);
     bool drawing = false;
     std::size_t points = 0;
-    for (std::size_t r = 0; r < rows().size(); ++r) {
+    for (std::size_t r = 0; r < rows(); ++r) {
       const double v = valueOf(r);
       if (std::isnan(v)) {
         drawing = false;
@@ -220,7 +222,7 @@ class Chart {
       drawing = true;
       ++points;
     }
-    if (points == 1 && rows().size() == 1)
+    if (points == 1 && rows() == 1)
       cairo_arc(cr_, px(value(0, 0)), py(valueOf(0)), 2.5, 0, 2 * M_PI);
     cairo_stroke(cr_);
     cairo_restore(cr_);
@@ -243,7 +245,7 @@ class Chart {
   void drawGoverning(std::size_t support) {
     setColour(chart_.governingColumns[support]);
     dashFor(support);
-    drawLine([&](std::size_t r) { return chart_.governing[r][support]; }, kBold);
+    drawLine([&](std::size_t r) { return chart_.governingValue(r, support); }, kBold);
     cairo_set_dash(cr_, nullptr, 0, 0);
   }
 
@@ -261,16 +263,16 @@ class Chart {
   void drawLegend() {
     constexpr double kEntry = 22;  // the legend's line pitch
     const double top = kTop + 8;
-    for (std::size_t c = 1; c < kChartColumns; ++c) {
+    for (std::size_t c = 1; c < columns(); ++c) {
       legendEntry(c, kThin, chart_.headings[c], top + kEntry * static_cast<double>(c - 1));
     }
-    const double governingTop = top + kEntry * (kChartColumns - 1) + 10;
-    for (std::size_t s = 0; s < kChartSupports; ++s) {
+    const double governingTop = top + kEntry * static_cast<double>(columns() - 1) + 10;
+    for (std::size_t s = 0; s < supports(); ++s) {
       dashFor(s);
       legendEntry(chart_.governingColumns[s], kBold, chart_.governingHeadings[s],
                   governingTop + kEntry * static_cast<double>(s));
     }
-    if (rows().empty()) text("（行なし）", (kLeft + kRight) / 2, (kTop + kBottom) / 2, 14, 0.5);
+    if (rows() == 0) text("（行なし）", (kLeft + kRight) / 2, (kTop + kBottom) / 2, 14, 0.5);
   }
 
   static constexpr double kThin = 1.0;
@@ -288,6 +290,19 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
   return CAIRO_STATUS_SUCCESS;
 }
 
+// cairo names the drawing's group by the number of its surface among all the surfaces
+// the process has made ("surface1" for the first): the chart's bytes would then depend
+// on what was drawn before it, and on other threads drawing meanwhile. The group is
+// named as it is in a process whose first surface it is.
+void nameAsFirstSurface(std::string& svg) {
+  constexpr std::string_view kGroup = "<g id=\"surface";
+  const std::size_t at = svg.find(kGroup);
+  if (at == std::string::npos) return;
+  const std::size_t digits = at + kGroup.size();
+  const std::size_t end = svg.find('"', digits);
+  if (end != std::string::npos) svg.replace(digits, end - digits, "1");
+}
+
 }  // namespace
 
 std::optional<std::string> drawChartSvg(const ChartData& chart) {
@@ -301,6 +316,7 @@ std::optional<std::string> drawChartSvg(const ChartData& chart) {
   cairo_destroy(cr);
   cairo_surface_finish(surface);
   cairo_surface_destroy(surface);
+  nameAsFirstSurface(svg);
   return svg;
 }
 

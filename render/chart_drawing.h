@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "render/renderers.h"
+#include "render/drawing_data.h"
 
 namespace roofspan {
 

@@ -1,30 +1,196 @@
-// The loadable drawing module's entry point: cairo's PDF and SVG surfaces, Pango and
-// fontconfig are linked into this module only.
+// The loadable drawing module's entry points: cairo's PDF and SVG surfaces, Pango and
+// fontconfig are linked into this module only. What the program hands over, in the
+// plain C types of render/drawing_abi.h, is made into this module's own values here; no
+// exception leaves it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/device.h"
 #include "render/chart_drawing.h"
+#include "render/drawing_abi.h"
 #include "render/pdf_renderer.h"
-#include "render/renderers.h"
 #include "render/table_sheet.h"
 
 namespace roofspan {
 namespace {
 
-class ModuleRenderers final : public Renderers {
+std::string textOf(DrawingText text) { return {text.bytes, text.size}; }
+
+// The program's device behind the write callback it gave.
+class CallbackDevice final : public OutputDevice {
  public:
-  std::unique_ptr<DocumentRenderer> openPdf(OutputDevice& out) override {
-    return PdfRenderer::open(out);
+  explicit CallbackDevice(DrawingOutput out) : out_(out) {}
+  WriteResult write(const char* bytes, std::size_t size) override {
+    DrawingFailure failure = 0;
+    const std::size_t written = out_.write(out_.closure, bytes, size, &failure);
+    return {written, static_cast<WriteFailure>(failure)};
   }
-  std::optional<std::string> chartSvg(const ChartData& chart) override {
-    return drawChartSvg(chart);
+
+ private:
+  DrawingOutput out_;
+};
+
+constexpr DrawingFailure kFailed = static_cast<DrawingFailure>(WriteFailure::Other);
+
+SheetData sheetOf(const DrawingSheet& drawn) {
+  SheetData sheet;
+  sheet.title = textOf(drawn.title);
+  sheet.section = textOf(drawn.section);
+  for (std::size_t i = 0; i < drawn.titleFields; ++i) {
+    sheet.titleFields.emplace_back(textOf(drawn.fieldLabels[i]), textOf(drawn.fieldValues[i]));
   }
-  std::unique_ptr<SheetDocument> openSheets(OutputDevice& out) override {
-    return TableSheetRenderer::open(out);
+  sheet.propertiesHeading = textOf(drawn.propertiesHeading);
+  for (std::size_t i = 0; i < drawn.properties; ++i) {
+    const DrawingProperty& p = drawn.property[i];
+    sheet.properties.push_back({textOf(p.label), textOf(p.value), textOf(p.unit)});
   }
+  sheet.basisHeading = textOf(drawn.basisHeading);
+  for (std::size_t i = 0; i < drawn.basisLines; ++i) sheet.basis.push_back(textOf(drawn.basis[i]));
+  sheet.note = textOf(drawn.note);
+  for (std::size_t i = 0; i < drawn.columns; ++i) {
+    const DrawingColumn& c = drawn.column[i];
+    sheet.columns.push_back({textOf(c.head), textOf(c.tag), c.sequence != 0});
+  }
+  for (std::size_t i = 0; i < drawn.groups; ++i) {
+    const DrawingColumnGroup& g = drawn.group[i];
+    sheet.groups.push_back({g.first, g.count, textOf(g.label)});
+  }
+  const std::size_t cells = drawn.rows * drawn.columns;
+  for (std::size_t i = 0; i < cells; ++i) sheet.cells.push_back(textOf(drawn.cells[i]));
+  sheet.shaded.assign(drawn.shaded, drawn.shaded + cells);
+  sheet.rowsPerGroup = drawn.rowsPerGroup;
+  sheet.footer = textOf(drawn.footer);
+  sheet.outlineSection = textOf(drawn.outlineSection);
+  sheet.outlineSheet = textOf(drawn.outlineSheet);
+  return sheet;
+}
+
+ChartData chartOf(const DrawingChart& drawn) {
+  ChartData chart;
+  chart.title = textOf(drawn.title);
+  chart.section = textOf(drawn.section);
+  chart.basis = textOf(drawn.basis);
+  chart.sequenceLabel = textOf(drawn.sequenceLabel);
+  chart.valueLabel = textOf(drawn.valueLabel);
+  chart.sequenceLow = drawn.sequenceLow;
+  chart.sequenceHigh = drawn.sequenceHigh;
+  chart.logarithmicValues = drawn.logarithmicValues != 0;
+  for (std::size_t c = 0; c < drawn.columns; ++c)
+    chart.headings.push_back(textOf(drawn.headings[c]));
+  chart.values.assign(drawn.values, drawn.values + drawn.rows * drawn.columns);
+  for (std::size_t s = 0; s < drawn.supports; ++s) {
+    chart.governingHeadings.push_back(textOf(drawn.governingHeadings[s]));
+  }
+  chart.governingColumns.assign(drawn.governingColumns, drawn.governingColumns + drawn.supports);
+  chart.governing.assign(drawn.governing, drawn.governing + drawn.rows * drawn.supports);
+  return chart;
+}
+
+}  // namespace
+}  // namespace roofspan
+
+// A document is the device it writes to and the renderer of its kind.
+struct roofspan::DrawingDocument {
+  explicit DrawingDocument(DrawingOutput out) : device(out) {}
+  CallbackDevice device;
+  std::unique_ptr<PdfRenderer> pages;
+  std::unique_ptr<TableSheetRenderer> sheets;
+  Page page;  // the page being printed, its room kept from page to page
+};
+
+namespace roofspan {
+namespace {
+
+DrawingDocument* openPages(DrawingOutput out) noexcept {
+  try {
+    auto document = std::make_unique<DrawingDocument>(out);
+    document->pages = PdfRenderer::open(document->device);
+    return document->pages == nullptr ? nullptr : document.release();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+DrawingFailure printPage(DrawingDocument* document, const DrawingStrike* strikes,
+                         std::size_t count) noexcept {
+  try {
+    Page& page = document->page;
+    page.strikes.clear();
+    for (std::size_t i = 0; i < count; ++i) {
+      const DrawingStrike& s = strikes[i];
+      page.strikes.push_back({s.line, s.column, s.width, static_cast<char32_t>(s.character)});
+    }
+    document->pages->printPage(page);
+    return static_cast<DrawingFailure>(document->pages->failure());
+  } catch (...) {
+    return kFailed;
+  }
+}
+
+DrawingDocument* openSheets(DrawingOutput out) noexcept {
+  try {
+    auto document = std::make_unique<DrawingDocument>(out);
+    document->sheets = TableSheetRenderer::open(document->device);
+    return document->sheets == nullptr ? nullptr : document.release();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+DrawingFailure addSheet(DrawingDocument* document, const DrawingSheet* sheet) noexcept {
+  try {
+    document->sheets->addSheet(sheetOf(*sheet));
+    return static_cast<DrawingFailure>(document->sheets->failure());
+  } catch (...) {
+    return kFailed;
+  }
+}
+
+DrawingFailure finish(DrawingDocument* document) noexcept {
+  try {
+    const WriteFailure failure =
+        document->pages ? document->pages->finish() : document->sheets->finish();
+    return static_cast<DrawingFailure>(failure);
+  } catch (...) {
+    return kFailed;
+  }
+}
+
+DrawingFailure failure(const DrawingDocument* document) noexcept {
+  const WriteFailure failure =
+      document->pages ? document->pages->failure() : document->sheets->failure();
+  return static_cast<DrawingFailure>(failure);
+}
+
+void close(DrawingDocument* document) noexcept { delete document; }
+
+int chartSvg(const DrawingChart* chart, DrawingOutput out) noexcept {
+  try {
+    std::optional<std::string> svg = drawChartSvg(chartOf(*chart));
+    if (!svg) return 1;
+    CallbackDevice device(out);
+    return device.write(svg->data(), svg->size()).written == svg->size() ? 0 : 2;
+  } catch (...) {
+    return 2;
+  }
+}
+
+constexpr DrawingEntryPoints kEntryPoints = {
+    .version = kDrawingAbiVersion,
+    .openPages = &openPages,
+    .printPage = &printPage,
+    .openSheets = &openSheets,
+    .addSheet = &addSheet,
+    .finish = &finish,
+    .failure = &failure,
+    .close = &close,
+    .chartSvg = &chartSvg,
 };
 
 }  // namespace
 }  // namespace roofspan
 
-extern "C" [[gnu::visibility("default")]] roofspan::Renderers* roofspan_renderers() {
-  static roofspan::ModuleRenderers renderers;
-  return &renderers;
+extern "C" [[gnu::visibility("default")]] const roofspan::DrawingEntryPoints* roofspan_drawing() {
+  return &roofspan::kEntryPoints;
 }

@@ -5,7 +5,6 @@
 
 #include "platform/device.h"
 #include "render/page.h"
-#include "render/renderers.h"
 
 namespace roofspan {
 
@@ -33,7 +32,7 @@ inline constexpr double kCellWidth = kFontSize / 2;
 // pageFontFamily() embedded, the text kept so that it can be searched and copied. Each
 // page is drawn and written out as it comes; the document is complete after finish().
 // A page longer than the sheet goes on to the next sheet. Part of the drawing module.
-class PdfRenderer final : public DocumentRenderer {
+class PdfRenderer final : public PageSink {
  public:
   // A renderer writing its document to out; nullptr when no usable font is installed.
   static std::unique_ptr<PdfRenderer> open(OutputDevice& out);
@@ -43,9 +42,10 @@ class PdfRenderer final : public DocumentRenderer {
 
   void printPage(const Page& page) override;
 
-  // Writes the rest of the document (fonts, page tree, trailer).
-  WriteFailure finish() override;
-  WriteFailure failure() const override;
+  // Writes the rest of the document (fonts, page tree, trailer); returns the first
+  // failure of the output, as does failure() at any time.
+  WriteFailure finish();
+  WriteFailure failure() const;
 
   struct Parts;  // the cairo and Pango objects
 

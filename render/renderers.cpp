@@ -1,5 +1,6 @@
 #include "render/renderers.h"
 
+#include <optional>
 #include <string>
 
 #include "platform/address_space.h"
@@ -15,6 +16,8 @@ constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
 // each new pattern in worker threads of GLib, which take a whole thread stack each
 // (ulimit -s), and GLib ends the program when it cannot make one; the chart's texts of
 // several sizes make more of them, and more at once. Too little room is told before.
+// The figures hold where threads allocate from one arena, as the program's drivers
+// have them do (useOneAllocationArena).
 struct DrawingNeed {
   std::uint64_t fixed;
   std::uint64_t threads;
@@ -33,19 +36,32 @@ std::string lackOfRoom(Drawing drawing) {
          " kB, is less than the " + std::to_string(needed / 1024) + " kB drawing needs";
 }
 
+// The module loaded, or why it could not be.
+struct LoadedModule {
+  std::optional<Renderers> renderers;
+  std::string error;
+};
+
+LoadedModule loadModule(Drawing drawing) {
+  if (std::string lack = lackOfRoom(drawing); !lack.empty()) return {std::nullopt, lack};
+  ModuleSymbol entry =
+      loadModuleSymbol(kDrawingModuleFile, kDrawingEntryName, kRenderModuleIdentity);
+  if (entry.address == nullptr) return {std::nullopt, std::move(entry.error)};
+  const DrawingEntryPoints* module = reinterpret_cast<DrawingEntry>(entry.address)();
+  if (module == nullptr || module->version != kDrawingAbiVersion) {
+    return {std::nullopt, std::string(kDrawingModuleFile) + " is from another build"};
+  }
+  return {Renderers(*module), {}};
+}
+
 }  // namespace
 
 RenderersLoad loadRenderers(Drawing drawing) {
-  // Loaded at the first use; a module that cannot be loaded is tried again next time.
-  static Renderers* loaded = nullptr;
-  if (loaded != nullptr) return {loaded, {}};
-  useOneAllocationArena();
-  if (std::string lack = lackOfRoom(drawing); !lack.empty()) return {nullptr, std::move(lack)};
-  ModuleSymbol factory =
-      loadModuleSymbol(kRenderersModuleFile, kRenderersFactoryName, kRenderModuleIdentity);
-  if (factory.address == nullptr) return {nullptr, std::move(factory.error)};
-  loaded = reinterpret_cast<RenderersFactory>(factory.address)();
-  return {loaded, {}};
+  // Loaded once for the process, by whichever thread draws first, and then kept, as the
+  // module stays mapped; so is a failure to load it, which no later try would mend.
+  // The room is looked for before that one load only: loading it takes the room.
+  static const LoadedModule module = loadModule(drawing);
+  return {module.renderers ? &*module.renderers : nullptr, module.error};
 }
 
 }  // namespace roofspan

@@ -113,7 +113,7 @@ class SheetPages {
   }
 
   void draw() {
-    const std::size_t rows = sheet_.rows.size();
+    const std::size_t rows = sheet_.rows();
     const std::size_t first = rowsFitting(firstTableTop());
     const std::size_t later = rowsFitting(continuationTableTop());
     const std::size_t pages = rows <= first ? 1 : 1 + (rows - first + later - 1) / later;
@@ -182,9 +182,9 @@ class SheetPages {
     }
     edges_.push_back(x);
     std::vector<double> widest(n, 0.0);
-    for (const std::vector<std::string>& row : sheet_.rows) {
-      for (std::size_t c = 0; c < n && c < row.size(); ++c) {
-        widest[c] = std::max(widest[c], PageText::width(p_.cell, row[c]));
+    for (std::size_t r = 0; r < sheet_.rows(); ++r) {
+      for (std::size_t c = 0; c < n; ++c) {
+        widest[c] = std::max(widest[c], PageText::width(p_.cell, sheet_.cell(r, c)));
       }
     }
     const double digit = PageText::width(p_.cell, "0");
@@ -333,10 +333,9 @@ class SheetPages {
   // rows together.
   void shade(double bodyTop, std::size_t first, std::size_t count) {
     const auto shaded = [&](std::size_t line, std::size_t c) {
-      const std::size_t r = first + line;
-      return r < sheet_.shadedCells.size() && ((sheet_.shadedCells[r] >> c) & 1U) != 0;
+      return sheet_.isShaded(first + line, c);
     };
-    for (std::size_t c = 0; c < sheet_.columns.size() && c < 32; ++c) {
+    for (std::size_t c = 0; c < sheet_.columns.size(); ++c) {
       for (std::size_t line = 0; line < count;) {
         if (!shaded(line, c)) {
           ++line;
@@ -352,8 +351,7 @@ class SheetPages {
   }
 
   std::string_view cellOf(std::size_t row, std::size_t column) const {
-    const std::vector<std::string>& cells = sheet_.rows[row];
-    return column < cells.size() ? std::string_view(cells[column]) : std::string_view();
+    return sheet_.cell(row, column);
   }
 
   // The value of a row at the line of the page's table.

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/device.h"
-#include "render/renderers.h"
+#include "render/drawing_data.h"
 
 namespace roofspan {
 
@@ -13,17 +13,21 @@ namespace roofspan {
 // outline entry per section and sheet. Each page is written out as it is finished, so
 // that a document of thousands of sheets takes no more memory than one. Part of the
 // drawing module.
-class TableSheetRenderer final : public SheetDocument {
+class TableSheetRenderer final {
  public:
   // A document written to out; nullptr when no usable font is installed.
   static std::unique_ptr<TableSheetRenderer> open(OutputDevice& out);
-  ~TableSheetRenderer() override;
+  ~TableSheetRenderer();
   TableSheetRenderer(const TableSheetRenderer&) = delete;
   TableSheetRenderer& operator=(const TableSheetRenderer&) = delete;
 
-  void addSheet(const SheetData& sheet) override;
-  WriteFailure finish() override;
-  WriteFailure failure() const override;
+  // Draws the sheet's pages: a first page with the title block, then as many
+  // continuation pages as its rows need, each repeating the column heads.
+  void addSheet(const SheetData& sheet);
+  // Writes the rest of the document (outline, fonts, page tree); returns the first
+  // failure of the output, as does failure() at any time.
+  WriteFailure finish();
+  WriteFailure failure() const;
 
   struct Parts;  // the cairo objects and the fonts
 

@@ -21,27 +21,30 @@ std::optional<std::uint64_t> utilisationThousandths(float load, std::int32_t all
   return static_cast<std::uint64_t>((numerator + denominator - 1) / denominator);
 }
 
-CaseCheck checkCase(const PlateSection& section, const DesignBasis& basis, float span, float load,
-                    std::optional<std::size_t> support) {
+CaseCheck checkCase(const PlateSection& section, const DesignBasis& basis, const CaseQuery& query) {
+  const float span = query.span;
+  const float load = query.load;
+  const std::optional<std::size_t>& support = query.support;
   const TableSpec& spanTable = tableSpec(TableKind::Span);
   const TableSpec& loadTable = tableSpec(TableKind::Load);
   CaseCheck check;
   check.spanRow = spanTable.rowAt(section, basis, span);
   check.loadRow = loadTable.rowAt(section, basis, load);
   check.ok = true;
-  for (std::size_t s = 0; s < kSupports; ++s) {
+  for (std::size_t s = 0; s < spanTable.supports.size(); ++s) {
     if (support && *support != s) continue;
-    const SupportSpec& pair = spanTable.supports[s];
+    const SupportSpec& spec = spanTable.supports[s];
     SupportCheck& result = check.supports.emplace_back();
     result.support = s;
-    result.governing = governingValue(spanTable, check.spanRow, pair);
+    result.governing = governingValue(spanTable, check.spanRow, spec);
     result.ok = true;
-    const std::size_t columns[2] = {pair.deflection, pair.stress};
-    for (std::size_t k = 0; k < 2; ++k) {
-      CriterionCheck& criterion = result.criteria[k];
-      criterion.column = columns[k];
-      criterion.allowableLoad = check.spanRow[columns[k]].integer;
-      criterion.allowableSpan = check.loadRow[columns[k]].real;
+    for (const SupportCriterion& limit : spec.criteria) {
+      CriterionCheck& criterion = result.criteria.emplace_back();
+      criterion.column = limit.column;
+      criterion.spanColumn = columnOfKey(loadTable, spanTable.columns[limit.column].key).value();
+      criterion.kind = limit.kind;
+      criterion.allowableLoad = check.spanRow[criterion.column].integer;
+      criterion.allowableSpan = check.loadRow[criterion.spanColumn].real;
       criterion.thousandths = utilisationThousandths(load, criterion.allowableLoad);
       // A saturated allowable load lies beyond the integer: any load up to it holds.
       criterion.ok = static_cast<double>(load) <= static_cast<double>(criterion.allowableLoad);

@@ -1,7 +1,9 @@
 #include "tables/load_table.h"
 
+#include <array>
 #include <string>
 
+#include "tables/criteria.h"
 #include "tables/load_rows.h"
 #include "tables/report_layouts.h"
 #include "tables/report_rows.h"
@@ -38,7 +40,7 @@ constexpr auto kHeading = headingLayout(kHeadingKind, "Unit: m");
 constexpr auto kSectionBlock = sectionBlockLayout(30);  // ten blanks, then the name
 
 // The load in kg/m2, then the five spans in m.
-constexpr ColumnSpec kColumns[kTableColumns] = {
+constexpr ColumnSpec kColumns[] = {
     {.key = "load",
      .head = kTextForms<u8"荷　重">,
      .tag = "(kg/m2)",
@@ -67,8 +69,11 @@ constexpr auto kClosingFrame = framedBlock<ClosingRecord::Empty>(kClosingRows);
 constexpr auto kClosingPromptText = sjis(u8" 番号( 1･･･3 )を選んで下さい。: ");
 constexpr auto kClosingPrompt = heldPrompt(kClosingPromptText);
 
-TableRow cellsOf(const LoadRow& row) {
-  TableRow cells;
+// A row's cells, one for each of the table's columns.
+using Cells = std::array<TableCell, std::size(kColumns)>;
+
+Cells cellsOf(const LoadRow& row) {
+  Cells cells;
   cells[0].integer = row.load;
   for (std::size_t i = 0; i < 5; ++i) cells[i + 1].real = row.spans[i];
   return cells;
@@ -116,7 +121,8 @@ constexpr TableDialogue kDialogue = {
 TableRow rowAt(const PlateSection& section, const DesignBasis& basis, float load) {
   LoadRow row = computeLoadRow(kgfLoad(load, basis.units), section.ix, section.zx, rowBasis(basis));
   row.load = truncateToInteger(load);
-  return cellsOf(row);
+  const Cells cells = cellsOf(row);
+  return TableRow(cells.begin(), cells.end());
 }
 
 std::string rowRule(const TableRun& run) {
@@ -139,6 +145,7 @@ const TableSpec kLoadTable = {
         "800 kg/m2 in steps of 10.\n",
     .columns = kColumns,
     .supports = kSupportPairs,
+    .mostRows = kLoadRowBound,
     .runRows = &runRows,
     .rowAt = &rowAt,
     .rowRule = &rowRule,

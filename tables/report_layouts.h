@@ -12,51 +12,6 @@
 
 namespace roofspan {
 
-// The five criteria of both tables, in column order: the head, the tag below it, the
-// key and the limit of the basis the tag names. Each table gives them a field and a
-// quantity of its own (criterionColumn).
-struct Criterion {
-  std::string_view key;
-  TextForms head;
-  std::string_view tag;
-  int tagOverhang;  // the stress tags are wider than their heads and stand out right
-  ColumnLimit limit;
-};
-
-inline constexpr Criterion kCriteria[5] = {
-    {"simple_beam", kTextForms<u8"単純梁">, "(L/300)", 0, ColumnLimit::Deflection},
-    {"two_span", kTextForms<u8"２連続梁">, "(L/300)", 0, ColumnLimit::Deflection},
-    {"bending_stress", kTextForms<u8"曲げ応力">, "(1400Kg/cm2)", 2, ColumnLimit::Stress},
-    {"cantilever", kTextForms<u8"片持ち梁">, "(L/200)", 0, ColumnLimit::CantileverDeflection},
-    {"cantilever_stress", kTextForms<u8"同左応力">, "(1400Kg/cm2)", 2, ColumnLimit::Stress},
-};
-
-// The supports and their pairs of columns (the criteria above, after the sequence):
-// a simple beam holds by 単純梁 and 曲げ応力, a two-span continuous beam by ２連続梁 and
-// 曲げ応力, a cantilever by 片持ち梁 and 同左応力.
-inline constexpr SupportSpec kSupportPairs[kSupports] = {
-    {.key = "simple", .head = kCriteria[0].head.utf8, .deflection = 1, .stress = 3},
-    {.key = "continuous", .head = kCriteria[1].head.utf8, .deflection = 2, .stress = 3},
-    {.key = "cantilever", .head = kCriteria[3].head.utf8, .deflection = 4, .stress = 5},
-};
-
-// Criterion i as a column of a table whose criteria are fields of the kind, width and
-// decimals, of the quantity, 4 blanks apart.
-constexpr ColumnSpec criterionColumn(std::size_t i, Quantity quantity, ElementKind kind,
-                                     std::size_t width, int decimals) {
-  const Criterion& c = kCriteria[i];
-  return {.key = c.key,
-          .head = c.head,
-          .tag = c.tag,
-          .tagOverhang = c.tagOverhang,
-          .quantity = quantity,
-          .limit = c.limit,
-          .kind = kind,
-          .width = width,
-          .decimals = decimals,
-          .gap = 4};
-}
-
 // Texts both reports share.
 inline constexpr auto kHeadingTitle = sjis(u8"***** 折板の荷重・スパン表 *****");
 inline constexpr auto kHeadingCredit = sjis(u8"roofspan  折板荷重・スパン計算");
@@ -112,12 +67,12 @@ constexpr std::array<LayoutElement, 28> sectionBlockLayout(std::size_t nameWidth
 }
 
 // A row record: control " ", then each column's gap and field.
-inline constexpr std::size_t kRowRecordSize = 1 + 2 * kTableColumns;
-constexpr std::array<LayoutElement, kRowRecordSize> rowRecordLayout(
-    std::span<const ColumnSpec, kTableColumns> columns) {
-  std::array<LayoutElement, kRowRecordSize> record{};
+template <std::size_t kColumnCount>
+constexpr std::array<LayoutElement, 1 + 2 * kColumnCount> rowRecordLayout(
+    const ColumnSpec (&columns)[kColumnCount]) {
+  std::array<LayoutElement, 1 + 2 * kColumnCount> record{};
   record[0] = layout::literal(" ");
-  for (std::size_t c = 0; c < kTableColumns; ++c) {
+  for (std::size_t c = 0; c < kColumnCount; ++c) {
     const ColumnSpec& column = columns[c];
     record[1 + 2 * c] = layout::gap(column.gap);
     record[2 + 2 * c] = column.kind == ElementKind::Fixed
@@ -130,12 +85,13 @@ constexpr std::array<LayoutElement, kRowRecordSize> rowRecordLayout(
 // The two records of column heads, then the closing empty record. Each head ends one
 // column past the end of its field in a row record, as the numbers stand right below
 // it; each tag ends its overhang past the end of its head.
-constexpr std::array<LayoutElement, 4 + 4 * kTableColumns> columnHeadsLayout(
-    std::span<const ColumnSpec, kTableColumns> columns) {
-  std::array<LayoutElement, 4 + 4 * kTableColumns> heads{};
-  std::array<std::size_t, kTableColumns> headEnds{};  // columns counted from 1, control first
+template <std::size_t kColumnCount>
+constexpr std::array<LayoutElement, 4 + 4 * kColumnCount> columnHeadsLayout(
+    const ColumnSpec (&columns)[kColumnCount]) {
+  std::array<LayoutElement, 4 + 4 * kColumnCount> heads{};
+  std::array<std::size_t, kColumnCount> headEnds{};  // columns counted from 1, control first
   std::size_t fieldEnd = 1;
-  for (std::size_t c = 0; c < kTableColumns; ++c) {
+  for (std::size_t c = 0; c < kColumnCount; ++c) {
     fieldEnd += columns[c].gap + columns[c].width;
     headEnds[c] = fieldEnd + 1;
   }
@@ -143,7 +99,7 @@ constexpr std::array<LayoutElement, 4 + 4 * kTableColumns> columnHeadsLayout(
   auto line = [&](auto textOf, auto endOf) {
     heads[i++] = layout::literal(" ");
     std::size_t end = 1;
-    for (std::size_t c = 0; c < kTableColumns; ++c) {
+    for (std::size_t c = 0; c < kColumnCount; ++c) {
       const std::string_view text = textOf(columns[c]);
       const std::size_t textEnd = endOf(c);
       heads[i++] = layout::gap(textEnd - text.size() - end);
@@ -175,7 +131,7 @@ auto cellValue(const TableCell& cell) {
 }
 
 template <const auto& kRecord, const auto& kColumns, std::size_t... C>
-[[gnu::always_inline]] inline void writeRow(OutputUnit& unit, const TableRow& row,
+[[gnu::always_inline]] inline void writeRow(OutputUnit& unit, RowCells row,
                                             std::index_sequence<C...>) {
   writeLayout<kRecord>(unit, cellValue<kColumns[C].kind>(row[C])...);
 }
@@ -185,8 +141,9 @@ template <const auto& kRecord, const auto& kColumns, std::size_t... C>
 // Writes the row as the row record kRecord of the columns kColumns, each cell the value
 // its column's field takes.
 template <const auto& kRecord, const auto& kColumns>
-[[gnu::always_inline]] inline void writeRowRecord(OutputUnit& unit, const TableRow& row) {
-  report_detail::writeRow<kRecord, kColumns>(unit, row, std::make_index_sequence<kTableColumns>{});
+[[gnu::always_inline]] inline void writeRowRecord(OutputUnit& unit, RowCells row) {
+  report_detail::writeRow<kRecord, kColumns>(unit, row,
+                                             std::make_index_sequence<std::size(kColumns)>{});
 }
 
 }  // namespace roofspan

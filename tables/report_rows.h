@@ -4,6 +4,7 @@
 #include <span>
 
 #include "tables/report_layouts.h"
+#include "tables/row_grid.h"
 #include "tables/table_description.h"
 #include "textio/layout.h"
 #include "textio/layout_writer.h"
@@ -25,7 +26,7 @@ class ReportRows {
  public:
   explicit ReportRows(OutputUnit& channel) : channel_(channel) {}
 
-  [[gnu::always_inline]] void row(const TableRow& row) {
+  [[gnu::always_inline]] void row(RowCells row) {
     writeRowRecord<kRecord, kColumns>(channel_, row);
     // Only the rows that end a block or a page take the longer way.
     if (blockCounter_ + 1 < kRowsPerBlock && pageCounter_ + 1 < kRowsPerPage) [[likely]] {
@@ -62,9 +63,9 @@ class ReportRows {
 
 // Writes rows computed before through the report's row writer Rows.
 template <typename Rows>
-void writeGivenRows(std::span<const TableRow> rows, OutputUnit& channel) {
+void writeGivenRows(const RowGrid<TableCell>& rows, OutputUnit& channel) {
   Rows writer(channel);
-  for (const TableRow& row : rows) writer.row(row);
+  for (std::size_t r = 0; r < rows.size(); ++r) writer.row(rows[r]);
 }
 
 }  // namespace roofspan

@@ -1,8 +1,10 @@
 #include "tables/span_table.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 
+#include "tables/criteria.h"
 #include "tables/report_layouts.h"
 #include "tables/report_rows.h"
 #include "tables/span_rows.h"
@@ -39,7 +41,7 @@ constexpr auto kHeading = headingLayout(kHeadingKind, "Unit:Kg/m2");
 constexpr auto kSectionBlock = sectionBlockLayout(20);  // the name fills its field
 
 // The span in m, then the five loads in kg/m2.
-constexpr ColumnSpec kColumns[kTableColumns] = {
+constexpr ColumnSpec kColumns[] = {
     {.key = "span",
      .head = kTextForms<u8"スパン">,
      .tag = "(m)",
@@ -68,8 +70,11 @@ constexpr auto kClosingFrame = framedBlock<ClosingRecord::Empty>(kClosingRows);
 constexpr auto kClosingPromptText = sjis(u8" 番号( 1･･･3 )を選んで下さい： ");
 constexpr auto kClosingPrompt = heldPrompt(kClosingPromptText);
 
-TableRow cellsOf(const SpanRow& row) {
-  TableRow cells;
+// A row's cells, one for each of the table's columns.
+using Cells = std::array<TableCell, std::size(kColumns)>;
+
+Cells cellsOf(const SpanRow& row) {
+  Cells cells;
   cells[0].real = row.span;
   for (std::size_t i = 0; i < 5; ++i) cells[i + 1].integer = row.loads[i];
   return cells;
@@ -121,8 +126,9 @@ float spanInCentimetres(float metres) {
 }
 
 TableRow rowAt(const PlateSection& section, const DesignBasis& basis, float metres) {
-  return cellsOf(
-      computeSpanRow(spanInCentimetres(metres), section.ix, section.zx, rowBasis(basis)));
+  const Cells cells =
+      cellsOf(computeSpanRow(spanInCentimetres(metres), section.ix, section.zx, rowBasis(basis)));
+  return TableRow(cells.begin(), cells.end());
 }
 
 std::string rowRule(const TableRun& run) {
@@ -131,6 +137,10 @@ std::string rowRule(const TableRun& run) {
          std::to_string(leastLoad(run.basis.units)) + " " + std::string(loadUnit(run.basis.units)) +
          " or more, to 12.00 m at most";
 }
+
+constexpr std::string_view kAllRowsHelp[] = {
+    "every span to 12.00 m, also below the least load; the",
+    "text and printout reports end with a note of it"};
 
 }  // namespace
 
@@ -144,12 +154,11 @@ const TableSpec kSpanTable = {
         "1.00 m upward in steps of 0.10 m, while the simple-beam load is 50 or more.\n",
     .columns = kColumns,
     .supports = kSupportPairs,
+    .mostRows = kSpanRows,
     .runRows = &runRows,
     .rowAt = &rowAt,
     .rowRule = &rowRule,
-    .allRowsHelp =
-        "  --all-rows         every span to 12.00 m, also below the least load; the\n"
-        "                       text and printout reports end with a note of it\n",
+    .allRowsHelp = kAllRowsHelp,
     .dialogue = &kDialogue,
     .chart = {.sequenceName = "スパン",
               .valueName = "許容荷重",

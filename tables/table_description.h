@@ -1,11 +1,12 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tables/design_basis.h"
 #include "tables/plate_section.h"
@@ -16,9 +17,6 @@ namespace roofspan {
 
 // The tables the program writes, one TableSpec each in the registry below.
 enum class TableKind { Span, Load };
-
-// Columns of a table in the report's order: the sequence, then the five criteria.
-inline constexpr std::size_t kTableColumns = 6;
 
 // What a column's values are: their unit follows from it and the table's units.
 enum class Quantity { Span, Load };
@@ -47,13 +45,17 @@ struct TableCell {
   float real = 0.0f;
 };
 
-using TableRow = std::array<TableCell, kTableColumns>;
+// One row's cells, a cell for each of its table's columns, in their order.
+using RowCells = std::span<const TableCell>;
+
+// A row of a table kept on its own: a case's row at one value of the sequence.
+using TableRow = std::vector<TableCell>;
 
 // Receives each row of a table right after it is computed.
 class TableRowSink {
  public:
   // Takes the row, with anything that follows it (a blank line, a page break).
-  virtual void row(const TableRow& row) = 0;
+  virtual void row(RowCells row) = 0;
 
  protected:
   ~TableRowSink() = default;
@@ -62,15 +64,22 @@ class TableRowSink {
 // The dialogue's texts and its report's layouts (tables/table_dialogue.h).
 struct TableDialogue;
 
-// A support condition and the two criteria that hold for it: the smaller value of the
-// pair (load or span) governs; on a tie, the deflection criterion.
-struct SupportSpec {
-  std::string_view key;        // "simple", "continuous", "cantilever"
-  std::string_view head;       // UTF-8: the support's deflection criterion's head
-  std::size_t deflection = 0;  // its columns
-  std::size_t stress = 0;
+// What a criterion limits: the deflection, or the bending stress.
+enum class CriterionKind { Deflection, Stress };
+
+// One criterion a support holds by: its column of the table, and what it limits.
+struct SupportCriterion {
+  std::size_t column = 0;
+  CriterionKind kind = CriterionKind::Deflection;
 };
-inline constexpr std::size_t kSupports = 3;
+
+// A support condition and the criteria that hold for it: the smallest of their values
+// (load or span) governs; on a tie, the one listed first.
+struct SupportSpec {
+  std::string_view key;   // "simple", "continuous", "cantilever"
+  std::string_view head;  // UTF-8: the head of the support's first criterion
+  std::span<const SupportCriterion> criteria;
+};
 
 // How a table is computed: on a basis, and whether the span table goes on past its
 // stop rule to its last span.
@@ -111,21 +120,22 @@ struct TableSpec {
   std::string_view title;        // UTF-8: 折板の荷重・スパン表（スパン基準）
   std::string_view summary;      // a line of the program's help
   std::string_view description;  // the paragraph of the command's help
-  std::span<const ColumnSpec, kTableColumns> columns;
-  std::span<const SupportSpec, kSupports> supports;
+  std::span<const ColumnSpec> columns;  // the sequence first, then the criteria
+  std::span<const SupportSpec> supports;
+  std::size_t mostRows = 0;  // the most rows a table of it has: its model has room at once
   // Computes the section's rows in order, handing each to the sink as it is made, and
   // says what ended them; a math error or floating-point fault raises its run-time
   // error.
   TableRowsEnd (*runRows)(const PlateSection& section, const TableRun& run,
                           TableRowSink& sink) = nullptr;
   // The one row at a value of the sequence (a span in m, a load in the basis's units),
-  // as the table computes its rows.
+  // as the table computes its rows: a cell for each column.
   TableRow (*rowAt)(const PlateSection& section, const DesignBasis& basis, float value) = nullptr;
   // What the table's rows are, in words: "spans from 1.00 m by 0.10 m ...".
   std::string (*rowRule)(const TableRun& run) = nullptr;
-  // The help of --all-rows, for a table whose rows can end before the last of its
-  // sequence; empty for one that always runs to it, which does not take the option.
-  std::string_view allRowsHelp;
+  // The help's lines of --all-rows, for a table whose rows can end before the last of
+  // its sequence; none for one that always runs to it, which does not take the option.
+  std::span<const std::string_view> allRowsHelp;
   const TableDialogue* dialogue = nullptr;
   ChartSpec chart;
 };
@@ -156,8 +166,15 @@ std::string_view columnUnit(const ColumnSpec& column, Units units);
 std::string governingHeading(const SupportSpec& support);
 std::string governedByHeading(const SupportSpec& support);
 
+// What a criterion limits, as the machine-readable formats name it: "deflection",
+// "stress".
+std::string_view criterionKindName(CriterionKind kind);
+
 // Which criterion of the support a column is: "deflection" or "stress".
 std::string_view criterionKind(const SupportSpec& support, std::size_t column);
+
+// The column of the table whose key is key; none when it has no such column.
+std::optional<std::size_t> columnOfKey(const TableSpec& table, std::string_view key);
 
 // What ended the table, in words: "simple-beam load below 50 kg/m2".
 std::string tableEndText(TableEnd end, Units units);

@@ -109,7 +109,7 @@ void writeReportRecords(const TableSpec& table, const PlateSection& section, Out
 }
 
 void writeReportRecords(const TableSpec& table, const PlateSection& section,
-                        std::span<const TableRow> rows, OutputUnit& channel) {
+                        const RowGrid<TableCell>& rows, OutputUnit& channel) {
   writeReportHead(*table.dialogue, section, channel);
   table.dialogue->givenRows(rows, channel);
 }

@@ -3,6 +3,7 @@
 #include <span>
 
 #include "tables/plate_section.h"
+#include "tables/row_grid.h"
 #include "tables/table_description.h"
 #include "textio/layout_writer.h"
 #include "textio/output_unit.h"
@@ -25,7 +26,7 @@ struct TableDialogue {
   // its paging before the next is computed.
   void (*reportRows)(const PlateSection& section, OutputUnit& channel);
   // The same rows of a report, computed before.
-  void (*givenRows)(std::span<const TableRow> rows, OutputUnit& channel);
+  void (*givenRows)(const RowGrid<TableCell>& rows, OutputUnit& channel);
   LayoutWriter closingFrame;  // five framed records and the closing empty record
   LayoutWriter closingPrompt;
 };
@@ -45,7 +46,7 @@ void writeReportRecords(const TableSpec& table, const PlateSection& section, Out
 
 // The same report of rows computed before.
 void writeReportRecords(const TableSpec& table, const PlateSection& section,
-                        std::span<const TableRow> rows, OutputUnit& channel);
+                        const RowGrid<TableCell>& rows, OutputUnit& channel);
 
 // Runs the table's dialogue until its closing menu is answered with 3.
 void runTableDialogue(Runtime& runtime, const TableSpec& table);

@@ -53,15 +53,17 @@ PrintedValue printedInteger(std::int32_t value, std::size_t width) {
 class ModelRows final : public TableRowSink {
  public:
   explicit ModelRows(TableModel& model) : model_(model) {}
-  void row(const TableRow& row) override {
-    model_.rows.push_back(row);
-    std::array<PrintedValue, kTableColumns>& printed = model_.printed.emplace_back();
-    for (std::size_t c = 0; c < kTableColumns; ++c) {
-      printed[c] = printedCell(model_.table->columns[c], row[c]);
+  void row(RowCells row) override {
+    const TableSpec& table = *model_.table;
+    std::span<TableCell> cells = model_.rows.addRow();
+    std::copy(row.begin(), row.end(), cells.begin());
+    std::span<PrintedValue> printed = model_.printed.addRow();
+    for (std::size_t c = 0; c < printed.size(); ++c) {
+      printed[c] = printedCell(table.columns[c], row[c]);
     }
-    std::array<GoverningValue, kSupports>& governing = model_.governing.emplace_back();
-    for (std::size_t s = 0; s < kSupports; ++s) {
-      governing[s] = governingValue(*model_.table, row, model_.table->supports[s]);
+    std::span<GoverningValue> governing = model_.governing.addRow();
+    for (std::size_t s = 0; s < governing.size(); ++s) {
+      governing[s] = governingValue(table, row, table.supports[s]);
     }
   }
 
@@ -87,19 +89,25 @@ PrintedValue printedCell(const ColumnSpec& column, const TableCell& cell) {
                                            : printedInteger(cell.integer, column.width);
 }
 
-GoverningValue governingValue(const TableSpec& table, const TableRow& row,
-                              const SupportSpec& support) {
-  const std::size_t d = support.deflection;
-  const std::size_t s = support.stress;
-  const bool integers = table.columns[d].kind == ElementKind::Integer;
+GoverningValue governingValue(const TableSpec& table, RowCells row, const SupportSpec& support) {
+  const std::span<const SupportCriterion> criteria = support.criteria;
+  std::size_t least = criteria.front().column;
+  for (const SupportCriterion& criterion : criteria.subspan(1)) {
+    const std::size_t c = criterion.column;
+    if (cellNumber(table.columns[c], row[c]) < cellNumber(table.columns[least], row[least])) {
+      least = c;
+    }
+  }
   // A saturated load lies beyond the integer's range, on its side: it is placed against
   // any true value, but two on the same side cannot be told apart.
-  if (integers && saturatedInteger(row[d].integer) && row[d].integer == row[s].integer) {
-    return {d, false};
+  if (table.columns[least].kind == ElementKind::Integer && saturatedInteger(row[least].integer)) {
+    for (const SupportCriterion& criterion : criteria) {
+      if (criterion.column != least && row[criterion.column].integer == row[least].integer) {
+        return {criteria.front().column, false};
+      }
+    }
   }
-  const bool stressSmaller =
-      cellNumber(table.columns[s], row[s]) < cellNumber(table.columns[d], row[d]);
-  return {stressSmaller ? s : d, true};
+  return {least, true};
 }
 
 std::string fieldText(const ColumnSpec& column, const PrintedValue& printed) {
@@ -117,6 +125,13 @@ TableModel buildTableModel(const TableSpec& table, const PlateSection& section,
   model.thickness = std::move(text.thickness);
   model.ix = std::move(text.ix);
   model.zx = std::move(text.zx);
+  model.rows = RowGrid<TableCell>(table.columns.size());
+  model.printed = RowGrid<PrintedValue>(table.columns.size());
+  model.governing = RowGrid<GoverningValue>(table.supports.size());
+  // Room for every row at once: no cell's text is moved as the rows grow.
+  model.rows.reserve(table.mostRows);
+  model.printed.reserve(table.mostRows);
+  model.governing.reserve(table.mostRows);
   ModelRows rows(model);
   model.end = table.runRows(section, run, rows);
   return model;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <array>
 #include <string>
 #include <vector>
 
 #include "tables/plate_section.h"
+#include "tables/row_grid.h"
 #include "tables/table_description.h"
 
 namespace roofspan {
@@ -45,9 +45,9 @@ struct TableModel {
   TableRun run;
   std::string nameUtf8;  // the name without its trailing blanks, in UTF-8
   PrintedValue thickness, ix, zx;
-  std::vector<TableRow> rows;
-  std::vector<std::array<PrintedValue, kTableColumns>> printed;  // row by row
-  std::vector<std::array<GoverningValue, kSupports>> governing;  // row by row
+  RowGrid<TableCell> rows;            // a cell for each of the table's columns
+  RowGrid<PrintedValue> printed;      // the same, as printed
+  RowGrid<GoverningValue> governing;  // a value for each of the table's supports
   TableRowsEnd end;
 };
 
@@ -64,8 +64,7 @@ TableModel buildTableModel(const TableSpec& table, const PlateSection& section,
 PrintedValue printedCell(const ColumnSpec& column, const TableCell& cell);
 
 // The governing value of the support among the row's cells.
-GoverningValue governingValue(const TableSpec& table, const TableRow& row,
-                              const SupportSpec& support);
+GoverningValue governingValue(const TableSpec& table, RowCells row, const SupportSpec& support);
 
 // The text the report's field shows: the value, or as many asterisks as the field is
 // wide when it cannot hold it.

@@ -62,8 +62,22 @@ std::string governedByHeading(const SupportSpec& support) {
   return std::string(support.head) + " 決定要因";
 }
 
+std::string_view criterionKindName(CriterionKind kind) {
+  return kind == CriterionKind::Deflection ? "deflection" : "stress";
+}
+
 std::string_view criterionKind(const SupportSpec& support, std::size_t column) {
-  return column == support.deflection ? "deflection" : "stress";
+  for (const SupportCriterion& criterion : support.criteria) {
+    if (criterion.column == column) return criterionKindName(criterion.kind);
+  }
+  return {};
+}
+
+std::optional<std::size_t> columnOfKey(const TableSpec& table, std::string_view key) {
+  for (std::size_t c = 0; c < table.columns.size(); ++c) {
+    if (table.columns[c].key == key) return c;
+  }
+  return std::nullopt;
 }
 
 std::string tableEndText(TableEnd end, Units units) {

@@ -2,6 +2,7 @@
 // replaced here, so this file is an executable of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -10,7 +11,10 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 
+#include "engine/engine.h"
+#include "engine/option_table.h"
 #include "tables/load_table.h"
 #include "tables/span_table.h"
 #include "tables/table_dialogue.h"
@@ -159,6 +163,32 @@ INSTANTIATE_TEST_SUITE_P(Devices, ReportAllocations, ::testing::Values(false, tr
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "Buffered" : "Unbuffered";
                          });
+
+// The allocations of a table the engine makes as CSV, and its rows.
+std::pair<long, std::size_t> csvAllocations(const char* ix, const char* zx) {
+  const char* arguments[] = {"--ix", ix, "--zx", zx, "--format", "csv"};
+  const ParsedOptions parsed = parseOptions(*findCommand("span"), arguments, Charset::Utf8);
+  EXPECT_EQ(parsed.error, "");
+  allocations = 0;
+  counting = true;
+  const Result result = makeOutput(parsed.options);
+  counting = false;
+  EXPECT_TRUE(result.output);
+  const std::string& csv = result.output->bytes;
+  const auto lines = static_cast<std::size_t>(std::count(csv.begin(), csv.end(), '\n'));
+  return {allocations.load(), lines - 1};
+}
+
+// The rows go into storage that grows by doubling: more rows take a few more
+// allocations, never one for each row or cell.
+TEST(EngineAllocations, ATableMadeAsCsvTakesNoAllocationForEachRow) {
+  const auto [fewer, fewerRows] = csvAllocations("200", "40");
+  const auto [more, moreRows] = csvAllocations("2000", "300");
+  ASSERT_EQ(fewerRows, 50u);  // 1.00 to 5.90 m
+  ASSERT_EQ(moreRows, 111u);  // every span to 12.00 m
+  EXPECT_LT(more - fewer, static_cast<long>(moreRows - fewerRows) / 4)
+      << fewer << " allocations for " << fewerRows << " rows, " << more << " for " << moreRows;
+}
 
 // The counter itself must see an allocation made between the markers.
 TEST(AllocationCounter, SeesAnAllocation) {

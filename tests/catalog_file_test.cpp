@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/command_options.h"
+#include "engine/option_table.h"
 #include "tables/load_table.h"
 #include "tables/span_table.h"
 #include "tests/expected_bytes.h"
@@ -28,7 +28,7 @@ ParsedOptions spanOptions(const std::string& name, const std::string& t, const s
                           const std::string& zx) {
   const char* argv[] = {"--name", name.c_str(), "--t",  t.c_str(),
                         "--ix",   ix.c_str(),   "--zx", zx.c_str()};
-  return parseOptions(kSpanTable, argv, Charset::Utf8);
+  return parseOptions(*findCommand("span"), argv, Charset::Utf8);
 }
 
 std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }

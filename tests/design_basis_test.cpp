@@ -108,7 +108,7 @@ TableRow expectedSpanRow(int l, const Section& s, const Basis& b) {
       static_cast<float>(bb / (l3 * k.simple)), static_cast<float>(bb / (l3 * k.twoSpan)),
       static_cast<float>(f * 800.0 / l2), static_cast<float>((a / l3) * k.cantilever),
       static_cast<float>(((f * 2.0) / l2) * 100.0)};
-  TableRow row;
+  TableRow row(6);
   row[0].real = static_cast<float>(l / 100.0);
   for (int i = 0; i < 5; ++i)
     row[i + 1].integer = saturated(expectedWhole(loads[i], b.given.units));
@@ -124,7 +124,7 @@ TableRow expectedLoadRow(float w, std::int32_t shownLoad, const Section& s, cons
   const double bb = a * 384.0;
   const double f = b.stress * s.zx;
   auto cube = [&](double x) { return static_cast<float>(std::exp(c * std::log(x)) / 100.0); };
-  TableRow row;
+  TableRow row(6);
   row[0].integer = shownLoad;
   row[1].real = cube(bb / (w * k.simple));
   row[2].real = cube(bb / (w * k.twoSpan));
@@ -149,9 +149,10 @@ float nearestKgf(double newtons) {
 
 std::uint32_t bits(float x) { return std::bit_cast<std::uint32_t>(x); }
 
-void expectRowsEqual(const TableRow& got, const TableRow& expected, bool spanTable,
+void expectRowsEqual(RowCells got, const TableRow& expected, bool spanTable,
                      const std::string& where) {
-  for (std::size_t c = 0; c < kTableColumns; ++c) {
+  ASSERT_EQ(got.size(), expected.size()) << where;
+  for (std::size_t c = 0; c < expected.size(); ++c) {
     if ((c == 0) == spanTable) {
       EXPECT_EQ(bits(got[c].real), bits(expected[c].real))
           << where << " column " << c << ": " << got[c].real << " against " << expected[c].real;
@@ -170,17 +171,21 @@ PlateSection plate(const Section& s) {
 }
 
 // The governing column of a pair: the smaller value, the deflection criterion on a tie.
-std::size_t expectedGoverning(const TableSpec& table, const TableRow& row, const SupportSpec& p) {
-  return cellNumber(table.columns[p.stress], row[p.stress]) <
-                 cellNumber(table.columns[p.deflection], row[p.deflection])
-             ? p.stress
-             : p.deflection;
+std::size_t expectedGoverning(const TableSpec& table, RowCells row, const SupportSpec& p) {
+  EXPECT_EQ(p.criteria.size(), 2u);
+  EXPECT_EQ(p.criteria[0].kind, CriterionKind::Deflection);
+  const std::size_t deflection = p.criteria[0].column;
+  const std::size_t stress = p.criteria[1].column;
+  return cellNumber(table.columns[stress], row[stress]) <
+                 cellNumber(table.columns[deflection], row[deflection])
+             ? stress
+             : deflection;
 }
 
 void expectGoverning(const TableModel& model, const std::string& where) {
   const TableSpec& table = *model.table;
   for (std::size_t r = 0; r < model.rows.size(); ++r) {
-    for (std::size_t s = 0; s < kSupports; ++s) {
+    for (std::size_t s = 0; s < table.supports.size(); ++s) {
       const GoverningValue& governing = model.governing[r][s];
       if (!governing.known) continue;  // two saturated loads: none of them is smaller
       EXPECT_EQ(governing.column, expectedGoverning(table, model.rows[r], table.supports[s]))
@@ -309,8 +314,8 @@ TEST(CheckCase, AtATableRowTheUtilisationIsOneAndOneStepPastIsNotHeld) {
     for (const Section& s : {kSections[0], kSections[1], kSections[2], kSections[5]}) {
       const TableModel table = buildTableModel(kSpanTable, plate(s), {b.given, false});
       for (std::size_t r = 0; r < table.rows.size(); r += 7) {
-        const TableRow& row = table.rows[r];
-        for (std::size_t p = 0; p < kSupports; ++p) {
+        const RowCells row = table.rows[r];
+        for (std::size_t p = 0; p < kSpanTable.supports.size(); ++p) {
           const SupportSpec& support = kSpanTable.supports[p];
           const std::size_t governing = table.governing[r][p].column;
           const auto load = static_cast<float>(row[governing].integer);
@@ -318,21 +323,22 @@ TEST(CheckCase, AtATableRowTheUtilisationIsOneAndOneStepPastIsNotHeld) {
           const std::string where = std::string(b.name) + " row " + std::to_string(r) +
                                     " support " + std::string(support.key);
           // The governing load of the row, at its span: it just holds.
-          const CaseCheck at = checkCase(plate(s), b.given, span, load, p);
+          const CaseCheck at = checkCase(plate(s), b.given, {span, load, p});
           ASSERT_EQ(at.supports.size(), 1u);
           const SupportCheck& check = at.supports[0];
           EXPECT_TRUE(at.ok) << where;
-          const CriterionCheck& criterion = check.criteria[governing == support.deflection ? 0 : 1];
+          const CriterionCheck& criterion =
+              check.criteria[governing == support.criteria[0].column ? 0 : 1];
           EXPECT_EQ(criterion.allowableLoad, row[governing].integer) << where;
           EXPECT_EQ(criterion.thousandths, 1000u) << where;
           EXPECT_EQ(check.governing.column, governing) << where;
           // One more unit of load does not; nor does the next span, where its governing
           // load is less.
-          EXPECT_FALSE(checkCase(plate(s), b.given, span, load + 1, p).ok) << where;
+          EXPECT_FALSE(checkCase(plate(s), b.given, {span, load + 1, p}).ok) << where;
           if (r + 1 < table.rows.size()) {
-            const TableRow& next = table.rows[r + 1];
+            const RowCells next = table.rows[r + 1];
             const std::int32_t nextLoad = next[table.governing[r + 1][p].column].integer;
-            EXPECT_EQ(checkCase(plate(s), b.given, next[0].real, load, p).ok, nextLoad >= load)
+            EXPECT_EQ(checkCase(plate(s), b.given, {next[0].real, load, p}).ok, nextLoad >= load)
                 << where;
           }
         }

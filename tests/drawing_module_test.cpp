@@ -1,6 +1,8 @@
 // The program and its drawing module laid out as in the build tree and as installed,
 // and without the module: the tables never need it, the pages and charts do.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "render/renderers.h"
 #include "tests/child_process.h"
 #include "tests/pdf_check.h"
 #include "tests/temp_dir.h"
@@ -348,6 +351,45 @@ TEST(DrawingModule, AChartWithoutAFontForJapaneseIsRefusedAsThePagesAre) {
             "roofspan span: no font with Japanese characters for the chart; install the Debian "
             "package fonts-ipafont-gothic" +
                 std::string(kLF));
+}
+
+// The name the loader knows the drawing module by names it for the whole run: a
+// symbolizer (the sanitizers', a debugger's) reads the modules by those names, and one
+// that named whatever file took its descriptor's number next, a table being written,
+// would be read as the module, and past that file's end the program ended by SIGBUS.
+TEST(DrawingModule, TheNameItIsLoadedByStaysItsForTheRun) {
+  RenderersLoad drawing = loadRenderers(Drawing::Pages);
+  ASSERT_NE(drawing.renderers, nullptr) << drawing.error;
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* found) {
+        static_cast<std::vector<std::string>*>(found)->emplace_back(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  std::string loadedBy;
+  for (const std::string& name : names) {
+    if (name.starts_with("/proc/self/fd/")) loadedBy = name;
+  }
+  ASSERT_NE(loadedBy, "") << "the module is loaded by its descriptor";
+  // Descriptors taken after the load, as a catalogue's files are, take no number the
+  // module's name holds.
+  TempDir dir;
+  std::vector<int> taken;
+  taken.reserve(8);
+  for (int i = 0; i < 8; ++i) {
+    taken.push_back(::open(dir.file("f" + std::to_string(i)).c_str(), O_CREAT | O_WRONLY, 0600));
+  }
+  std::ifstream module(loadedBy, std::ios::binary);
+  std::string head(4, '\0');
+  module.read(head.data(), 4);
+  for (int fd : taken) ::close(fd);
+  EXPECT_EQ(head,
+            "\x7f"
+            "ELF")
+      << loadedBy << " is no longer the module";
+  std::error_code error;
+  EXPECT_EQ(fs::file_size(loadedBy, error), kRenderModuleIdentity.size) << loadedBy;
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(SplitFiles, WithStandardHandlesClosedEachFileHoldsItsTableAlone) {
       // A locale that names no known character set: fontconfig warns about it.
       options.environment = {{"LC_ALL", "UTF-8"}};
       ChildResult run = runChild(options);
-      EXPECT_EQ(run.status, 1) << "the FAULT section's table is not written";
+      EXPECT_EQ(run.status, 1) << "the FAULT section's table is not written" << run.errorOutput;
       const std::set<std::string> files = directoryEntries(dir.path());
       std::size_t tables = 0;
       for (const FixtureSection& s : sections) tables += s.faults ? 0 : s.tables.size();
@@ -100,11 +100,12 @@ void splitEndedBy(const SignalCase& c, bool nameless) {
   options.printer = false;
   options.namelessFilesRefused = !nameless;
   // A fault sent from outside ends the program by the default action, not in the
-  // sanitizers' report.
-  const char* sanitizerOptions = std::getenv("ASAN_OPTIONS");
-  options.environment = {
-      {"ASAN_OPTIONS",
-       std::string(sanitizerOptions != nullptr ? sanitizerOptions : "") + ":handle_segv=0"}};
+  // sanitizers' report, the address or the thread checker's.
+  for (const char* sanitizer : {"ASAN_OPTIONS", "TSAN_OPTIONS"}) {
+    const char* given = std::getenv(sanitizer);
+    options.environment.emplace_back(sanitizer,
+                                     std::string(given != nullptr ? given : "") + ":handle_segv=0");
+  }
   Conversation run(options);
   ASSERT_TRUE(run.started());
   // Some of the files made, open in the directory with a hidden name or none.

@@ -258,13 +258,14 @@ TEST(TableCommand, AGoverningValueThatCannotBeToldIsNoneAndIsNotShaded) {
   section.ix = 1e9f;
   section.zx = 1e9f;
   const SheetData sheet = tableSheet(buildTableModel(kSpanTable, section), SheetTitle{});
-  ASSERT_EQ(sheet.shadedCells.size(), 111u);
+  ASSERT_EQ(sheet.rows(), 111u);
+  ASSERT_EQ(sheet.shaded.size(), 111u * sheet.columns.size());
 
   for (std::size_t r = 0; r < rows.size(); ++r) {
     SCOPED_TRACE("row " + std::to_string(r) + ", " + rows[r]["span"]["printed"].get<std::string>());
     const std::vector<std::string> cells = splitOn(lines[1 + r], ",");
     ASSERT_EQ(cells.size(), 12u);
-    std::uint32_t shaded = 0;
+    std::vector<bool> shaded(sheet.columns.size());
     for (std::size_t p = 0; p < std::size(supports); ++p) {
       const Support& s = supports[p];
       const nlohmann::json& governing = rows[r]["governing"][s.key];
@@ -277,10 +278,12 @@ TEST(TableCommand, AGoverningValueThatCannotBeToldIsNoneAndIsNotShaded) {
         EXPECT_EQ(governing["by"], "deflection") << s.key << governing;
         EXPECT_EQ(governing["criterion"], s.deflection) << s.key << governing;
         EXPECT_EQ(cells[9 + p], "deflection") << s.key;
-        shaded |= 1U << s.column;
+        shaded[s.column] = true;
       }
     }
-    EXPECT_EQ(sheet.shadedCells[r], shaded);
+    for (std::size_t c = 0; c < sheet.columns.size(); ++c) {
+      EXPECT_EQ(sheet.isShaded(r, c), shaded[c]) << "column " << c;
+    }
   }
 }
 

@@ -41,7 +41,8 @@ TEST(TablesInOneProcess, AFaultingSectionEndsOnlyItsOwnTable) {
   EXPECT_EQ(load.rows[0][0].integer, 50);
   EXPECT_EQ(load.rows[0][1].real, 4.7551384f);
   const char* printed[] = {"50", "4.755", "5.638", "6.693", "2.561", "3.347"};
-  for (std::size_t c = 0; c < kTableColumns; ++c) {
+  ASSERT_EQ(load.printed.width(), std::size(printed));
+  for (std::size_t c = 0; c < std::size(printed); ++c) {
     EXPECT_EQ(load.printed[0][c].text, printed[c]) << c;
     EXPECT_FALSE(load.printed[0][c].overflow) << c;
   }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "commands/command_options.h"
+#include "engine/option_table.h"
 #include "tables/load_table.h"
 #include "tables/span_table.h"
 #include "tests/expected_bytes.h"
@@ -23,7 +23,7 @@ ParsedOptions parse(const std::vector<std::string>& arguments,
   std::vector<const char*> argv;
   argv.reserve(arguments.size());
   for (const std::string& a : arguments) argv.push_back(a.c_str());
-  return parseOptions(kSpanTable, argv, nameCharset);
+  return parseOptions(*findCommand("span"), argv, nameCharset);
 }
 
 // What the dialogue's fixed 10.0 field stores for the typed line.
@@ -114,7 +114,8 @@ TEST(TableOptions, EachRefusalNamesTheOptionAndTheValue) {
   }
   // The load table always runs to its last load: --all-rows is the span table's.
   const char* allRows[] = {"--ix", "100", "--zx", "20", "--all-rows"};
-  EXPECT_EQ(parseOptions(kLoadTable, allRows, Charset::Utf8).error, "unknown option '--all-rows'");
+  EXPECT_EQ(parseOptions(*findCommand("load"), allRows, Charset::Utf8).error,
+            "unknown option '--all-rows'");
 }
 
 // The title block's texts hold 40 characters whatever their width or their bytes:
@@ -165,10 +166,10 @@ TEST(TableOptions, TitleTextsHoldFortyCharactersAndNoControlCharacter) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(option) + ", " + c.name);
       std::vector<const char*> argv = {"--ix", "200", "--zx", "40", option, c.value.c_str()};
-      ParsedOptions parsed = parseOptions(kSpanTable, argv, c.charset);
+      ParsedOptions parsed = parseOptions(*findCommand("span"), argv, c.charset);
       if (c.reason.empty()) {
         EXPECT_EQ(parsed.error, "");
-        const SheetTitle& title = parsed.options.title;
+        const SheetTitle& title = parsed.options.formatOptions.title;
         const std::string& stored = std::string(option) == "--project"    ? title.project
                                     : std::string(option) == "--engineer" ? title.engineer
                                                                           : title.date;
@@ -261,23 +262,25 @@ TEST(TableOptions, FormatsOutputsAndTheirForms) {
   ParsedOptions parsed = parse({"--ix=200", "--zx", "40", "--format=json", "-o", "t.json"});
   ASSERT_EQ(parsed.error, "");
   EXPECT_EQ(parsed.options.section.ix, 200.0f);
-  EXPECT_EQ(parsed.options.format, OutputFormat::Json);
+  EXPECT_EQ(parsed.options.format, findFormat("json"));
   EXPECT_EQ(parsed.options.output, "t.json");
   EXPECT_EQ(parse({"--ix", "1", "--zx", "1"}).options.output, "-");
-  EXPECT_EQ(parse({"--ix", "1", "--zx", "1"}).options.format, OutputFormat::Text);
-  EXPECT_TRUE(parse({"--ix", "1", "--zx", "1", "--format", "csv", "--bom"}).options.bom);
+  EXPECT_EQ(parse({"--ix", "1", "--zx", "1"}).options.format, findFormat("text"));
+  EXPECT_TRUE(
+      parse({"--ix", "1", "--zx", "1", "--format", "csv", "--bom"}).options.formatOptions.bom);
   EXPECT_EQ(parse({"--help"}).error, "") << "help needs no values";
   EXPECT_TRUE(parse({"--help"}).options.help);
   EXPECT_NE(parse({"--ix", "1", "--zx", "1", "--output", ""}).error, "");
   EXPECT_NE(parse({"--ix", "1", "--zx", "1", "--format", "CSV"}).error, "");
-  EXPECT_TRUE(parse({"--ix", "1", "--zx", "1", "--format", "csv", "--meta"}).options.meta);
+  EXPECT_TRUE(
+      parse({"--ix", "1", "--zx", "1", "--format", "csv", "--meta"}).options.formatOptions.meta);
 }
 
 std::string checkError(const std::vector<std::string>& arguments) {
   std::vector<const char*> argv;
   argv.reserve(arguments.size());
   for (const std::string& a : arguments) argv.push_back(a.c_str());
-  return parseCheckOptions(argv, Charset::Utf8).error;
+  return parseOptions(*findCommand("check"), argv, Charset::Utf8).error;
 }
 
 TEST(CheckOptions, TheCaseIsRequiredAndAboveZero) {
@@ -307,12 +310,12 @@ TEST(CheckOptions, TheCaseIsRequiredAndAboveZero) {
       "");
   std::vector<const char*> argv = {"--ix", "1",      "--zx", "1",         "--span",
                                    "3",    "--load", "1",    "--support", "cantilever"};
-  ParsedOptions parsed = parseCheckOptions(argv, Charset::Utf8);
+  ParsedOptions parsed = parseOptions(*findCommand("check"), argv, Charset::Utf8);
   ASSERT_EQ(parsed.error, "");
-  ASSERT_TRUE(parsed.options.support);
-  EXPECT_EQ(kSpanTable.supports[*parsed.options.support].key, "cantilever");
+  ASSERT_TRUE(parsed.options.query.support);
+  EXPECT_EQ(kSpanTable.supports[*parsed.options.query.support].key, "cantilever");
   argv[9] = "all";
-  EXPECT_FALSE(parseCheckOptions(argv, Charset::Utf8).options.support);
+  EXPECT_FALSE(parseOptions(*findCommand("check"), argv, Charset::Utf8).options.query.support);
 }
 
 }  // namespace

@@ -263,8 +263,9 @@ SheetData handMade(std::size_t rows) {
   sheet.columns = {{"FIRST", "", false}, {"SHADED", "(x)", false}, {"PLAIN", "(y)", false}};
   sheet.groups = {{1, 2, "GROUP"}};
   for (std::size_t r = 0; r < rows; ++r) {
-    sheet.rows.push_back({"r" + std::to_string(r), "1", "2"});
-    sheet.shadedCells.push_back(r % 2 == 1 ? 1U << 1 : 0U);
+    sheet.cells.insert(sheet.cells.end(), {"r" + std::to_string(r), "1", "2"});
+    const unsigned char odd = r % 2 == 1 ? 1 : 0;
+    sheet.shaded.insert(sheet.shaded.end(), {0, odd, 0});
   }
   sheet.footer = "HAND FOOT";
   return sheet;

@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "commands/command_options.h"
+#include "engine/option_table.h"
+#include "engine/request.h"
 #include "platform/device.h"
-#include "textio/run_time_error.h"
 
 namespace roofspan {
 
@@ -20,26 +20,23 @@ class CommandMessages {
   void line(std::string_view text);
   // The line after the command's name.
   void say(std::string_view text) { line(name_ + ": " + std::string(text)); }
-  // A bad option: the line and the hint; returns the status 2.
-  int refuse(std::string_view error);
-  // The run-time error report, as the dialogue writes it; returns its status.
-  int report(const RunTimeFault& fault);
+  // Tells the fault as the command line tells it, and returns its status: a refusal
+  // with the hint, a run-time error's report as the dialogue writes it, the printer's
+  // own line, or the line after the command's name.
+  int tell(const Fault& fault);
   // Writes the bytes as the whole of the output named; 0, or 1 after saying why not.
   int writeOutput(const std::string& name, std::string_view bytes);
 
   OutputDevice& errorOutput() { return errorOutput_; }
-  const std::string& name() const { return name_; }
 
  private:
   std::string name_;
   OutputDevice& errorOutput_;
 };
 
-// A PDF's bytes are no text for a terminal to show, and could set it going: true, after
-// saying so, when the options would write one to standard output and that is a terminal.
-bool refusesPdfForTerminal(const CommandOptions& options, CommandMessages& messages);
-
-// The words of the fault's report on one line: "run-time error M6202: MATH - log: SING error".
-std::string faultText(const RunTimeFault& fault);
+// A format whose bytes are no text for a terminal to show, and could set it going: true,
+// after saying so, when the options would write it to standard output and that is a
+// terminal.
+bool refusesForTerminal(const CommandOptions& options, CommandMessages& messages);
 
 }  // namespace roofspan

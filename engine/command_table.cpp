@@ -1,24 +1,9 @@
-#include "commands/command_registry.h"
+#include "engine/command_table.h"
 
 #include <vector>
 
-#include "commands/catalog_command.h"
-#include "commands/table_command.h"
-
 namespace roofspan {
 namespace {
-
-int runTable(const CommandSpec& command, std::span<const char* const> arguments) {
-  return runTableCommand(*command.table, arguments);
-}
-
-int runCheck(const CommandSpec&, std::span<const char* const> arguments) {
-  return runCheckCommand(arguments);
-}
-
-int runCatalog(const CommandSpec&, std::span<const char* const> arguments) {
-  return runCatalogCommand(arguments);
-}
 
 std::vector<CommandSpec> makeCommands() {
   std::vector<CommandSpec> commands;
@@ -26,17 +11,20 @@ std::vector<CommandSpec> makeCommands() {
     commands.push_back({.word = table->command,
                         .synopsis = "--ix VALUE --zx VALUE [options]",
                         .summary = table->summary,
+                        .kind = CommandKind::Table,
                         .table = table,
-                        .run = &runTable});
+                        .defaultFormat = "text"});
   }
   commands.push_back({.word = "check",
                       .synopsis = "--ix VALUE --zx VALUE --span M --load W [options]",
                       .summary = "one case: each criterion's utilisation, OK or NG",
-                      .run = &runCheck});
+                      .kind = CommandKind::Check,
+                      .defaultFormat = "text"});
   commands.push_back({.word = "catalog",
                       .synopsis = "FILE [options]",
                       .summary = "the tables of every section of a CSV file, in one run",
-                      .run = &runCatalog});
+                      .kind = CommandKind::Catalog,
+                      .defaultFormat = "pdf"});
   return commands;
 }
 
@@ -52,6 +40,13 @@ const CommandSpec* findCommand(std::string_view word) {
     if (command.word == word) return &command;
   }
   return nullptr;
+}
+
+const CommandSpec& commandOf(CommandKind kind) {
+  for (const CommandSpec& command : commandSpecs()) {
+    if (command.kind == kind) return command;
+  }
+  return commandSpecs().front();  // not reached: every kind has its command
 }
 
 }  // namespace roofspan

@@ -1,0 +1,145 @@
+#include "commands/catalog_writers.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "commands/format_fields.h"
+#include "commands/sheet_pdf.h"
+#include "commands/table_formats.h"
+#include "textio/utf8.h"
+
+namespace roofspan {
+namespace {
+
+constexpr std::size_t kFileStemBytes = 100;
+
+void put(OutputDevice& out, std::string_view bytes) { out.write(bytes.data(), bytes.size()); }
+
+// The section's entry in a catalogue's outline: its name and thickness.
+std::string outlineTitle(const TableModel& model) {
+  return model.nameUtf8 + "  t " + readableNumber(model.thickness.text) + " mm";
+}
+
+// Every line of a JSON text after the first moved in by two blanks, as an element of
+// an array; JSON's strings hold no line end, so only its own lines move.
+std::string indented(std::string_view json) {
+  std::string out;
+  for (char c : json) {
+    out.push_back(c);
+    if (c == '\n') out += "  ";
+  }
+  return out;
+}
+
+class CsvWriter final : public CatalogWriter {
+ public:
+  CsvWriter(OutputDevice& out, const CatalogPlan& plan) : out_(out) {
+    std::vector<std::string> header = {"name", "t (mm)", "Ix (cm4/m)", "Zx (cm3/m)", "table"};
+    std::vector<std::vector<std::string>> headings;
+    std::size_t width = 0;
+    for (const TableSpec* table : plan.tables) {
+      headings.push_back(csvHeader(*table, plan.basis));
+      width = std::max(width, headings.back().size());
+    }
+    // A column's head names each table's heading of it, each once; a table of fewer
+    // columns has none there.
+    for (std::size_t c = 0; c < width; ++c) {
+      std::string joined;
+      for (const std::vector<std::string>& table : headings) {
+        if (c < table.size() && joined.find(table[c]) == std::string::npos) {
+          joined += (joined.empty() ? "" : " / ") + table[c];
+        }
+      }
+      header.push_back(joined);
+    }
+    std::string csv(plan.options.bom ? kUtf8ByteOrderMark : "");
+    appendCsvRow(csv, header);
+    put(out_, csv);
+  }
+  void add(const TableModel& model, bool) override {
+    const std::vector<std::string> leading = {
+        model.nameUtf8, shortestDecimal(model.section.thickness), shortestDecimal(model.section.ix),
+        shortestDecimal(model.section.zx), std::string(model.table->command)};
+    std::string csv;
+    appendCsvRows(csv, model, leading);
+    put(out_, csv);
+  }
+  bool finish() override { return true; }
+
+ private:
+  OutputDevice& out_;
+};
+
+class JsonWriter final : public CatalogWriter {
+ public:
+  explicit JsonWriter(OutputDevice& out) : out_(out) { put(out_, "["); }
+  void add(const TableModel& model, bool) override {
+    std::string json = tableJson(model);
+    json.pop_back();  // its line end: the array's own follow
+    put(out_, (first_ ? "\n  " : ",\n  ") + indented(json));
+    first_ = false;
+  }
+  bool finish() override {
+    put(out_, first_ ? "]\n" : "\n]\n");
+    return true;
+  }
+
+ private:
+  OutputDevice& out_;
+  bool first_ = true;
+};
+
+class SheetWriter final : public CatalogWriter {
+ public:
+  SheetWriter(OutputDevice& out, const SheetTitle& title)
+      : document_(openSheetDocument(out)), title_(title) {}
+  void add(const TableModel& model, bool newSection) override {
+    SheetData sheet = tableSheet(model, title_);
+    if (newSection) sheet.outlineSection = outlineTitle(model);
+    sheet.outlineSheet = model.table->title;
+    document_->addSheet(sheet);
+  }
+  bool finish() override { return document_->finish() == WriteFailure::None; }
+
+ private:
+  std::unique_ptr<SheetDocument> document_;
+  const SheetTitle& title_;
+};
+
+}  // namespace
+
+std::unique_ptr<CatalogWriter> catalogCsv(OutputDevice& out, const CatalogPlan& plan) {
+  return std::make_unique<CsvWriter>(out, plan);
+}
+
+std::unique_ptr<CatalogWriter> catalogJson(OutputDevice& out, const CatalogPlan&) {
+  return std::make_unique<JsonWriter>(out);
+}
+
+std::unique_ptr<CatalogWriter> catalogSheets(OutputDevice& out, const CatalogPlan& plan) {
+  return std::make_unique<SheetWriter>(out, plan.options.title);
+}
+
+std::string splitFileStem(std::string_view nameUtf8) {
+  std::string stem;
+  for (std::size_t at = 0; at < nameUtf8.size();) {
+    Utf8Character c = decodeUtf8(nameUtf8, at);
+    const std::size_t length = c.length == 0 ? 1 : c.length;
+    const bool refused =
+        c.length == 0 || c.code < 0x20 || c.code == 0x7F ||
+        (c.code < 0x80 &&
+         std::string_view("/\\:*?\"<>|").find(static_cast<char>(c.code)) != std::string_view::npos);
+    if (stem.size() + (refused ? 1 : length) > kFileStemBytes) break;
+    if (refused) {
+      stem.push_back('_');
+    } else if (!(stem.empty() && (c.code == '.' || c.code == ' '))) {
+      stem.append(nameUtf8.substr(at, length));
+    }
+    at += length;
+  }
+  while (!stem.empty() && (stem.back() == ' ' || stem.back() == '.')) stem.pop_back();
+  return stem.empty() ? "section" : stem;
+}
+
+}  // namespace roofspan

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "commands/format_options.h"
+#include "platform/device.h"
+#include "tables/table_model.h"
+
+namespace roofspan {
+
+// A catalogue's one document of a format, written table after table as each is
+// computed, so that no more than one table is held at a time.
+class CatalogWriter {
+ public:
+  virtual ~CatalogWriter() = default;
+  // Writes one table; newSection says it is the first of its section's.
+  virtual void add(const TableModel& model, bool newSection) = 0;
+  // Writes the rest of the document; false when it could not be made whole (the
+  // drawing ran out of memory).
+  virtual bool finish() = 0;
+};
+
+// What a catalogue's document is made of before its first table: the tables it holds
+// (in the registry's order), the basis of every table, and the formats' options.
+struct CatalogPlan {
+  std::span<const TableSpec* const> tables;
+  const DesignBasis& basis;
+  const FormatOptions& options;
+};
+
+// One long CSV table, the section and the table in front of every row. Where the tables'
+// headings differ (the sequence: スパン or 荷重), the column's head names each.
+std::unique_ptr<CatalogWriter> catalogCsv(OutputDevice& out, const CatalogPlan& plan);
+
+// An array of the table commands' JSON objects.
+std::unique_ptr<CatalogWriter> catalogJson(OutputDevice& out, const CatalogPlan& plan);
+
+// The table sheets, an outline entry for each section and, under it, each of its tables;
+// raises a DrawingFault when they cannot be drawn.
+std::unique_ptr<CatalogWriter> catalogSheets(OutputDevice& out, const CatalogPlan& plan);
+
+// The file stem a split catalogue gives a section's tables: the name made safe for a
+// file system (/ \ : * ? " < > | and control characters become _, no leading dot, at
+// most 100 bytes); "section" stands in for a name with nothing left.
+std::string splitFileStem(std::string_view nameUtf8);
+
+}  // namespace roofspan

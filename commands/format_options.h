@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "platform/text_codec.h"
+
+namespace roofspan {
+
+// What a table sheet's title block names besides the section, in UTF-8; empty when
+// not given (the date is then today's).
+struct SheetTitle {
+  std::string project;
+  std::string engineer;
+  std::string date;
+};
+
+// How the formats write, beyond the table or case they write.
+struct FormatOptions {
+  bool bom = false;   // a UTF-8 byte-order mark before the CSV
+  bool meta = false;  // the CSV begins with the section and the basis
+  SheetTitle title;
+  // The character set of the text format: the reader's, as the caller found it.
+  Charset textCharset = Charset::ShiftJis;
+};
+
+}  // namespace roofspan

@@ -1,0 +1,136 @@
+#pragma once
+
+// What the program and the drawing module hand each other: plain C types only. The
+// program links its C++ runtime in (a short scripted run would otherwise spend more on
+// binding the shared runtime's symbols than on its report), the module uses the shared
+// one with the libraries it is linked to; no object of either runtime (a string, a
+// vector, an allocation, an exception) crosses between them. Every text is UTF-8, given
+// with its size; every array with its length; a document is a handle the module owns.
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+namespace roofspan {
+
+extern "C" {
+
+// Raised with each change to anything below, so that a module of another build, which
+// its identity check keeps out anyway, could not be called wrongly.
+inline constexpr std::uint32_t kDrawingAbiVersion = 1;
+
+// A write's outcome, as WriteFailure numbers it: 0 written, then NoSpace, AccessDenied,
+// Other, Interrupted.
+using DrawingFailure = int;
+
+// Where a document's bytes go: write takes size bytes, returns how many it took and,
+// when fewer, sets *failure.
+struct DrawingOutput {
+  void* closure;
+  std::size_t (*write)(void* closure, const char* bytes, std::size_t size, DrawingFailure* failure);
+};
+
+struct DrawingText {
+  const char* bytes;
+  std::size_t size;
+};
+
+// A character struck on a printed page (render/page.h's Strike).
+struct DrawingStrike {
+  int line;
+  int column;
+  int width;
+  std::uint32_t character;
+};
+
+// A chart (ChartData): columns headings, rows x columns values, supports governing
+// lines of rows x supports values.
+struct DrawingChart {
+  DrawingText title, section, basis, sequenceLabel, valueLabel;
+  double sequenceLow, sequenceHigh;
+  int logarithmicValues;
+  std::size_t columns;
+  const DrawingText* headings;
+  std::size_t rows;
+  const double* values;
+  std::size_t supports;
+  const DrawingText* governingHeadings;
+  const std::size_t* governingColumns;
+  const double* governing;
+};
+
+struct DrawingProperty {
+  DrawingText label, value, unit;
+};
+
+struct DrawingColumn {
+  DrawingText head, tag;
+  int sequence;
+};
+
+struct DrawingColumnGroup {
+  std::size_t first, count;
+  DrawingText label;
+};
+
+// A table sheet (SheetData): rows x columns cells and shades (non-zero: shaded).
+struct DrawingSheet {
+  DrawingText title, section;
+  std::size_t titleFields;
+  const DrawingText* fieldLabels;
+  const DrawingText* fieldValues;
+  DrawingText propertiesHeading;
+  std::size_t properties;
+  const DrawingProperty* property;
+  DrawingText basisHeading;
+  std::size_t basisLines;
+  const DrawingText* basis;
+  DrawingText note;
+  std::size_t columns;
+  const DrawingColumn* column;
+  std::size_t groups;
+  const DrawingColumnGroup* group;
+  std::size_t rows;
+  const DrawingText* cells;
+  const unsigned char* shaded;
+  std::size_t rowsPerGroup;
+  DrawingText footer, outlineSection, outlineSheet;
+};
+
+// A document being drawn, the module's own.
+struct DrawingDocument;
+
+// The module's entry points. The open functions return nullptr when no usable font is
+// installed; chartSvg returns 0 when drawn, 1 without a font with Japanese characters,
+// 2 when it failed otherwise. No function throws.
+struct DrawingEntryPoints {
+  std::uint32_t version;
+  DrawingDocument* (*openPages)(DrawingOutput out);
+  DrawingFailure (*printPage)(DrawingDocument* pages, const DrawingStrike* strikes,
+                              std::size_t count);
+  DrawingDocument* (*openSheets)(DrawingOutput out);
+  DrawingFailure (*addSheet)(DrawingDocument* sheets, const DrawingSheet* sheet);
+  // Writes the rest of the document; returns the first failure of its output.
+  DrawingFailure (*finish)(DrawingDocument* document);
+  DrawingFailure (*failure)(const DrawingDocument* document);
+  void (*close)(DrawingDocument* document);
+  int (*chartSvg)(const DrawingChart* chart, DrawingOutput out);
+};
+
+using DrawingEntry = const DrawingEntryPoints* (*)();
+
+}  // extern "C"
+
+// Nothing with a constructor, a destructor or a virtual function may be added: it would
+// be an object of one of the two runtimes.
+template <typename... Types>
+inline constexpr bool kPlainTypes =
+    ((std::is_standard_layout_v<Types> && std::is_trivially_copyable_v<Types>) && ...);
+static_assert(kPlainTypes<DrawingOutput, DrawingText, DrawingStrike, DrawingChart,
+                          DrawingProperty, DrawingColumn, DrawingColumnGroup, DrawingSheet,
+                          DrawingEntryPoints>);
+
+inline constexpr const char* kDrawingEntryName = "roofspan_drawing";
+inline constexpr const char* kDrawingModuleFile = "roofspan-render.so";
+
+}  // namespace roofspan

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace roofspan {
+
+// What the drawing module draws, worked out by the program before: the texts and
+// values of a chart and of a table sheet. The program builds them and hands them over
+// as the plain types of render/drawing_abi.h; the module builds them again on its side.
+
+// What a chart shows, worked out before it is drawn: the lines are the columns after
+// the first of the rows, over column 0, drawn thin, and each support's governing
+// values, drawn bold over them in the colour of the support's first criterion
+// (governingColumns). A value that is no true number is NaN and leaves a gap in its
+// line.
+struct ChartData {
+  std::string title;  // UTF-8, as are all the texts
+  std::string section;
+  std::string basis;          // the line under the section
+  std::string sequenceLabel;  // the horizontal axis, with its unit
+  std::string valueLabel;     // the vertical axis, with its unit but no closing parenthesis
+  double sequenceLow = 0;     // the horizontal axis of a chart without rows
+  double sequenceHigh = 1;
+  bool logarithmicValues = false;              // values of several orders of magnitude
+  std::vector<std::string> headings;           // one a column, the sequence's first
+  std::vector<double> values;                  // row by row, a value for each column
+  std::vector<std::string> governingHeadings;  // one a support
+  std::vector<std::size_t> governingColumns;   // whose colour each support's line takes
+  std::vector<double> governing;               // row by row, a value for each support
+
+  std::size_t rows() const { return headings.empty() ? 0 : values.size() / headings.size(); }
+  double value(std::size_t row, std::size_t column) const {
+    return values[row * headings.size() + column];
+  }
+  double governingValue(std::size_t row, std::size_t support) const {
+    return governing[row * governingHeadings.size() + support];
+  }
+};
+
+// One column of a table sheet: its heads, and whether it is the table's sequence, the
+// same rows of values on every sheet of the table (drawn once for the document where
+// they recur).
+struct SheetColumn {
+  std::string head;  // UTF-8, as are all the sheet's texts: 単純梁
+  std::string tag;   // the line under the head: (L/300); may be empty
+  bool sequence = false;
+};
+
+// One of the section's properties: "断面二次モーメント Ix =", "200.00", "cm⁴/m".
+struct SheetProperty {
+  std::string label;
+  std::string value;
+  std::string unit;
+};
+
+// A head over neighbouring columns: 許容荷重 (kg/m²) over the five criteria. A group of
+// one column stands in for that column's own heads.
+struct SheetColumnGroup {
+  std::size_t first = 0;
+  std::size_t count = 1;
+  std::string label;
+};
+
+// What a table sheet shows, worked out before it is drawn. Superscript digits (cm⁴/m,
+// 10⁶) may be used in any text: they are drawn as raised small digits where the font
+// lacks them.
+struct SheetData {
+  std::string title;    // the table's title
+  std::string section;  // the section's name, on every page; may be empty
+  std::vector<std::pair<std::string, std::string>> titleFields;  // label and value
+  std::string propertiesHeading;
+  std::vector<SheetProperty> properties;  // the section's, one a line
+  std::string basisHeading;
+  std::vector<std::string> basis;  // the design basis, one statement a line
+  std::string note;                // one line under both blocks
+  std::vector<SheetColumn> columns;
+  std::vector<SheetColumnGroup> groups;  // covering every column once, in order
+  // Row by row, a text for each column, right-aligned; and whether each is shaded as
+  // governing (none where shaded has fewer).
+  std::vector<std::string> cells;
+  std::vector<unsigned char> shaded;
+  std::size_t rowsPerGroup = 5;  // a rule after every so many rows; pages break there
+  std::string footer;            // what identifies a loose page, beside "k / n"
+  // The document's outline: a new entry at this sheet's first page when outlineSection
+  // is not empty, and this sheet's entry under the latest section entry when
+  // outlineSheet is not empty.
+  std::string outlineSection;
+  std::string outlineSheet;
+
+  std::size_t rows() const { return columns.empty() ? 0 : cells.size() / columns.size(); }
+  std::string_view cell(std::size_t row, std::size_t column) const {
+    return cells[row * columns.size() + column];
+  }
+  bool isShaded(std::size_t row, std::size_t column) const {
+    const std::size_t at = row * columns.size() + column;
+    return at < shaded.size() && shaded[at] != 0;
+  }
+};
+
+}  // namespace roofspan
