@@ -206,7 +206,7 @@ void drawChart(const roofspan::Renderers& renderers, InputReader& in, const std:
   for (std::size_t c = 0; c < columns; ++c) chart.headings.push_back(textOf(in));
   for (int s = in.byte() % 4; s > 0; --s) {
     chart.governingHeadings.push_back(textOf(in));
-    chart.governingColumns.push_back(1 + in.byte() % (columns - 1));
+    chart.governingColumns.push_back(std::min<std::size_t>(1 + in.byte() % 5, columns - 1));
   }
   // Values a table holds: zero or more and finite, or none (NaN), a gap in the line.
   const auto value = [&] {
