@@ -43,6 +43,8 @@ run_target() {
   mkdir -p "$corpus" "$artifacts"
   fuzz/seeds.sh "$target" "$corpus"
   local status=0 pids=() w
+  # The inputs counted are this run's: logs of an earlier run with more workers go.
+  rm -f "$dir"/fuzz_"$target".*.log
   for w in $(seq 1 "$workers"); do
     "$dir/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
       -max_len=4096 -print_final_stats=1 -artifact_prefix="$artifacts" "$corpus" \
