@@ -209,6 +209,7 @@ std::string runCompanion(const std::string& fileName, std::vector<std::string> a
   if (path.empty()) return std::string(kNoDirectory);
   arguments.insert(arguments.begin(), path);
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   ::execv(path.c_str(), argv.data());

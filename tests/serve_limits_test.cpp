@@ -131,7 +131,7 @@ TEST(ServeLimits, OversizedRequestsAreRefused) {
   ASSERT_TRUE(server.started()) << server.log();
   const auto client = server.client();
   // A body over the limit: 413, told in JSON, before the body is taken.
-  const std::string body(70 * 1024, 'x');
+  const std::string body(std::size_t{70} * 1024, 'x');
   const httplib::Result large = client->Post(
       "/api/catalog", httplib::MultipartFormDataItems{{"file", body, "big.csv", ""}});
   ASSERT_TRUE(large);
