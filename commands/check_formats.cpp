@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/format_fields.h"
+#include "commands/text_columns.h"
 #include "platform/text_codec.h"
 
 namespace roofspan {
@@ -70,28 +71,6 @@ std::vector<CriterionText> criterionTexts(const CaseCheck& check, const DesignBa
   return texts;
 }
 
-// The columns a text takes on a terminal: two for each full-width character.
-std::size_t columnsOf(std::string_view utf8) {
-  std::size_t columns = 0;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    // Half-width katakana (U+FF61 to U+FF9F, EF BD A1 to EF BE 9F) take one column.
-    const bool halfWidth = length == 3 && lead == 0xEF && i + 1 < utf8.size() &&
-                           (static_cast<unsigned char>(utf8[i + 1]) == 0xBD ||
-                            static_cast<unsigned char>(utf8[i + 1]) == 0xBE);
-    columns += length == 1 || halfWidth ? 1 : 2;
-    i += length;
-  }
-  return columns;
-}
-
-std::string padded(const std::string& text, std::size_t columns, bool right) {
-  const std::size_t used = columnsOf(text);
-  const std::string blanks(columns > used ? columns - used : 0, ' ');
-  return right ? blanks + text : text + blanks;
-}
-
 std::string caseLine(const CheckReport& report) {
   return "span " + shortestDecimal(report.query.span) + " m   load " +
          shortestDecimal(report.query.load) + " " + std::string(loadUnit(report.basis.units));
@@ -109,23 +88,11 @@ std::string checkText(const CheckReport& report, const FormatOptions& options) {
     table.push_back({c.support, c.heading + (c.governs ? " *" : ""), c.allowableLoad,
                      c.allowableSpan, c.utilisation, c.result});
   }
-  std::vector<std::size_t> widths(table[0].size(), 0);
-  for (const std::vector<std::string>& row : table) {
-    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], columnsOf(row[i]));
-  }
   std::string text = "roofspan check: 折板の荷重・スパン照査\n";
   text += "section: " + sectionLine(sectionText(report.section)) + "\n";
   text += "basis:   " + basisLine(basis) + "\n";
   text += "case:    " + caseLine(report) + "\n\n";
-  for (const std::vector<std::string>& row : table) {
-    std::string line;
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      if (i > 0) line += "  ";
-      line += padded(row[i], widths[i], i >= 2 && i <= 4);
-    }
-    while (line.ends_with(' ')) line.pop_back();
-    text += line + "\n";
-  }
+  text += alignedRows(table, {false, false, true, true, true, false}, options.textCharset);
   text += "\n* governs its support (the smaller allowable load)\n";
   text += std::string("result: ") + (check.ok ? "OK" : "NG") + "\n";
   return utf8TextIn(options.textCharset, std::move(text));

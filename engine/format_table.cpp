@@ -39,7 +39,8 @@ constexpr FormatSpec kFormats[] = {
      .table = [](const TableModel& model,
                  const FormatOptions& options) { return reportText(model, options.textCharset); },
      .tableHelp = kTextHelp,
-     .check = &checkText},
+     .check = &checkText,
+     .roof = &roofText},
     {.name = "csv",
      .extension = "csv",
      .mediaType = "text/csv; charset=utf-8",
@@ -49,6 +50,7 @@ constexpr FormatSpec kFormats[] = {
          },
      .tableHelp = kCsvHelp,
      .check = &checkCsv,
+     .roof = &roofCsv,
      .catalog = &catalogCsv,
      .catalogHelp = kCatalogCsvHelp},
     {.name = "json",
@@ -57,6 +59,7 @@ constexpr FormatSpec kFormats[] = {
      .table = [](const TableModel& model, const FormatOptions&) { return tableJson(model); },
      .tableHelp = kJsonHelp,
      .check = &checkJson,
+     .roof = &roofJson,
      .catalog = &catalogJson,
      .catalogHelp = kCatalogJsonHelp},
     {.name = "pdf",
@@ -93,6 +96,8 @@ bool writesFor(const FormatSpec& format, CommandKind kind) {
       return format.check != nullptr;
     case CommandKind::Catalog:
       return format.catalog != nullptr;
+    case CommandKind::Roof:
+      return format.roof != nullptr;
   }
   return false;  // not reached: every kind has its case
 }

@@ -42,6 +42,7 @@ struct CaseQuery {
   float span = 0.0f;
   float load = 0.0f;
   std::optional<std::size_t> support;
+  bool allSupports = false;  // --support all: every support, each asked for
 };
 
 // The case of one span and one load on the section.

@@ -1,0 +1,173 @@
+// The built program's roof check as a user runs it: its text, CSV and JSON, its status
+// and its refusals, the figures worked out by hand (roof_check_test.cpp has the
+// workings).
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/command_run.h"
+#include "tests/expected_bytes.h"
+
+namespace roofspan {
+namespace {
+
+using namespace testing;
+
+// The worked example: a simple beam of 3 m in a heavy-snow region.
+const std::vector<std::string> kWorkedExample = {
+    "roof",        "--ix",          "200",  "--zx",     "40",         "--ix-negative",
+    "180",         "--zx-negative", "30",   "--support", "simple",    "--span",
+    "3.0",         "--dead",        "20",   "--snow",   "150",        "--wind",
+    "-150",        "--region",      "heavy-snow",       "--steel-f",  "2100",
+    "--fastener-capacity",          "120",  "--fastener-pitch",       "200"};
+
+std::vector<std::string> with(std::vector<std::string> arguments,
+                              const std::vector<std::string>& more) {
+  arguments.insert(arguments.end(), more.begin(), more.end());
+  return arguments;
+}
+
+std::vector<std::string> wordsOf(const std::string& line) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while ((at = line.find_first_not_of(' ', at)) != std::string::npos) {
+    const std::size_t end = line.find(' ', at);
+    words.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+// The line that begins with the words, blanks aside.
+std::vector<std::string> rowStarting(const std::string& text, const std::string& first) {
+  for (const std::string& line : splitOn(text, LF)) {
+    if (line.starts_with(first)) return wordsOf(line);
+  }
+  return {};
+}
+
+TEST(RoofCommand, TheWorkedExampleAsText) {
+  ChildResult run = runCommand(kWorkedExample);
+  EXPECT_EQ(run.status, 0) << run.errorOutput;
+  EXPECT_EQ(run.errorOutput, "");
+  const std::vector<std::string> lines = splitOn(run.output, LF);
+  ASSERT_GE(lines.size(), 8u) << run.output;
+  // No t was given: none is shown.
+  EXPECT_EQ(lines[1],
+            "断面:   Ix = 200.00 cm4/m   Zx = 40.00 cm3/m   負曲げ Ix = 180.00 cm4/m   Zx = "
+            "30.00 cm3/m");
+  EXPECT_EQ(lines[2], "構造:   単純梁   L = 3 m");
+  EXPECT_EQ(lines[3],
+            "荷重:   G = 20 kg/m2   P = 0 kg/m2   S = 150 kg/m2   W = -150 kg/m2   多雪区域");
+  EXPECT_EQ(lines[4],
+            "材料:   E = 2100000 kg/cm2   F = 2100 kg/cm2   長期 fb = 1400 kg/cm2   短期 fb = "
+            "2100 kg/cm2");
+  EXPECT_EQ(lines[5], "たわみ制限: 長期 スパン L/300   短期 スパン L/300");
+  EXPECT_EQ(lines[6], "留め具: 許容引抜き 600.0 kg/m（1 本 120 kgf、ピッチ 200 mm）");
+  // G + W = -130 kg/m2: M = -1.3 x 300^2 / 8 = -14625 kg·cm = -146.25 kg·m/m on Zx 30,
+  // σ = 487.5 kg/cm2 of 2100: 0.232.
+  EXPECT_EQ(rowStarting(run.output, "短期(暴風) G+P+W "),
+            (std::vector<std::string>{"短期(暴風)", "G+P+W", "-130", "曲げ応力", "σ（負曲げ）", "M",
+                                      "=", "0.1250", "wL^2", "=", "-146.25", "kg・m/m", "σ", "=",
+                                      "487.5", "kg/cm2", "fb", "=", "2100.0", "kg/cm2", "0.232",
+                                      "OK"}));
+  // G + S = 170: δ = 0.502232 x 170 / 200 cm = 4.27 mm of 10 mm, the largest.
+  EXPECT_EQ(lines.size() >= 2 ? lines[lines.size() - 2] : "",
+            "判定: OK（決定 短期(積雪) G+P+S、検定比 0.427）");
+}
+
+// More snow than the plate carries: G + S = 20 + 600 on Zx 40 gives σ = 112.5 x 620 /
+// 40 = 1743.75 kg/cm2, within 2100, but δ = 0.502232 x 620 / 200 = 15.57 mm > 10 mm.
+TEST(RoofCommand, ACombinationThatDoesNotHoldEndsWithStatusThree) {
+  const std::vector<std::string> roof = {"roof",   "--ix",   "200",    "--zx",   "40",
+                                         "--support", "simple", "--span", "3",   "--dead",
+                                         "20",     "--snow", "600",    "--steel-f", "2100"};
+  ChildResult text = runCommand(roof);
+  EXPECT_EQ(text.status, 3) << text.errorOutput;
+  EXPECT_EQ(rowStarting(text.output, "判定").front(), "判定:");
+  EXPECT_NE(text.output.find("判定: NG（決定 短期(積雪) G+P+S、検定比 1.557）"), std::string::npos)
+      << text.output;
+  // The same roof in SI (loads x 9.80665, F x 0.0980665) holds and fails alike.
+  ChildResult si = runCommand({"roof", "--units", "si", "--ix", "200", "--zx", "40", "--support",
+                               "simple", "--span", "3", "--dead", "196.133", "--snow", "5883.99",
+                               "--steel-f", "205.94", "--format", "json"});
+  EXPECT_EQ(si.status, 3) << si.errorOutput;
+  const nlohmann::json json = nlohmann::json::parse(si.output);
+  EXPECT_EQ(json["ok"], false);
+  EXPECT_EQ(json["governing"], "short-snow");
+  // E 205000 N/mm2 is 0.46 % below 2.1E6 kg/cm2: δ = 15.5692 mm x 2.1E6 x 0.0980665 / 205000.
+  const double delta = json["combinations"][1]["criteria"][1]["value"];
+  EXPECT_NEAR(delta, 15.5692 * 205939.65 / 205000, 0.002);
+  // The wind and the snow combination left out say what they need.
+  EXPECT_EQ(json["combinations"][2]["key"], "short-wind");
+  EXPECT_EQ(json["combinations"][2]["skipped"], "--wind not given");
+  EXPECT_EQ(rowStarting(text.output, "短期(暴風) G+P+W "),
+            (std::vector<std::string>{"短期(暴風)", "G+P+W", "-", "省略（--wind", "の指定なし）"}));
+}
+
+TEST(RoofCommand, CsvHasARowForEachCriterion) {
+  ChildResult run = runCommand(with(kWorkedExample, {"--format", "csv"}));
+  EXPECT_EQ(run.status, 0) << run.errorOutput;
+  std::vector<std::string> lines = splitOn(run.output, CRLF);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "");  // every row ends with CR LF
+  lines.pop_back();
+  EXPECT_EQ(lines[0],
+            "combination,label,term,load (kg/m2),criterion,item,formula,value,limit,unit,"
+            "utilisation,result");
+  // Two criteria for each downward combination (σ, δ) and four for each upward one
+  // (σ, δ, both supports' fasteners): 3 x 2 + 2 x 4.
+  EXPECT_EQ(lines.size(), 1u + 3 * 2 + 2 * 4);
+  EXPECT_EQ(lines[1].substr(0, lines[1].find(",stress")), "long,長期 G+P,long,20");
+  // The fastener at A under G + W: 195 kg/m of 600.
+  bool found = false;
+  for (const std::string& line : lines) {
+    if (line.starts_with("short-wind,") && line.find(",fastener,留め具 支点A,") != line.npos) {
+      EXPECT_NE(line.find(",195.0,600.0,kg/m,0.325,OK"), line.npos) << line;
+      found = true;
+    }
+  }
+  EXPECT_TRUE(found);
+}
+
+TEST(RoofCommand, RefusalsNameTheOption) {
+  const std::vector<std::string> base = {"roof", "--ix", "200", "--zx", "40", "--span", "3",
+                                         "--dead", "20", "--steel-f", "2100"};
+  struct Case {
+    std::vector<std::string> more;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{}, "--support: no value given; the structure (simple, continuous or cantilever) is "
+           "required"},
+      {{"--support", "all"}, "--support: 'all' is not one of simple, continuous, cantilever"},
+      {{"--support", "simple", "--region", "snowy"},
+       "--region: 'snowy' is not one of general, heavy-snow"},
+      {{"--support", "simple", "--wind", "-1,5"}, "--wind: '-1,5': a comma ends the number; write -1.5"},
+      {{"--support", "simple", "--snow", "-10"}, "--snow: '-10' is below zero"},
+      {{"--support", "simple", "--fb-long", "1400"},
+       "--fb-long: fb is F/1.5 with --steel-f; give one or the other"},
+      {{"--support", "simple", "--back-span", "2"},
+       "--back-span: only --support cantilever has a back span"},
+      {{"--support", "simple", "--wind", "-150"},
+       "--fastener-capacity: no value given; 短期(暴風) G+P+W pulls at support A and the "
+       "fasteners' capacity is required (or --fastener-capacity-per-m)"},
+      {{"--support", "simple", "--short-deflection", "20"},
+       "--short-deflection: '20' is not a whole number from 50 to 1000"},
+  };
+  for (const Case& c : cases) {
+    ChildResult run = runCommand(with(base, c.more));
+    SCOPED_TRACE(run.errorOutput);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, "");
+    const std::vector<std::string> lines = splitOn(run.errorOutput, LF);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "roofspan roof: " + c.line);
+    EXPECT_NE(lines[1].find("roofspan roof --help"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace roofspan
