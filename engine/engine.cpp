@@ -43,8 +43,9 @@ constexpr int kNotHeld = 3;
 Output checkOutput(const Request& request) {
   const CaseCheck check = checkCase(request.section, request.run.basis, request.query);
   Output output;
-  output.bytes = request.format->check({request.section, request.run.basis, request.query, check},
-                                       request.formatOptions);
+  output.bytes = request.format->check(
+      {request.section, request.thicknessGiven, request.run.basis, request.query, check},
+      request.formatOptions);
   output.fileName = "check." + std::string(request.format->extension);
   output.status = check.ok ? 0 : kNotHeld;
   return output;

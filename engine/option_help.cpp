@@ -153,11 +153,12 @@ std::string checkHelp(const CommandSpec& command) {
       "Usage: roofspan check " + command.synopsis +
       "\n"
       "\n"
-      "Checks one case: for each criterion of the support, the allowable load at the\n"
+      "Checks one case: for each criterion of each support, the allowable load at the\n"
       "span (the span-based table's row at that span) and the allowable span at the\n"
-      "load (the load-based table's row at that load), the utilisation (the load over\n"
-      "the allowable load, rounded up to three decimals), OK or NG, and the criterion\n"
-      "that governs.\n";
+      "load (the load-based table's row at that load), the stress or deflection of\n"
+      "the case against its limit, the utilisation (the span over the allowable span,\n"
+      "cubed for a deflection, squared for a stress, rounded up to three decimals),\n"
+      "OK or NG, and the criterion that governs; a verdict for each support.\n";
   help += kValues;
   help += "\nThe section and the case:\n";
   help += optionLines(command, {Option::Ix, Option::Zx, Option::Thickness, Option::Name,
@@ -170,9 +171,9 @@ std::string checkHelp(const CommandSpec& command) {
   help += optionLines(command, {Option::Output, Option::Bom, Option::Meta, Option::Help});
   help +=
       "\n"
-      "Exit status: 0 every criterion holds (OK); 3 one or more does not (NG);\n"
-      "1 a write failure or a math error; 2 a bad option; 129, 131, 132 a\n"
-      "floating-point fault.\n"
+      "Exit status: 0 every criterion of the supports asked for holds (OK), and\n"
+      "always without --support; 3 one or more does not (NG); 1 a write failure or\n"
+      "a math error; 2 a bad option; 129, 131, 132 a floating-point fault.\n"
       "\n"
       "Example:\n"
       "  roofspan check --ix 200 --zx 40 --span 3.0 --load 300 --support simple\n";

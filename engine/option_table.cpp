@@ -116,7 +116,7 @@ constexpr std::string_view kDeflectionHelp[] = {
 constexpr std::string_view kCantileverHelp[] = {
     "the cantilever's deflection limit L/N (default 200)"};
 constexpr std::string_view kStressHelp[] = {
-    "allowable bending stress fa, kg/cm2 or with --units si",
+    "allowable bending stress fb, kg/cm2 or with --units si",
     "N/mm2 (default 1400 kg/cm2 = 137.29 N/mm2)"};
 constexpr std::string_view kModulusHelp[] = {
     "elastic modulus E, kg/cm2 or N/mm2 (default 2.1E6 kg/cm2", "= 205939.65 N/mm2)"};
@@ -129,7 +129,9 @@ constexpr std::string_view kLoadHelp[] = {
     "the uniform load, kg/m2 or with --units si N/m2, above zero",
     "(required); self-weight is not added"};
 constexpr std::string_view kSupportHelp[] = {
-    "simple, continuous (two-span), cantilever, or all (default)"};
+    "simple, continuous (two-span), cantilever or all, each with", "its verdict (default: every support, no verdict of the case)"};
+constexpr std::string_view kRoofSupportHelp[] = {
+    "simple, continuous (two equal spans) or cantilever", "(required)"};
 constexpr std::string_view kProjectHelp[] = {
     "with --format pdf: the project named in the title block"};
 constexpr std::string_view kEngineerHelp[] = {
@@ -305,7 +307,8 @@ constexpr OptionSpec kOptions[] = {
      .requiredBy = kForRoof,
      .what = "the structure (simple, continuous or cantilever)",
      .choose = &readSupport,
-     .help = kSupportHelp},
+     .help = kSupportHelp,
+     .roofHelp = kRoofSupportHelp},
     {.option = Option::Project,
      .name = "--project",
      .value = "TEXT",

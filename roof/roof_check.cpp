@@ -76,6 +76,7 @@ Envelope envelope(const Beam& beam, double permanent, double variable) {
   bool first = true;
   for (const std::vector<bool>& pattern : loadPatterns(beam.kind)) {
     std::vector<double> loads;
+    loads.reserve(pattern.size());
     for (bool loaded : pattern) loads.push_back(permanent + (loaded ? variable : 0));
     const BeamResponse response = respond(beam, loads);
     const bool partial = !first;

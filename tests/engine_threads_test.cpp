@@ -57,7 +57,7 @@ std::vector<Request> requests() {
       requestOf({"check", "--ix", "200", "--zx", "40", "--span", "3.0", "--load", "300", "--format",
                  "json"}),
       requestOf({"check", "--ix", "80", "--zx", "14.55", "--span", "2.5", "--load", "800",
-                 "--format", "csv", "--units", "si", "--deflection", "250"}),
+                 "--format", "csv", "--units", "si", "--deflection", "250", "--support", "cantilever"}),
       requestOf({"span", "--ix", "200", "--zx", "40", "--name", "折板88型", "--format", "pdf",
                  "--project", "第3工場", "--date", date}),
       requestOf({"load", "--ix", "100", "--zx", "20", "--format", "pdf", "--units", "si", "--date",
