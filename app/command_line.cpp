@@ -4,6 +4,7 @@
 
 #include "engine/command_table.h"
 #include "platform/host.h"
+#include "platform/message_text.h"
 #include "platform/output_file.h"
 
 namespace roofspan {
@@ -116,7 +117,7 @@ std::string usage() {
 }
 
 void errorLine(OutputDevice& errorOutput, const std::string& line) {
-  const std::string bytes = line + "\n";
+  const std::string bytes = messageLine(line);
   errorOutput.write(bytes.data(), bytes.size());
 }
 
@@ -134,7 +135,7 @@ int put(std::string_view text, OutputDevice& errorOutput) {
 std::string problemOf(int argc, const char* const* argv) {
   const std::string first = argv[1];
   if (first == "--help" || first == "--version" || first == "--print-raw") {
-    return first + ": takes no other argument ('" + std::string(argv[2]) + "')";
+    return first + ": takes no other argument (" + quotedValue(argv[2]) + ")";
   }
   if (first == "--print-to" || first.starts_with("--print-to=")) {
     const bool inlined = first != "--print-to";
@@ -144,11 +145,11 @@ std::string problemOf(int argc, const char* const* argv) {
     if (file == kStandardOutput && argc == (inlined ? 2 : 3)) {
       return "--print-to -: the PDF cannot share standard output with the screen; name a file";
     }
-    return "--print-to: takes one file and no other argument ('" +
-           std::string(argv[inlined ? 2 : 3]) + "')";
+    return "--print-to: takes one file and no other argument (" +
+           quotedValue(argv[inlined ? 2 : 3]) + ")";
   }
-  if (first.starts_with("-")) return "unknown option '" + first + "'";
-  return "unknown command '" + first + "'";
+  if (first.starts_with("-")) return "unknown option " + quotedValue(first);
+  return "unknown command " + quotedValue(first);
 }
 
 }  // namespace
