@@ -12,7 +12,9 @@ namespace {
 
 // The usage's parts around the lines of each table's command.
 constexpr std::string_view kUsageStart = "Usage: roofspan [--print-to FILE | --print-raw]\n";
-constexpr std::string_view kUsageEnd = "       roofspan --help | --version\n\n";
+constexpr std::string_view kUsageEnd =
+    "       roofspan serve [--listen ADDR:PORT] [options]\n"
+    "       roofspan --help | --version\n\n";
 
 constexpr std::string_view kAbout =
     "Writes load/span tables for corrugated steel roof plates. For one plate\n"
@@ -42,6 +44,8 @@ constexpr std::string_view kAfterCommands =
     "    roofspan span --ix 200 --zx 40 --format csv -o table.csv\n"
     "    roofspan check --ix 200 --zx 40 --span 3.0 --load 300 --support simple\n"
     "    roofspan catalog profiles.csv -o catalogue.pdf\n"
+    "  serve   the tables, sheets, charts, checks and catalogues to browsers over\n"
+    "          HTTP, loopback only by default (roofspan serve --help)\n"
     "\n"
     "Printing:\n"
     "  A printed table goes to file descriptor 4 when it is open for writing at\n"

@@ -4,9 +4,9 @@
 // with nothing written, for a catalogue that cannot be read or a bad cell; else 1 when
 // a table ends in a fault (each told on a line of its own, then a count), 0 otherwise.
 // The documents must be whole, holding every table that did not fault: the CSV parsed
-// with a header and every row, the JSON an array of every table, the PDF complete with
-// a page for each; each file of --split is what the table command writes for its
-// table. No file is left beside them, temporary or other; every message is one line.
+// with a header and every row, the JSON every table (read back from its compact form),
+// the PDF complete with a page for each; each file of --split is what the table command
+// writes for its table. No file is left beside them, temporary or other; every message is one line.
 //
 // What is already where a file goes (-o's file, or the first file of --split) is
 // replaced by the whole new document, or left as it was with the status 1 and a line
@@ -38,6 +38,7 @@
 #include "fuzz/in_process.h"
 #include "fuzz/rfc4180.h"
 #include "tables/table_model.h"
+#include "tests/compact_json.h"
 #include "textio/run_time_error.h"
 
 namespace {
@@ -148,7 +149,8 @@ void checkSingle(const std::string& document, const Run& run,
                  const std::vector<roofspan::TableModel>& models, const std::string& input) {
   if (run.format == "json") {
     if (!nlohmann::json::accept(document)) fail("the JSON does not parse", input, document);
-    const nlohmann::json array = nlohmann::json::parse(document);
+    const nlohmann::json array =
+        roofspan::testing::expandedCatalogTables(nlohmann::json::parse(document));
     if (!array.is_array() || array.size() != models.size()) fail("a JSON table missing", input, "");
     for (std::size_t i = 0; i < models.size(); ++i) {
       if (array[i] != nlohmann::json::parse(roofspan::tableJson(models[i]))) {

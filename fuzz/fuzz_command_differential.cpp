@@ -37,6 +37,7 @@
 #include "platform/message_text.h"
 #include "platform/text_codec.h"
 #include "tables/table_model.h"
+#include "tests/compact_json.h"
 #include "tests/fake_host.h"
 
 namespace {
@@ -247,11 +248,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       fail("a row of the catalogue's CSV is not the command's", input, std::to_string(r));
     }
   }
-  // One JSON: an array of the command's object.
+  // One JSON: the command's object, read back from the catalogue's compact one.
   if (catalogWith({"--format", "json", "-o", (work / "all.json").string()}).status != 0) {
     fail("the catalogue's JSON", input, "");
   }
-  const nlohmann::json array = nlohmann::json::parse(contents(work / "all.json"));
+  const nlohmann::json array = roofspan::testing::expandedCatalogTables(
+      nlohmann::json::parse(contents(work / "all.json")));
   if (array.size() != 1 || array[0] != nlohmann::json::parse(contents(work / "t.json"))) {
     fail("the catalogue's JSON is not the command's", input, "");
   }
