@@ -141,16 +141,21 @@ std::string checkVerdict(const CheckReport& report) {
   return verdict;
 }
 
+std::vector<std::vector<std::string>> checkRows(const CheckReport& report) {
+  std::vector<std::vector<std::string>> rows;
+  for (const CriterionText& c : criterionTexts(report.check, report.basis)) {
+    rows.push_back({c.supportHeading, c.heading + (c.governs ? " *" : ""), c.allowableLoad,
+                    c.allowableSpan, c.value, c.limit, c.utilisation, c.result});
+  }
+  return rows;
+}
+
 std::string checkText(const CheckReport& report, const FormatOptions& options) {
   const DesignBasis& basis = report.basis;
-  const CaseCheck& check = report.check;
   std::vector<std::vector<std::string>> table = {
       {"支持条件", "照査項目", "許容荷重 (" + std::string(loadUnit(basis.units)) + ")",
        "許容スパン (m)", "算定値", "許容値", "検定比", "判定"}};
-  for (const CriterionText& c : criterionTexts(check, basis)) {
-    table.push_back({c.supportHeading, c.heading + (c.governs ? " *" : ""), c.allowableLoad,
-                     c.allowableSpan, c.value, c.limit, c.utilisation, c.result});
-  }
+  for (std::vector<std::string>& row : checkRows(report)) table.push_back(std::move(row));
   std::string text = "roofspan check: 折板の荷重・スパン照査\n";
   for (const std::string& line : checkCaseLines(report)) text += line + "\n";
   text += "\n";

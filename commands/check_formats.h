@@ -28,6 +28,10 @@ std::string checkText(const CheckReport& report, const FormatOptions& options);
 // support's, then the case's where supports were asked for), UTF-8.
 std::vector<std::string> checkCaseLines(const CheckReport& report);
 std::string checkVerdict(const CheckReport& report);
+// Each criterion's row as the text shows it: the support (on its first criterion), the
+// criterion's heading (* where it governs), the allowable load and span, σ or δ, its
+// limit, the utilisation and OK or NG.
+std::vector<std::vector<std::string>> checkRows(const CheckReport& report);
 std::string checkCsv(const CheckReport& report, const FormatOptions& options);
 std::string checkJson(const CheckReport& report, const FormatOptions& options);
 

@@ -224,10 +224,20 @@ std::vector<RoofCriterionText> roofCriterionTexts(const RoofReport& report,
   return texts;
 }
 
+RoofCaseTexts roofCaseTexts(const RoofReport& report) {
+  return {.section = sectionLineOf(report),
+          .structure = structureLine(report),
+          .loads = loadsLine(report),
+          .material = materialLine(report),
+          .limits = limitsLine(report),
+          .fasteners = fastenerLine(report)};
+}
+
 std::vector<std::string> roofCaseLines(const RoofReport& report) {
-  return {"断面:   " + sectionLineOf(report),   "構造:   " + structureLine(report),
-          "荷重:   " + loadsLine(report),       "材料:   " + materialLine(report),
-          "たわみ制限: " + limitsLine(report), "留め具: " + fastenerLine(report)};
+  const RoofCaseTexts texts = roofCaseTexts(report);
+  return {"断面:   " + texts.section,    "構造:   " + texts.structure,
+          "荷重:   " + texts.loads,      "材料:   " + texts.material,
+          "たわみ制限: " + texts.limits, "留め具: " + texts.fasteners};
 }
 
 std::string skippedText(const CombinationResult& result) {

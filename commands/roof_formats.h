@@ -34,6 +34,10 @@ struct RoofCriterionText {
 // limits (UTF-8, in order).
 std::vector<RoofCriterionText> roofCriterionTexts(const RoofReport& report,
                                                   const CombinationResult& result);
+struct RoofCaseTexts {
+  std::string section, structure, loads, material, limits, fasteners;
+};
+RoofCaseTexts roofCaseTexts(const RoofReport& report);
 std::vector<std::string> roofCaseLines(const RoofReport& report);
 // The verdict: "判定: OK（決定 短期(暴風) G+P+W、検定比 0.812）".
 std::string roofVerdict(const RoofReport& report);

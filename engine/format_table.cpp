@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "commands/calculation_sheets.h"
 #include "commands/report_pdf.h"
 #include "commands/report_text.h"
 #include "commands/sheet_pdf.h"
@@ -68,6 +69,8 @@ constexpr FormatSpec kFormats[] = {
      .notForTerminal = "a PDF",
      .table = &tableSheetPdf,
      .tableHelp = kPdfHelp,
+     .check = &checkSheetPdf,
+     .roof = &roofSheetPdf,
      .catalog = &catalogSheets,
      .catalogHelp = kCatalogPdfHelp,
      .splitCatalog = &catalogSheetFiles},

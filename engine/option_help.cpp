@@ -168,7 +168,8 @@ std::string checkHelp(const CommandSpec& command) {
                                 Option::AllowableStress, Option::Modulus});
   help += "\nThe output:\n";
   help += formatLines(command);
-  help += optionLines(command, {Option::Output, Option::Bom, Option::Meta, Option::Help});
+  help += optionLines(command, {Option::Output, Option::Bom, Option::Meta, Option::Help,
+                                Option::Project, Option::Engineer, Option::Date});
   help +=
       "\n"
       "Exit status: 0 every criterion of the supports asked for holds (OK), and\n"

@@ -95,7 +95,7 @@ std::optional<std::string> readTables(CommandOptions& options, std::string_view 
 constexpr CommandSet kAll = kForTables | kForCheck | kForCatalog | kForRoof;
 // A section of the options' own.
 constexpr CommandSet kForSections = kForTables | kForCheck | kForRoof;
-constexpr CommandSet kForSheets = kForTables | kForCatalog;  // a PDF's title block
+constexpr CommandSet kForSheets = kForTables | kForCatalog | kForCheck | kForRoof;  // a PDF's title block
 
 constexpr std::string_view kIxHelp[] = {"second moment of area Ix, cm4/m, above zero (required)"};
 constexpr std::string_view kZxHelp[] = {"section modulus Zx, cm3/m, above zero (required)"};

@@ -9,6 +9,8 @@
 
 #include "tests/command_run.h"
 #include "tests/expected_bytes.h"
+#include "tests/pdf_check.h"
+#include "tests/temp_dir.h"
 
 namespace roofspan {
 namespace {
@@ -167,6 +169,50 @@ TEST(RoofCommand, RefusalsNameTheOption) {
     EXPECT_EQ(lines[0], "roofspan roof: " + c.line);
     EXPECT_NE(lines[1].find("roofspan roof --help"), std::string::npos);
   }
+}
+
+// The calculation sheets: one A4 page each, searchable, with the title block, the case,
+// each figure of the text (worked out above) and the verdict.
+TEST(RoofCommand, TheCalculationSheetsAreOneSearchablePage) {
+  TempDir dir;
+  const std::string roof = dir.file("roof.pdf");
+  ChildResult run = runCommand(with(kWorkedExample, {"--name", "V-200", "--t", "0.8", "--project",
+                                                     "第3工場", "--date", "2027-01-03",
+                                                     "--format", "pdf", "-o", roof}));
+  ASSERT_EQ(run.status, 0) << run.errorOutput;
+  EXPECT_EQ(pdfPageCount(roof), 1);
+  const std::string text = singleSpaced(pdfText(roof));
+  for (const char* part : {
+           "屋根折板の構造計算（荷重の組合せ）\n", "製品・断面 V-200\n", "工事名 第3工場\n",
+           "日付 2027-01-03\n", "板厚 t = 0.80 mm", "負曲げ Zx' = 30.00 cm³/m",
+           "単純梁 スパン L = 3 m", "風圧力 W = -150 kg/m²（負は吹上げ）",
+           "F = 2100：長期 fb = 1400.0、短期 fb = 2100.0 kg/cm²",
+           "建築基準法施行令第82条",
+           // G + W: M = -146.25 kg·m/m, σ = 487.5 of 2100 (0.232); δ up 3.63 mm of 10;
+           // 195 kg/m pulled at A of 600 (0.325).
+           "短期(暴風) -130.0 σ 負曲げ 0.1250 wL² -146.25 487.5 kg/cm² 2100.0 kg/cm² 0.232 OK",
+           "δ スパン 0.01302 wL⁴/EI ↑ 3.63 mm 10.00 mm (L/300) 0.363 OK",
+           "R 支点A 0.5000 wL 195.0 kg/m 600.0 kg/m 0.325 OK",
+           "判定: OK（決定 短期(積雪) G+P+S、検定比 0.427）"}) {
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+  }
+
+  const std::string check = dir.file("check.pdf");
+  ChildResult checked = runCommand({"check", "--ix", "200", "--zx", "40", "--span", "3.0", "--load",
+                                    "300", "--support", "cantilever", "--format", "pdf", "-o",
+                                    check});
+  EXPECT_EQ(checked.status, 3) << checked.errorOutput;
+  EXPECT_EQ(pdfPageCount(check), 1);
+  const std::string sheet = singleSpaced(pdfText(check));
+  for (const char* part : {"折板の荷重・スパン照査\n", "スパン L = 3 m", "荷重 W = 300 kg/m²",
+                           "許容曲げ応力度 fb = 1400 kg/cm²",
+                           // 300 kg/m2 on a 3 m cantilever: δ = 300 x 300^4 / 100 / (8 x
+                           // 2.1E6 x 200) cm = 72.32 mm of 15; (3 / 1.776)^3 = 4.820.
+                           "片持ち梁 片持ち梁 (L/200) * 62 1.776 δ = 72.32 mm 15.00 mm 4.820 NG",
+                           "支持条件ごとの判定: 片持ち梁 NG\n", "判定: NG\n"}) {
+    EXPECT_NE(sheet.find(part), std::string::npos) << part << "\n" << sheet;
+  }
+  EXPECT_EQ(sheet.find("板厚 t"), std::string::npos) << "no t given, none shown";
 }
 
 }  // namespace
