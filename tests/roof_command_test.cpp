@@ -3,7 +3,11 @@
 // workings).
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -169,6 +173,71 @@ TEST(RoofCommand, RefusalsNameTheOption) {
     EXPECT_EQ(lines[0], "roofspan roof: " + c.line);
     EXPECT_NE(lines[1].find("roofspan roof --help"), std::string::npos);
   }
+}
+
+// The worked example of doc/roof-check.md, worked out there by hand: its command gives
+// each utilisation of its table, combination by combination, and its verdict.
+TEST(RoofCommand, TheDocumentsWorkedExampleIsWhatTheProgramGives) {
+  std::ifstream file(ROOFSPAN_ROOF_DOCUMENT);
+  ASSERT_TRUE(file) << ROOFSPAN_ROOF_DOCUMENT;
+  const std::string document((std::istreambuf_iterator<char>(file)), {});
+  const std::string example = document.substr(document.find("## Worked example"));
+  // The command: the indented lines from "roofspan roof", joined at their backslashes.
+  std::vector<std::string> arguments;
+  std::istringstream lines(example);
+  bool inCommand = false;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.starts_with("    roofspan roof")) inCommand = true;
+    if (!inCommand) continue;
+    std::vector<std::string> words = wordsOf(line);
+    const bool goesOn = !words.empty() && words.back() == "\\";
+    if (goesOn) words.pop_back();
+    arguments.insert(arguments.end(), words.begin() + (arguments.empty() ? 1 : 0), words.end());
+    if (!goesOn) break;
+  }
+  ASSERT_EQ(arguments.front(), "roof");
+  ChildResult json = runCommand(with(arguments, {"--format", "json"}));
+  ASSERT_EQ(json.status, 0) << json.errorOutput;
+  const nlohmann::json roof = nlohmann::json::parse(json.output);
+  // Each row: the combination, then σ/fb, δ/δa and the pull's utilisation, the last
+  // three-decimal figure of their cells ("—" where there is none).
+  const std::regex row(R"(^\| (\S+ \S+) \|(?:[^|]*\|){3}([^|]*)\|[^|]*\|([^|]*)\|[^|]*\|([^|]*)\|$)");
+  const std::regex figure(R"((\d+\.\d{3})\**\s*$)");
+  int rows = 0;
+  std::istringstream table(example);
+  for (std::string line; std::getline(table, line);) {
+    std::smatch cells;
+    if (!std::regex_match(line, cells, row) || cells[1] == "combination") continue;
+    SCOPED_TRACE(line);
+    const nlohmann::json* combination = nullptr;
+    for (const nlohmann::json& c : roof["combinations"]) {
+      if (c["label"] == cells[1].str()) combination = &c;
+    }
+    ASSERT_NE(combination, nullptr);
+    const std::string kinds[] = {"stress", "deflection", "fastener"};
+    for (int k = 0; k < 3; ++k) {
+      double most = -1;
+      for (const nlohmann::json& criterion : (*combination)["criteria"]) {
+        if (criterion["kind"] == kinds[k]) most = std::max(most, criterion["utilisation"].get<double>());
+      }
+      std::smatch written;
+      const std::string cell = cells[2 + k].str();
+      if (!std::regex_search(cell, written, figure)) {
+        EXPECT_EQ(most, -1) << kinds[k] << " not in the document's row";
+        continue;
+      }
+      char shown[16];
+      static_cast<void>(std::snprintf(shown, sizeof shown, "%.3f", most));
+      EXPECT_EQ(shown, written[1].str()) << kinds[k];
+    }
+    ++rows;
+  }
+  EXPECT_EQ(rows, 5);
+  ChildResult text = runCommand(arguments);
+  const std::size_t verdict = example.rfind("`判定: ");
+  ASSERT_NE(verdict, std::string::npos);
+  const std::string line = example.substr(verdict + 1, example.find('`', verdict + 1) - verdict - 1);
+  EXPECT_NE(text.output.find("\n" + line + "\n"), std::string::npos) << line;
 }
 
 // The calculation sheets: one A4 page each, searchable, with the title block, the case,
