@@ -195,6 +195,7 @@ TEST(RoofCommand, TheDocumentsWorkedExampleIsWhatTheProgramGives) {
     arguments.insert(arguments.end(), words.begin() + (arguments.empty() ? 1 : 0), words.end());
     if (!goesOn) break;
   }
+  ASSERT_FALSE(arguments.empty());
   ASSERT_EQ(arguments.front(), "roof");
   ChildResult json = runCommand(with(arguments, {"--format", "json"}));
   ASSERT_EQ(json.status, 0) << json.errorOutput;
