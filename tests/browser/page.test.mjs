@@ -192,11 +192,16 @@ test('the check of one case, and the page in English', async (t) => {
   await page.click('#run-check');
   await page.locator('#check-result td').first().waitFor();
   const cells = await page.locator('#check-result tr').nth(1).locator('td').allInnerTexts();
-  // The command line's first criterion line: 単純梁 (L/300) *  398  3.297  0.754  OK
-  const line = command('check', '--ix', '200', '--zx', '40', '--span', '3.0', '--load', '300',
-    '--support', 'simple').toString().split('\n').find((row) => row.startsWith('simple'));
-  assert.deepEqual(cells.slice(1).map((cell) => cell.replace(/\s+/g, ' ')),
-    line.replace(/^simple\s+/, '').split(/\s{2,}/).map((cell) => cell.trim()));
+  // The command line's own figures of the same case, criterion by criterion.
+  const checked = JSON.parse(command('check', '--ix', '200', '--zx', '40', '--span', '3.0',
+    '--load', '300', '--support', 'simple', '--format', 'json').toString());
+  const support = checked.supports[0];
+  const rows = await page.locator('#check-result tr').evaluateAll((lines) =>
+    lines.slice(1).map((line) => [...line.cells].map((c) => c.textContent)));
+  assert.deepEqual(rows, support.criteria.map((c) => ['単純梁',
+    c.heading + (c.key === support.governing.key ? ' *' : ''), String(c.allowable_load),
+    c.allowable_span_printed, c.utilisation.toFixed(3), c.ok ? 'OK' : 'NG']));
+  assert.deepEqual(cells.slice(-1), ['OK']);
   await page.click('#language');
   assert.equal(await page.locator('h1').innerText(), 'Load/span tables for corrugated steel roof plates');
   assert.equal(await page.getAttribute('html', 'lang'), 'en');
