@@ -11,10 +11,7 @@
 #include "tables/design_basis.h"
 
 namespace roofspan {
-namespace {
 
-// The text with the power of a unit written as a superscript: "kg/m2" is "kg/m²",
-// "(1400Kg/cm2)" is "(1400Kg/cm²)"; L/300 stays as it is.
 std::string withSuperscripts(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -30,7 +27,6 @@ std::string withSuperscripts(std::string_view text) {
   return out;
 }
 
-// A positive number as mantissa × 10 to a power: 2100000 is "2.1×10⁶".
 std::string scientific(double value) {
   const int exponent = static_cast<int>(std::floor(std::log10(value)));
   char mantissa[32];
@@ -43,6 +39,8 @@ std::string scientific(double value) {
   }
   return std::string(mantissa) + "×10" + power;
 }
+
+namespace {
 
 // The deflection limits the criteria's heads name: 単純梁 L/300, ...
 std::string deflectionLimits(const TableSpec& table, const DesignBasis& basis) {
@@ -145,10 +143,7 @@ SheetData tableSheet(const TableModel& model, const SheetTitle& title) {
   SheetData sheet;
   sheet.title = table.title;
   sheet.section = model.nameUtf8;
-  sheet.titleFields.emplace_back("製品・断面", model.nameUtf8);
-  if (!title.project.empty()) sheet.titleFields.emplace_back("工事名", title.project);
-  if (!title.engineer.empty()) sheet.titleFields.emplace_back("設計者", title.engineer);
-  sheet.titleFields.emplace_back("日付", title.date.empty() ? todaysDate() : title.date);
+  sheet.titleFields = titleFields(model.nameUtf8, title);
   sheet.propertiesHeading = "断面性能（幅 1 m あたり）";
   sheet.properties = {{"板厚 t =", readableNumber(model.thickness.text), "mm"},
                       {"断面二次モーメント Ix =", readableNumber(model.ix.text), "cm⁴/m"},
@@ -194,10 +189,23 @@ std::unique_ptr<SheetDocument> openSheetFiles(OutputSequence& files) {
   return opened(sheetRenderers().openSheetFiles(files));
 }
 
+std::vector<std::pair<std::string, std::string>> titleFields(const std::string& name,
+                                                             const SheetTitle& title) {
+  std::vector<std::pair<std::string, std::string>> fields = {{"製品・断面", name}};
+  if (!title.project.empty()) fields.emplace_back("工事名", title.project);
+  if (!title.engineer.empty()) fields.emplace_back("設計者", title.engineer);
+  fields.emplace_back("日付", title.date.empty() ? todaysDate() : title.date);
+  return fields;
+}
+
 std::string tableSheetPdf(const TableModel& model, const FormatOptions& options) {
+  return sheetPdf(tableSheet(model, options.title));
+}
+
+std::string sheetPdf(const SheetData& sheet) {
   MemoryDevice pdf;
   std::unique_ptr<SheetDocument> document = openSheetDocument(pdf);
-  document->addSheet(tableSheet(model, options.title));
+  document->addSheet(sheet);
   // A document in storage: its writes never fail, but the drawing may run out of memory.
   if (document->finish() != WriteFailure::None) {
     throw DrawingFault("the sheet cannot be drawn whole: out of memory", false);

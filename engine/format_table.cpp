@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "commands/calculation_sheets.h"
 #include "commands/report_pdf.h"
 #include "commands/report_text.h"
 #include "commands/sheet_pdf.h"
@@ -39,7 +40,8 @@ constexpr FormatSpec kFormats[] = {
      .table = [](const TableModel& model,
                  const FormatOptions& options) { return reportText(model, options.textCharset); },
      .tableHelp = kTextHelp,
-     .check = &checkText},
+     .check = &checkText,
+     .roof = &roofText},
     {.name = "csv",
      .extension = "csv",
      .mediaType = "text/csv; charset=utf-8",
@@ -49,6 +51,7 @@ constexpr FormatSpec kFormats[] = {
          },
      .tableHelp = kCsvHelp,
      .check = &checkCsv,
+     .roof = &roofCsv,
      .catalog = &catalogCsv,
      .catalogHelp = kCatalogCsvHelp},
     {.name = "json",
@@ -57,6 +60,7 @@ constexpr FormatSpec kFormats[] = {
      .table = [](const TableModel& model, const FormatOptions&) { return tableJson(model); },
      .tableHelp = kJsonHelp,
      .check = &checkJson,
+     .roof = &roofJson,
      .catalog = &catalogJson,
      .catalogHelp = kCatalogJsonHelp},
     {.name = "pdf",
@@ -65,6 +69,8 @@ constexpr FormatSpec kFormats[] = {
      .notForTerminal = "a PDF",
      .table = &tableSheetPdf,
      .tableHelp = kPdfHelp,
+     .check = &checkSheetPdf,
+     .roof = &roofSheetPdf,
      .catalog = &catalogSheets,
      .catalogHelp = kCatalogPdfHelp,
      .splitCatalog = &catalogSheetFiles},
@@ -94,6 +100,8 @@ bool writesFor(const FormatSpec& format, CommandKind kind) {
       return format.check != nullptr;
     case CommandKind::Catalog:
       return format.catalog != nullptr;
+    case CommandKind::Roof:
+      return format.roof != nullptr;
   }
   return false;  // not reached: every kind has its case
 }

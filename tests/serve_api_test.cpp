@@ -87,13 +87,14 @@ TEST_F(ServeApi, EveryFormatIsTheCommandLinesBytes) {
         "simple"},
        "text/plain; charset=UTF-8", "attachment; filename=\"check.txt\"; filename*=UTF-8''check.txt"},
       // NG: the command ends with 3, the response is the check all the same.
-      {"/api/check?ix=200&zx=40&span=3.0&load=500&format=json",
-       {"check", "--ix", "200", "--zx", "40", "--span", "3.0", "--load", "500", "--format", "json"},
+      {"/api/check?ix=200&zx=40&span=3.0&load=500&format=json&support=all",
+       {"check", "--ix", "200", "--zx", "40", "--span", "3.0", "--load", "500", "--format", "json",
+        "--support", "all"},
        "application/json", "", 3},
       // 3000 N/m2 is 305 kg/m2: more than the cantilever's 62 at 3 m.
-      {"/api/check?ix=200&zx=40&span=3.0&load=3000&units=si&format=csv&meta=on",
+      {"/api/check?ix=200&zx=40&span=3.0&load=3000&units=si&format=csv&meta=on&support=cantilever",
        {"check", "--ix", "200", "--zx", "40", "--span", "3.0", "--load", "3000", "--units", "si",
-        "--format", "csv", "--meta"},
+        "--format", "csv", "--meta", "--support", "cantilever"},
        "text/csv; charset=utf-8", "", 3},
   };
   const auto client = server_->client();
@@ -255,6 +256,29 @@ TEST_F(ServeApi, BadCataloguesAreRefusedWithTheirLine) {
       "/api/catalog?split=%2Ftmp", httplib::MultipartFormDataItems{{"file", bad, "b.csv", ""}});
   ASSERT_TRUE(split);
   EXPECT_EQ(split->body, R"({"error":"unknown parameter 'split'"})");
+}
+
+TEST_F(ServeApi, ThePageIsItsFilesAsBuiltIn) {
+  const auto client = server_->client();
+  const std::pair<std::string, std::pair<std::string, std::string>> pages[] = {
+      {"/", {"index.html", "text/html; charset=utf-8"}},
+      {"/app.js", {"app.js", "text/javascript; charset=utf-8"}},
+      {"/app.css", {"app.css", "text/css; charset=utf-8"}},
+  };
+  for (const auto& [target, file] : pages) {
+    SCOPED_TRACE(target);
+    const std::string bytes = fileText(std::string(ROOFSPAN_PAGE_DIR) + "/" + file.first);
+    ASSERT_GT(bytes.size(), 1000U);
+    const httplib::Result response = client->Get(target);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 200);
+    EXPECT_EQ(response->get_header_value("Content-Type"), file.second);
+    EXPECT_EQ(response->body, bytes);
+    // Nothing of it is fetched from elsewhere.
+    for (const std::string elsewhere : {"http", "://", "\"//", "'//", "(//"}) {
+      EXPECT_EQ(bytes.find(elsewhere), std::string::npos) << elsewhere;
+    }
+  }
 }
 
 TEST_F(ServeApi, EveryResponseCarriesTheSafetyHeaders) {
