@@ -17,7 +17,7 @@ extern "C" {
 
 // Raised with each change to anything below, so that a module of another build, which
 // its identity check keeps out anyway, could not be called wrongly.
-inline constexpr std::uint32_t kDrawingAbiVersion = 1;
+inline constexpr std::uint32_t kDrawingAbiVersion = 2;
 
 // A write's outcome, as WriteFailure numbers it: 0 written, then NoSpace, AccessDenied,
 // Other, Interrupted.
@@ -97,7 +97,40 @@ struct DrawingSheet {
   DrawingText footer, outlineSection, outlineSheet;
 };
 
-// A document being drawn, the module's own.
+// A workbook (workbook/workbook_data.h): the styles its cells refer to by index, its
+// document properties, and each worksheet's cells in the order of their rows.
+struct DrawingCellStyle {
+  DrawingText numberFormat;
+  double fontSize;
+  int bold, shaded, heading, framed, link, align;
+};
+
+struct DrawingCell {
+  std::uint32_t row, column;
+  int kind;  // CellKind: 0 text, 1 number, 2 a link to the worksheet named target
+  DrawingText text;
+  double number;
+  std::size_t style;
+  DrawingText target;
+};
+
+struct DrawingWorkbook {
+  DrawingText title, subject, author, keywords;
+  std::size_t styles;
+  const DrawingCellStyle* style;
+};
+
+struct DrawingWorksheet {
+  DrawingText name;
+  std::size_t columns;
+  const double* columnWidths;
+  std::size_t cells;
+  const DrawingCell* cell;
+  std::uint32_t frozenRows, frozenColumns, repeatFirst, repeatCount;
+  DrawingText header, footer;
+};
+
+// A document being drawn (or a workbook being written), the module's own.
 struct DrawingDocument;
 
 // The module's entry points. The open functions return nullptr when no usable font is
@@ -115,6 +148,13 @@ struct DrawingEntryPoints {
   DrawingFailure (*failure)(const DrawingDocument* document);
   void (*close)(DrawingDocument* document);
   int (*chartSvg)(const DrawingChart* chart, DrawingOutput out);
+  // A workbook written to the file of that name when finished (the module's library
+  // writes only to a named file); nullptr when it cannot be begun. Cells may be added
+  // to a worksheet already added, by its place, in rows after its last.
+  DrawingDocument* (*openWorkbook)(const char* path, const DrawingWorkbook* workbook);
+  DrawingFailure (*addWorksheet)(DrawingDocument* workbook, const DrawingWorksheet* sheet);
+  DrawingFailure (*addCells)(DrawingDocument* workbook, std::size_t sheet,
+                             const DrawingCell* cells, std::size_t count);
 };
 
 using DrawingEntry = const DrawingEntryPoints* (*)();
@@ -128,6 +168,7 @@ inline constexpr bool kPlainTypes =
     ((std::is_standard_layout_v<Types> && std::is_trivially_copyable_v<Types>) && ...);
 static_assert(kPlainTypes<DrawingOutput, DrawingText, DrawingStrike, DrawingChart,
                           DrawingProperty, DrawingColumn, DrawingColumnGroup, DrawingSheet,
+                          DrawingCellStyle, DrawingCell, DrawingWorkbook, DrawingWorksheet,
                           DrawingEntryPoints>);
 
 inline constexpr const char* kDrawingEntryName = "roofspan_drawing";

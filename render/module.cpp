@@ -11,6 +11,7 @@
 #include "render/drawing_abi.h"
 #include "render/pdf_renderer.h"
 #include "render/table_sheet.h"
+#include "workbook/xlsx_writer.h"
 
 namespace roofspan {
 namespace {
@@ -90,12 +91,13 @@ ChartData chartOf(const DrawingChart& drawn) {
 }  // namespace
 }  // namespace roofspan
 
-// A document is the device it writes to and the renderer of its kind.
+// A document is the device it writes to and the renderer of its kind, or a workbook.
 struct roofspan::DrawingDocument {
   explicit DrawingDocument(DrawingOutput out) : device(out) {}
   CallbackDevice device;
   std::unique_ptr<PdfRenderer> pages;
   std::unique_ptr<TableSheetRenderer> sheets;
+  std::unique_ptr<XlsxWriter> workbook;
   Page page;  // the page being printed, its room kept from page to page
 };
 
@@ -149,8 +151,9 @@ DrawingFailure addSheet(DrawingDocument* document, const DrawingSheet* sheet) no
 
 DrawingFailure finish(DrawingDocument* document) noexcept {
   try {
-    const WriteFailure failure =
-        document->pages ? document->pages->finish() : document->sheets->finish();
+    const WriteFailure failure = document->pages      ? document->pages->finish()
+                                 : document->workbook ? document->workbook->finish()
+                                                      : document->sheets->finish();
     return static_cast<DrawingFailure>(failure);
   } catch (...) {
     return kFailed;
@@ -158,9 +161,39 @@ DrawingFailure finish(DrawingDocument* document) noexcept {
 }
 
 DrawingFailure failure(const DrawingDocument* document) noexcept {
-  const WriteFailure failure =
-      document->pages ? document->pages->failure() : document->sheets->failure();
+  const WriteFailure failure = document->pages      ? document->pages->failure()
+                               : document->workbook ? document->workbook->failure()
+                                                    : document->sheets->failure();
   return static_cast<DrawingFailure>(failure);
+}
+
+DrawingDocument* openWorkbook(const char* path, const DrawingWorkbook* workbook) noexcept {
+  try {
+    auto document = std::make_unique<DrawingDocument>(DrawingOutput{nullptr, nullptr});
+    document->workbook = XlsxWriter::open(path, *workbook);
+    return document->workbook == nullptr ? nullptr : document.release();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+DrawingFailure addWorksheet(DrawingDocument* document, const DrawingWorksheet* sheet) noexcept {
+  try {
+    document->workbook->addWorksheet(*sheet);
+    return static_cast<DrawingFailure>(document->workbook->failure());
+  } catch (...) {
+    return kFailed;
+  }
+}
+
+DrawingFailure addCells(DrawingDocument* document, std::size_t sheet, const DrawingCell* cells,
+                        std::size_t count) noexcept {
+  try {
+    document->workbook->addCells(sheet, cells, count);
+    return static_cast<DrawingFailure>(document->workbook->failure());
+  } catch (...) {
+    return kFailed;
+  }
 }
 
 void close(DrawingDocument* document) noexcept { delete document; }
@@ -186,6 +219,9 @@ constexpr DrawingEntryPoints kEntryPoints = {
     .failure = &failure,
     .close = &close,
     .chartSvg = &chartSvg,
+    .openWorkbook = &openWorkbook,
+    .addWorksheet = &addWorksheet,
+    .addCells = &addCells,
 };
 
 }  // namespace

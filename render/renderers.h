@@ -9,6 +9,7 @@
 #include "render/drawing_abi.h"
 #include "render/drawing_data.h"
 #include "render/page.h"
+#include "workbook/workbook_data.h"
 
 namespace roofspan {
 
@@ -38,6 +39,19 @@ class SheetDocument {
   virtual WriteFailure failure() const = 0;
 };
 
+// A workbook being written to the file of a name, worksheet after worksheet; the file
+// is whole after finish().
+class WorkbookDocument {
+ public:
+  virtual ~WorkbookDocument() = default;
+  virtual void addWorksheet(const Worksheet& sheet) = 0;
+  // Cells added to the worksheet added at that place, in rows after its last.
+  virtual void addCells(std::size_t sheet, const std::vector<WorkbookCell>& cells) = 0;
+  // Writes the file; the first failure, as does failure() at any time.
+  virtual WriteFailure finish() = 0;
+  virtual WriteFailure failure() const = 0;
+};
+
 // The drawing services of the loadable module (cairo, Pango, fontconfig), through its
 // entry points: loaded when a page or a chart is first drawn, so that a program that
 // draws nothing does not pay for mapping those libraries at its start. Any number of
@@ -54,6 +68,10 @@ class Renderers {
   // A PDF document of table sheets written to out, A4 portrait; nullptr when no usable
   // font is installed.
   std::unique_ptr<SheetDocument> openSheets(OutputDevice& out) const;
+  // A workbook written to the file called path when finished; nullptr when it cannot be
+  // begun.
+  std::unique_ptr<WorkbookDocument> openWorkbook(const std::string& path,
+                                                 const WorkbookInfo& info) const;
 
  private:
   const DrawingEntryPoints& module_;
