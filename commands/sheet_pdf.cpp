@@ -13,23 +13,6 @@
 namespace roofspan {
 namespace {
 
-// The text with the power of a unit written as a superscript: "kg/m2" is "kg/m²",
-// "(1400Kg/cm2)" is "(1400Kg/cm²)"; L/300 stays as it is.
-std::string withSuperscripts(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const bool power = i > 0 && text[i - 1] == 'm' && c >= '2' && c <= '4' &&
-                       (i + 1 == text.size() || text[i + 1] == '/' || text[i + 1] == ')');
-    if (!power) {
-      out.push_back(c);
-      continue;
-    }
-    out += c == '2' ? "²" : c == '3' ? "³" : "⁴";
-  }
-  return out;
-}
-
 // A positive number as mantissa × 10 to a power: 2100000 is "2.1×10⁶".
 std::string scientific(double value) {
   const int exponent = static_cast<int>(std::floor(std::log10(value)));
@@ -139,6 +122,21 @@ void addTable(const TableModel& model, SheetData& sheet) {
 }
 
 }  // namespace
+
+std::string withSuperscripts(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool power = i > 0 && text[i - 1] == 'm' && c >= '2' && c <= '4' &&
+                       (i + 1 == text.size() || text[i + 1] == '/' || text[i + 1] == ')');
+    if (!power) {
+      out.push_back(c);
+      continue;
+    }
+    out += c == '2' ? "²" : c == '3' ? "³" : "⁴";
+  }
+  return out;
+}
 
 SheetData tableSheet(const TableModel& model, const SheetTitle& title) {
   const TableSpec& table = *model.table;

@@ -10,6 +10,10 @@
 
 namespace roofspan {
 
+// The text with the power of a unit written as a superscript: "kg/m2" is "kg/m²",
+// "(1400Kg/cm2)" is "(1400Kg/cm²)"; L/300 stays as it is.
+std::string withSuperscripts(std::string_view text);
+
 // The table sheet of the model: the title block with the section and the title's
 // texts (the date today's when none is given), the section's properties with units,
 // the design basis, and the table under its column heads, every value as the report

@@ -21,6 +21,8 @@ class ScratchFile {
   // error() then says why.
   const std::string& path() const { return path_; }
   const std::string& error() const { return error_; }
+  // Where the library may keep files of its own meanwhile: the same directory.
+  static std::string directory();
 
   // Writes everything the file holds to out, from its start; the first failure of the
   // output, or Other when the file cannot be read (error() says why).

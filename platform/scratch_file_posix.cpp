@@ -19,6 +19,8 @@ ScratchFile::ScratchFile() : fd_(namelessTemporaryFile("roofspan-scratch")) {
 
 ScratchFile::~ScratchFile() { closeOwn(fd_); }
 
+std::string ScratchFile::directory() { return temporaryDirectory(); }
+
 WriteFailure ScratchFile::copyTo(OutputDevice& out) {
   if (fd_ < 0) return WriteFailure::Other;
   // The library wrote through a descriptor of its own: this one's offset is still 0,

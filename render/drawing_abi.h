@@ -116,14 +116,23 @@ struct DrawingCell {
 
 struct DrawingWorkbook {
   DrawingText title, subject, author, keywords;
+  DrawingText scratchDirectory;  // where the library keeps its files until the end
+  std::int64_t created;          // seconds since 1970 (UTC); 0 for the time of writing
   std::size_t styles;
   const DrawingCellStyle* style;
+};
+
+struct DrawingRowHeight {
+  std::uint32_t row;
+  double points;
 };
 
 struct DrawingWorksheet {
   DrawingText name;
   std::size_t columns;
   const double* columnWidths;
+  std::size_t rowHeights;
+  const DrawingRowHeight* rowHeight;
   std::size_t cells;
   const DrawingCell* cell;
   std::uint32_t frozenRows, frozenColumns, repeatFirst, repeatCount;
@@ -168,7 +177,8 @@ inline constexpr bool kPlainTypes =
     ((std::is_standard_layout_v<Types> && std::is_trivially_copyable_v<Types>) && ...);
 static_assert(kPlainTypes<DrawingOutput, DrawingText, DrawingStrike, DrawingChart,
                           DrawingProperty, DrawingColumn, DrawingColumnGroup, DrawingSheet,
-                          DrawingCellStyle, DrawingCell, DrawingWorkbook, DrawingWorksheet,
+                          DrawingCellStyle, DrawingCell, DrawingWorkbook, DrawingRowHeight,
+                          DrawingWorksheet,
                           DrawingEntryPoints>);
 
 inline constexpr const char* kDrawingEntryName = "roofspan_drawing";

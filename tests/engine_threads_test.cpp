@@ -65,6 +65,10 @@ std::vector<Request> requests() {
       requestOf({"span", "--ix", "200", "--zx", "40", "--name", "V-200", "--format", "svg"}),
       requestOf({"load", "--ix", "1607.14", "--zx", "300", "--format", "svg"}),
       requestOf({"span", "--ix", "200", "--zx", "40", "--name", "折板", "--format", "printout"}),
+      requestOf({"span", "--ix", "200", "--zx", "40", "--name", "折板88型", "--format", "xlsx",
+                 "--project", "第3工場", "--date", date}),
+      requestOf({"load", "--ix", "100", "--zx", "20", "--format", "xlsx", "--units", "si", "--date",
+                 date}),
   };
 }
 
@@ -82,6 +86,7 @@ TEST(EngineThreads, EachRequestMadeAtOnceOnEightThreadsIsTheRequestMadeAlone) {
   EXPECT_TRUE(alone[8].starts_with("%PDF-")) << alone[8].substr(0, 40);
   EXPECT_TRUE(alone[10].starts_with("<?xml")) << alone[10].substr(0, 40);
   EXPECT_TRUE(alone[12].starts_with("%PDF-")) << alone[12].substr(0, 40);
+  EXPECT_TRUE(alone[13].starts_with("PK\x03\x04")) << alone[13].substr(0, 40);  // a zip
 
   // Every thread makes every request, each starting at another one, all of them
   // released together.

@@ -30,9 +30,13 @@ class ModuleWorkbook final : public WorkbookDocument {
 
   void addWorksheet(const Worksheet& sheet) override {
     const std::vector<DrawingCell> cells = cellsOf(sheet.cells);
+    std::vector<DrawingRowHeight> heights;
+    for (const auto& [row, points] : sheet.rowHeights) heights.push_back({row, points});
     const DrawingWorksheet drawn = {text(sheet.name),
                                     sheet.columnWidths.size(),
                                     sheet.columnWidths.data(),
+                                    heights.size(),
+                                    heights.data(),
                                     cells.size(),
                                     cells.data(),
                                     sheet.frozenRows,
@@ -76,8 +80,14 @@ std::unique_ptr<WorkbookDocument> Renderers::openWorkbook(const std::string& pat
                       style.shaded ? 1 : 0, style.heading ? 1 : 0, style.framed ? 1 : 0,
                       style.link ? 1 : 0, static_cast<int>(style.align)});
   }
-  const DrawingWorkbook workbook = {text(info.title), text(info.subject), text(info.author),
-                                    text(info.keywords), styles.size(), styles.data()};
+  const DrawingWorkbook workbook = {text(info.title),
+                                    text(info.subject),
+                                    text(info.author),
+                                    text(info.keywords),
+                                    text(info.scratchDirectory),
+                                    info.created,
+                                    styles.size(),
+                                    styles.data()};
   DrawingDocument* document = module_.openWorkbook(path.c_str(), &workbook);
   if (document == nullptr) return nullptr;
   return std::make_unique<ModuleWorkbook>(module_, document);

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace roofspan {
@@ -15,13 +16,13 @@ enum class CellAlign : std::uint8_t { General, Left, Centre, Right };
 
 // How a cell looks: its number format (Excel's: "0.000"), and its font and frame.
 struct CellStyle {
-  std::string numberFormat;  // empty: General
+  std::string numberFormat = {};  // empty: General
   bool bold = false;
-  double fontSize = 0;  // points; 0 for the workbook's own
-  bool shaded = false;  // the grey of a governing value
+  double fontSize = 0;   // points; 0 for the workbook's own
+  bool shaded = false;   // the grey of a governing value
   bool heading = false;  // a head: a lighter grey, centred, wrapped
-  bool framed = false;  // a thin rule on each side
-  bool link = false;    // blue and underlined
+  bool framed = false;   // a thin rule on each side
+  bool link = false;     // blue and underlined
   CellAlign align = CellAlign::General;
 };
 
@@ -38,10 +39,12 @@ struct WorkbookCell {
 };
 
 struct Worksheet {
-  std::string name;  // at most 31 characters, none of []:*?/\ (see sheetName)
+  std::string name;                  // at most 31 characters, none of []:*?/\ (see sheetName)
   std::vector<double> columnWidths;  // in characters, from column A
-  std::vector<WorkbookCell> cells;   // in the order of their rows
-  std::uint32_t frozenRows = 0;      // the rows and columns that stay on screen
+  // The rows of a height of their own (a head of several lines), in points, in order.
+  std::vector<std::pair<std::uint32_t, double>> rowHeights;
+  std::vector<WorkbookCell> cells;  // in the order of their rows
+  std::uint32_t frozenRows = 0;     // the rows and columns that stay on screen
   std::uint32_t frozenColumns = 0;
   std::uint32_t repeatFirst = 0;  // the rows printed on top of every page
   std::uint32_t repeatCount = 0;
@@ -54,6 +57,8 @@ struct Worksheet {
 // The workbook's document properties, and the styles its cells refer to.
 struct WorkbookInfo {
   std::string title, subject, author, keywords;
+  std::string scratchDirectory;  // the library's own files, until the workbook is written
+  std::int64_t created = 0;      // seconds since 1970 (UTC); 0 for the time of writing
   std::vector<CellStyle> styles;
 };
 

@@ -2,6 +2,7 @@
 
 #include <xlsxwriter.h>
 
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@ constexpr lxw_color_t kShade = 0xE0E0E0;         // a governing value
 constexpr lxw_color_t kHeadingShade = 0xEDEDED;  // a head
 constexpr lxw_color_t kLinkColour = 0x0563C1;
 constexpr std::uint8_t kPaperA4 = 9;
+
+std::mutex closingLock;
 
 lxw_format* formatOf(lxw_workbook* workbook, const DrawingCellStyle& style) {
   lxw_format* format = workbook_add_format(workbook);
@@ -47,7 +50,9 @@ struct XlsxWriter::Parts {
   lxw_workbook* workbook = nullptr;
   std::vector<lxw_format*> formats;
   std::vector<lxw_worksheet*> sheets;
-  std::string title, subject, author, keywords;  // the properties point into these
+  std::vector<std::vector<DrawingRowHeight>> heights;  // each sheet's rows not yet begun
+  std::string title, subject, author, keywords;        // the properties point into these
+  std::string scratchDirectory;
 
   ~Parts() {
     // A workbook not finished is dropped with its temporary files, never written.
@@ -59,6 +64,8 @@ std::unique_ptr<XlsxWriter> XlsxWriter::open(const char* path, const DrawingWork
   auto parts = std::make_unique<Parts>();
   lxw_workbook_options options = {};
   options.constant_memory = LXW_TRUE;
+  parts->scratchDirectory = textOf(workbook.scratchDirectory);
+  if (!parts->scratchDirectory.empty()) options.tmpdir = parts->scratchDirectory.data();
   parts->workbook = workbook_new_opt(path, &options);
   if (parts->workbook == nullptr) return nullptr;
   parts->title = textOf(workbook.title);
@@ -70,6 +77,7 @@ std::unique_ptr<XlsxWriter> XlsxWriter::open(const char* path, const DrawingWork
   properties.subject = parts->subject.data();
   properties.author = parts->author.data();
   properties.keywords = parts->keywords.data();
+  properties.created = static_cast<time_t>(workbook.created);
   if (workbook_set_properties(parts->workbook, &properties) != LXW_NO_ERROR) return nullptr;
   for (std::size_t i = 0; i < workbook.styles; ++i) {
     lxw_format* format = formatOf(parts->workbook, workbook.style[i]);
@@ -96,6 +104,7 @@ void XlsxWriter::addWorksheet(const DrawingWorksheet& sheet) {
     const auto column = static_cast<lxw_col_t>(c);
     worksheet_set_column(worksheet, column, column, sheet.columnWidths[c], nullptr);
   }
+  parts_->heights.emplace_back(sheet.rowHeight, sheet.rowHeight + sheet.rowHeights);
   if (sheet.frozenRows > 0 || sheet.frozenColumns > 0) {
     worksheet_freeze_panes(worksheet, sheet.frozenRows,
                            static_cast<lxw_col_t>(sheet.frozenColumns));
@@ -123,9 +132,17 @@ void XlsxWriter::addCells(std::size_t sheet, const DrawingCell* cells, std::size
     return;
   }
   lxw_worksheet* worksheet = parts_->sheets[sheet];
+  std::vector<DrawingRowHeight>& heights = parts_->heights[sheet];
   for (std::size_t i = 0; i < count && failure_ == WriteFailure::None; ++i) {
     const DrawingCell& cell = cells[i];
-    lxw_format* format = cell.style < parts_->formats.size() ? parts_->formats[cell.style] : nullptr;
+    // A row's height is set as the row begins: the library writes out each row when the
+    // next one begins, and takes nothing for a row before it.
+    while (!heights.empty() && heights.front().row <= cell.row) {
+      worksheet_set_row(worksheet, heights.front().row, heights.front().points, nullptr);
+      heights.erase(heights.begin());
+    }
+    lxw_format* format =
+        cell.style < parts_->formats.size() ? parts_->formats[cell.style] : nullptr;
     const auto column = static_cast<lxw_col_t>(cell.column);
     const std::string text = textOf(cell.text);
     lxw_error error = LXW_NO_ERROR;
@@ -150,6 +167,9 @@ WriteFailure XlsxWriter::finish() {
     lxw_workbook_free(workbook);
     return failure_;
   }
+  // The library writes the workbook's dates through gmtime(), whose one result the C
+  // library keeps for every thread: two workbooks are not closed at once.
+  const std::lock_guard<std::mutex> closing(closingLock);
   if (workbook_close(workbook) != LXW_NO_ERROR) failure_ = WriteFailure::Other;
   return failure_;
 }
