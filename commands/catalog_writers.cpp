@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/document_properties.h"
 #include "commands/format_fields.h"
 #include "commands/sheet_pdf.h"
 #include "commands/table_formats.h"
@@ -93,7 +94,7 @@ class JsonWriter final : public CatalogWriter {
 class SheetWriter final : public CatalogWriter {
  public:
   SheetWriter(OutputDevice& out, const SheetTitle& title)
-      : document_(openSheetDocument(out)), title_(title) {}
+      : document_(openSheetDocument(out, catalogProperties(title))), title_(title) {}
   void add(const TableModel& model, bool newSection) override {
     SheetData sheet = tableSheet(model, title_);
     if (newSection) sheet.outlineSection = outlineTitle(model);

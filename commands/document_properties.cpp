@@ -19,7 +19,7 @@ std::int64_t daysFromCivil(std::int64_t year, unsigned month, unsigned day) {
 // The midnight (UTC) of a date written YYYY-MM-DD from 1970 on; 0 for any other text.
 std::int64_t midnightOf(std::string_view date) {
   if (date.size() != 10 || date[4] != '-' || date[7] != '-') return 0;
-  unsigned digits[8];
+  unsigned digits[8] = {};
   for (std::size_t i = 0, d = 0; i < date.size(); ++i) {
     if (i == 4 || i == 7) continue;
     if (date[i] < '0' || date[i] > '9') return 0;

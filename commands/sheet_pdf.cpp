@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "commands/basis_terms.h"
+#include "commands/document_properties.h"
 #include "commands/drawing_fault.h"
 #include "commands/format_fields.h"
 #include "platform/local_date.h"
@@ -163,12 +164,13 @@ SheetData tableSheet(const TableModel& model, const SheetTitle& title) {
   return sheet;
 }
 
-std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out) {
+std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out,
+                                                 const DocumentProperties& properties) {
   RenderersLoad drawing = loadRenderers(Drawing::Pages);
   if (drawing.renderers == nullptr) {
     throw DrawingFault("the sheet cannot be drawn: " + drawing.error, false);
   }
-  std::unique_ptr<SheetDocument> document = drawing.renderers->openSheets(out);
+  std::unique_ptr<SheetDocument> document = drawing.renderers->openSheets(out, properties);
   if (document == nullptr) {
     throw DrawingFault(std::string("no font with Japanese characters for the sheet; install ") +
                            "the Debian package " + kPageFontPackage,
@@ -179,7 +181,8 @@ std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out) {
 
 std::string tableSheetPdf(const TableModel& model, const FormatOptions& options) {
   MemoryDevice pdf;
-  std::unique_ptr<SheetDocument> document = openSheetDocument(pdf);
+  std::unique_ptr<SheetDocument> document =
+      openSheetDocument(pdf, tableProperties(model, options.title));
   document->addSheet(tableSheet(model, options.title));
   // A document in storage: its writes never fail, but the drawing may run out of memory.
   if (document->finish() != WriteFailure::None) {

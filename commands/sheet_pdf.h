@@ -22,7 +22,8 @@ SheetData tableSheet(const TableModel& model, const SheetTitle& title);
 
 // A document of table sheets written to out through the drawing module; raises the
 // DrawingFault that says what is missing (the module, or a font for Japanese).
-std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out);
+std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out,
+                                                 const DocumentProperties& properties);
 
 // The model's table sheet as a PDF document; raises a DrawingFault when it cannot be
 // drawn.

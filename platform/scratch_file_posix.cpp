@@ -25,7 +25,7 @@ WriteFailure ScratchFile::copyTo(OutputDevice& out) {
   if (fd_ < 0) return WriteFailure::Other;
   // The library wrote through a descriptor of its own: this one's offset is still 0,
   // and pread does not depend on it anyway.
-  std::vector<char> block(256 * 1024);
+  std::vector<char> block(std::size_t{256} * 1024);
   for (off_t at = 0;;) {
     const ssize_t got = ::pread(fd_, block.data(), block.size(), at);
     if (got < 0 && errno == EINTR) continue;

@@ -97,6 +97,12 @@ struct DrawingSheet {
   DrawingText footer, outlineSection, outlineSheet;
 };
 
+// A document's properties (DocumentProperties).
+struct DrawingDocumentInfo {
+  DrawingText title, author, subject, keywords;
+  std::int64_t created;  // seconds since 1970 (UTC); 0 for the time of writing
+};
+
 // A workbook (workbook/workbook_data.h): the styles its cells refer to by index, its
 // document properties, and each worksheet's cells in the order of their rows.
 struct DrawingCellStyle {
@@ -115,9 +121,8 @@ struct DrawingCell {
 };
 
 struct DrawingWorkbook {
-  DrawingText title, subject, author, keywords;
+  DrawingDocumentInfo info;
   DrawingText scratchDirectory;  // where the library keeps its files until the end
-  std::int64_t created;          // seconds since 1970 (UTC); 0 for the time of writing
   std::size_t styles;
   const DrawingCellStyle* style;
 };
@@ -150,7 +155,7 @@ struct DrawingEntryPoints {
   DrawingDocument* (*openPages)(DrawingOutput out);
   DrawingFailure (*printPage)(DrawingDocument* pages, const DrawingStrike* strikes,
                               std::size_t count);
-  DrawingDocument* (*openSheets)(DrawingOutput out);
+  DrawingDocument* (*openSheets)(DrawingOutput out, const DrawingDocumentInfo* info);
   DrawingFailure (*addSheet)(DrawingDocument* sheets, const DrawingSheet* sheet);
   // Writes the rest of the document; returns the first failure of its output.
   DrawingFailure (*finish)(DrawingDocument* document);
@@ -162,8 +167,8 @@ struct DrawingEntryPoints {
   // to a worksheet already added, by its place, in rows after its last.
   DrawingDocument* (*openWorkbook)(const char* path, const DrawingWorkbook* workbook);
   DrawingFailure (*addWorksheet)(DrawingDocument* workbook, const DrawingWorksheet* sheet);
-  DrawingFailure (*addCells)(DrawingDocument* workbook, std::size_t sheet,
-                             const DrawingCell* cells, std::size_t count);
+  DrawingFailure (*addCells)(DrawingDocument* workbook, std::size_t sheet, const DrawingCell* cells,
+                             std::size_t count);
 };
 
 using DrawingEntry = const DrawingEntryPoints* (*)();
@@ -173,13 +178,12 @@ using DrawingEntry = const DrawingEntryPoints* (*)();
 // Nothing with a constructor, a destructor or a virtual function may be added: it would
 // be an object of one of the two runtimes.
 template <typename... Types>
-inline constexpr bool kPlainTypes =
-    ((std::is_standard_layout_v<Types> && std::is_trivially_copyable_v<Types>) && ...);
-static_assert(kPlainTypes<DrawingOutput, DrawingText, DrawingStrike, DrawingChart,
-                          DrawingProperty, DrawingColumn, DrawingColumnGroup, DrawingSheet,
+inline constexpr bool kPlainTypes = ((std::is_standard_layout_v<Types> &&
+                                      std::is_trivially_copyable_v<Types>)&&...);
+static_assert(kPlainTypes<DrawingOutput, DrawingText, DrawingStrike, DrawingChart, DrawingProperty,
+                          DrawingColumn, DrawingColumnGroup, DrawingSheet, DrawingDocumentInfo,
                           DrawingCellStyle, DrawingCell, DrawingWorkbook, DrawingRowHeight,
-                          DrawingWorksheet,
-                          DrawingEntryPoints>);
+                          DrawingWorksheet, DrawingEntryPoints>);
 
 inline constexpr const char* kDrawingEntryName = "roofspan_drawing";
 inline constexpr const char* kDrawingModuleFile = "roofspan-render.so";

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/memory_device.h"
+#include "render/document_info.h"
 #include "render/renderers.h"
 
 namespace roofspan {
@@ -141,8 +142,10 @@ std::unique_ptr<DocumentRenderer> Renderers::openPdf(OutputDevice& out) const {
   return std::make_unique<ModulePages>(module_, document);
 }
 
-std::unique_ptr<SheetDocument> Renderers::openSheets(OutputDevice& out) const {
-  DrawingDocument* document = module_.openSheets(outputTo(out));
+std::unique_ptr<SheetDocument> Renderers::openSheets(OutputDevice& out,
+                                                     const DocumentProperties& properties) const {
+  const DrawingDocumentInfo info = documentInfo(properties);
+  DrawingDocument* document = module_.openSheets(outputTo(out), &info);
   if (document == nullptr) return nullptr;
   return std::make_unique<ModuleSheets>(module_, document);
 }

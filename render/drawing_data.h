@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,6 +12,17 @@ namespace roofspan {
 // What the drawing module draws, worked out by the program before: the texts and
 // values of a chart and of a table sheet. The program builds them and hands them over
 // as the plain types of render/drawing_abi.h; the module builds them again on its side.
+
+// What a document says of itself in its properties (a PDF's document information, a
+// workbook's): its title, who drew it up, what for, and words to find it by; when it
+// was made, in seconds since 1970 (UTC), 0 for the time it is written. UTF-8.
+struct DocumentProperties {
+  std::string title;
+  std::string author;
+  std::string subject;
+  std::string keywords;
+  std::int64_t created = 0;
+};
 
 // What a chart shows, worked out before it is drawn: the lines are the columns after
 // the first of the rows, over column 0, drawn thin, and each support's governing

@@ -34,6 +34,11 @@ class CallbackDevice final : public OutputDevice {
 
 constexpr DrawingFailure kFailed = static_cast<DrawingFailure>(WriteFailure::Other);
 
+DocumentProperties propertiesOf(const DrawingDocumentInfo& info) {
+  return {textOf(info.title), textOf(info.author), textOf(info.subject), textOf(info.keywords),
+          info.created};
+}
+
 SheetData sheetOf(const DrawingSheet& drawn) {
   SheetData sheet;
   sheet.title = textOf(drawn.title);
@@ -130,10 +135,10 @@ DrawingFailure printPage(DrawingDocument* document, const DrawingStrike* strikes
   }
 }
 
-DrawingDocument* openSheets(DrawingOutput out) noexcept {
+DrawingDocument* openSheets(DrawingOutput out, const DrawingDocumentInfo* info) noexcept {
   try {
     auto document = std::make_unique<DrawingDocument>(out);
-    document->sheets = TableSheetRenderer::open(document->device);
+    document->sheets = TableSheetRenderer::open(document->device, propertiesOf(*info));
     return document->sheets == nullptr ? nullptr : document.release();
   } catch (...) {
     return nullptr;

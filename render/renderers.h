@@ -67,7 +67,8 @@ class Renderers {
   std::optional<std::string> chartSvg(const ChartData& chart) const;
   // A PDF document of table sheets written to out, A4 portrait; nullptr when no usable
   // font is installed.
-  std::unique_ptr<SheetDocument> openSheets(OutputDevice& out) const;
+  std::unique_ptr<SheetDocument> openSheets(OutputDevice& out,
+                                            const DocumentProperties& properties) const;
   // A workbook written to the file called path when finished; nullptr when it cannot be
   // begun.
   std::unique_ptr<WorkbookDocument> openWorkbook(const std::string& path,

@@ -88,10 +88,16 @@ struct TableSheetRenderer::Parts {
            loadFont(foot, kFootSize);
   }
 
-  void start() {
+  void start(const DocumentProperties& properties) {
     stream.outline = &outline;
     surface = cairo_pdf_surface_create_for_stream(writePdfStream, &stream, kPageWidth, kPageHeight);
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "roofspan");
+    const auto set = [&](cairo_pdf_metadata_t key, const std::string& value) {
+      if (!value.empty()) cairo_pdf_surface_set_metadata(surface, key, value.c_str());
+    };
+    set(CAIRO_PDF_METADATA_TITLE, properties.title.empty() ? "roofspan" : properties.title);
+    set(CAIRO_PDF_METADATA_AUTHOR, properties.author);
+    set(CAIRO_PDF_METADATA_SUBJECT, properties.subject);
+    set(CAIRO_PDF_METADATA_KEYWORDS, properties.keywords);
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "roofspan");
     cr = cairo_create(surface);
     canvas.emplace(cr);
@@ -427,11 +433,12 @@ class SheetPages {
 
 }  // namespace
 
-std::unique_ptr<TableSheetRenderer> TableSheetRenderer::open(OutputDevice& out) {
+std::unique_ptr<TableSheetRenderer> TableSheetRenderer::open(OutputDevice& out,
+                                                             const DocumentProperties& properties) {
   auto parts = std::make_unique<Parts>();
   parts->stream.out = &out;
   if (!parts->loadFonts()) return nullptr;
-  parts->start();
+  parts->start(properties);
   return std::unique_ptr<TableSheetRenderer>(new TableSheetRenderer(std::move(parts)));
 }
 

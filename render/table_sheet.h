@@ -15,8 +15,10 @@ namespace roofspan {
 // drawing module.
 class TableSheetRenderer final {
  public:
-  // A document written to out; nullptr when no usable font is installed.
-  static std::unique_ptr<TableSheetRenderer> open(OutputDevice& out);
+  // A document written to out, with those properties; nullptr when no usable font is
+  // installed.
+  static std::unique_ptr<TableSheetRenderer> open(OutputDevice& out,
+                                                  const DocumentProperties& properties);
   ~TableSheetRenderer();
   TableSheetRenderer(const TableSheetRenderer&) = delete;
   TableSheetRenderer& operator=(const TableSheetRenderer&) = delete;

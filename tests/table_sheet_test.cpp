@@ -276,7 +276,7 @@ std::string drawn(const std::vector<SheetData>& sheets, const TempDir& dir) {
   EXPECT_NE(drawing.renderers, nullptr) << drawing.error;
   if (drawing.renderers == nullptr) return {};
   MemoryDevice out;
-  std::unique_ptr<SheetDocument> document = drawing.renderers->openSheets(out);
+  std::unique_ptr<SheetDocument> document = drawing.renderers->openSheets(out, {});
   EXPECT_NE(document, nullptr);
   for (const SheetData& sheet : sheets) document->addSheet(sheet);
   EXPECT_EQ(document->finish(), WriteFailure::None);

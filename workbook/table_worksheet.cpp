@@ -178,13 +178,7 @@ std::size_t numberStyle(int decimals, bool shaded) {
 }
 
 WorkbookInfo tableWorkbookInfo(const DocumentProperties& properties) {
-  WorkbookInfo info{properties.title,
-                    properties.subject,
-                    properties.author,
-                    properties.keywords,
-                    {},
-                    properties.created,
-                    {}};
+  WorkbookInfo info{properties, {}, {}};
   info.styles = {
       {},                                                                           // kTextStyle
       {.bold = true, .fontSize = 14},                                               // kTitleStyle

@@ -2,6 +2,7 @@
 // the plain C types of render/drawing_abi.h.
 #include <vector>
 
+#include "render/document_info.h"
 #include "render/renderers.h"
 #include "workbook/workbook_data.h"
 
@@ -80,14 +81,8 @@ std::unique_ptr<WorkbookDocument> Renderers::openWorkbook(const std::string& pat
                       style.shaded ? 1 : 0, style.heading ? 1 : 0, style.framed ? 1 : 0,
                       style.link ? 1 : 0, static_cast<int>(style.align)});
   }
-  const DrawingWorkbook workbook = {text(info.title),
-                                    text(info.subject),
-                                    text(info.author),
-                                    text(info.keywords),
-                                    text(info.scratchDirectory),
-                                    info.created,
-                                    styles.size(),
-                                    styles.data()};
+  const DrawingWorkbook workbook = {documentInfo(info.properties), text(info.scratchDirectory),
+                                    styles.size(), styles.data()};
   DrawingDocument* document = module_.openWorkbook(path.c_str(), &workbook);
   if (document == nullptr) return nullptr;
   return std::make_unique<ModuleWorkbook>(module_, document);

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "render/drawing_data.h"
+
 namespace roofspan {
 
 // A spreadsheet workbook as the program describes it before it is written: the cells
@@ -56,9 +58,8 @@ struct Worksheet {
 
 // The workbook's document properties, and the styles its cells refer to.
 struct WorkbookInfo {
-  std::string title, subject, author, keywords;
+  DocumentProperties properties;
   std::string scratchDirectory;  // the library's own files, until the workbook is written
-  std::int64_t created = 0;      // seconds since 1970 (UTC); 0 for the time of writing
   std::vector<CellStyle> styles;
 };
 

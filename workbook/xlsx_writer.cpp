@@ -68,16 +68,16 @@ std::unique_ptr<XlsxWriter> XlsxWriter::open(const char* path, const DrawingWork
   if (!parts->scratchDirectory.empty()) options.tmpdir = parts->scratchDirectory.data();
   parts->workbook = workbook_new_opt(path, &options);
   if (parts->workbook == nullptr) return nullptr;
-  parts->title = textOf(workbook.title);
-  parts->subject = textOf(workbook.subject);
-  parts->author = textOf(workbook.author);
-  parts->keywords = textOf(workbook.keywords);
+  parts->title = textOf(workbook.info.title);
+  parts->subject = textOf(workbook.info.subject);
+  parts->author = textOf(workbook.info.author);
+  parts->keywords = textOf(workbook.info.keywords);
   lxw_doc_properties properties = {};
   properties.title = parts->title.data();
   properties.subject = parts->subject.data();
   properties.author = parts->author.data();
   properties.keywords = parts->keywords.data();
-  properties.created = static_cast<time_t>(workbook.created);
+  properties.created = static_cast<time_t>(workbook.info.created);
   if (workbook_set_properties(parts->workbook, &properties) != LXW_NO_ERROR) return nullptr;
   for (std::size_t i = 0; i < workbook.styles; ++i) {
     lxw_format* format = formatOf(parts->workbook, workbook.style[i]);
