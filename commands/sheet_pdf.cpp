@@ -9,6 +9,7 @@
 #include "commands/format_fields.h"
 #include "platform/local_date.h"
 #include "platform/memory_device.h"
+#include "render/sheet_layout.h"
 #include "tables/design_basis.h"
 
 namespace roofspan {
@@ -93,7 +94,7 @@ std::string cellText(const ColumnSpec& column, const PrintedValue& printed) {
   return printed.overflow ? std::string(column.width, '*') : readableNumber(printed.text);
 }
 
-void addTable(const TableModel& model, SheetData& sheet) {
+void addHeads(const TableModel& model, SheetData& sheet) {
   const TableSpec& table = *model.table;
   for (const ColumnSpec& column : table.columns) {
     sheet.columns.push_back({std::string(column.head.utf8),
@@ -107,6 +108,10 @@ void addTable(const TableModel& model, SheetData& sheet) {
        std::string(table.chart.valueName) + " (" +
            withSuperscripts(columnUnit(table.columns[1], model.run.basis.units)) +
            ")　網掛けは各支持条件の決定値"});
+}
+
+void addCells(const TableModel& model, SheetData& sheet) {
+  const TableSpec& table = *model.table;
   const std::size_t columns = table.columns.size();
   sheet.cells.reserve(model.printed.size() * columns);
   sheet.shaded.assign(model.printed.size() * columns, 0);
@@ -139,7 +144,10 @@ std::string withSuperscripts(std::string_view text) {
   return out;
 }
 
-SheetData tableSheet(const TableModel& model, const SheetTitle& title) {
+namespace {
+
+// The sheet but for its rows' cells.
+SheetData sheetWithoutCells(const TableModel& model, const SheetTitle& title) {
   const TableSpec& table = *model.table;
   SheetData sheet;
   sheet.title = table.title;
@@ -147,7 +155,8 @@ SheetData tableSheet(const TableModel& model, const SheetTitle& title) {
   sheet.titleFields.emplace_back("製品・断面", model.nameUtf8);
   if (!title.project.empty()) sheet.titleFields.emplace_back("工事名", title.project);
   if (!title.engineer.empty()) sheet.titleFields.emplace_back("設計者", title.engineer);
-  sheet.titleFields.emplace_back("日付", title.date.empty() ? todaysDate() : title.date);
+  const std::string date = title.date.empty() ? todaysDate() : title.date;
+  sheet.titleFields.emplace_back("日付", date);
   sheet.propertiesHeading = "断面性能（幅 1 m あたり）";
   sheet.properties = {{"板厚 t =", readableNumber(model.thickness.text), "mm"},
                       {"断面二次モーメント Ix =", readableNumber(model.ix.text), "cm⁴/m"},
@@ -157,11 +166,28 @@ SheetData tableSheet(const TableModel& model, const SheetTitle& title) {
   if (model.run.allRows) sheet.basis.push_back(allRowsLine(model));
   sheet.note =
       "荷重は幅 1 m あたりの等分布荷重。自重は含まない：表と照合する荷重に折板の自重を含めること。";
-  addTable(model, sheet);
+  addHeads(model, sheet);
+  // Every page says what it is a page of, should it come loose.
   std::string identity =
       "t " + readableNumber(model.thickness.text) + " mm　" + std::string(table.title);
   sheet.footer = model.nameUtf8.empty() ? identity : model.nameUtf8 + "　" + identity;
+  if (!title.project.empty()) sheet.footer += "　" + title.project;
+  sheet.footer += "　" + date;
   return sheet;
+}
+
+}  // namespace
+
+SheetData tableSheet(const TableModel& model, const SheetTitle& title) {
+  SheetData sheet = sheetWithoutCells(model, title);
+  addCells(model, sheet);
+  return sheet;
+}
+
+std::size_t tableSheetPages(const TableModel& model, const SheetTitle& title) {
+  SheetShape shape = sheetShape(sheetWithoutCells(model, title));
+  shape.rows = model.printed.size();
+  return paginate(shape).pages;
 }
 
 std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out,

@@ -20,6 +20,9 @@ std::string withSuperscripts(std::string_view text);
 // prints it. No outline entry: a catalogue adds its own.
 SheetData tableSheet(const TableModel& model, const SheetTitle& title);
 
+// The pages the model's table sheet takes, as the module lays them out.
+std::size_t tableSheetPages(const TableModel& model, const SheetTitle& title);
+
 // A document of table sheets written to out through the drawing module; raises the
 // DrawingFault that says what is missing (the module, or a font for Japanese).
 std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out,

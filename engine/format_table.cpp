@@ -28,8 +28,9 @@ constexpr std::string_view kXlsxHelp[] = {"a workbook: the section and basis, he
                                           "shaded, heads frozen, A4; never to a terminal"};
 constexpr std::string_view kSvgHelp[] = {"a chart of the five columns, governing lines bold"};
 
-constexpr std::string_view kCatalogPdfHelp[] = {"one table sheet per section and table, in",
-                                                "the file's order, an outline entry per section"};
+constexpr std::string_view kCatalogPdfHelp[] = {"contents pages linked to a table sheet per",
+                                                "section and table, in the file's order, an",
+                                                "outline entry per section"};
 constexpr std::string_view kCatalogCsvHelp[] = {"one table, the section's name, t, Ix, Zx and the",
                                                 "table before every row"};
 constexpr std::string_view kCatalogJsonHelp[] = {"an array of the table commands' objects"};
@@ -72,7 +73,8 @@ constexpr FormatSpec kFormats[] = {
      .table = &tableSheetPdf,
      .tableHelp = kPdfHelp,
      .catalog = &catalogSheets,
-     .catalogHelp = kCatalogPdfHelp},
+     .catalogHelp = kCatalogPdfHelp,
+     .catalogContents = true},
     {.name = "printout",
      .extension = "pdf",
      .mediaType = "application/pdf",

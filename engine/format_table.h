@@ -36,9 +36,11 @@ struct FormatSpec {
   std::span<const std::string_view> tableHelp = {};
   // The check of one case.
   std::string (*check)(const CheckReport& report, const FormatOptions& options) = nullptr;
-  // A catalogue's one document, and the help's lines for it.
+  // A catalogue's one document, and the help's lines for it; catalogContents says that
+  // it lists the tables first, which are then computed once before (CatalogPlan).
   std::unique_ptr<CatalogWriter> (*catalog)(OutputDevice& out, const CatalogPlan& plan) = nullptr;
   std::span<const std::string_view> catalogHelp = {};
+  bool catalogContents = false;
 };
 
 // Whether the format has a writer for what the command makes.

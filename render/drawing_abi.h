@@ -95,6 +95,21 @@ struct DrawingSheet {
   const unsigned char* shaded;
   std::size_t rowsPerGroup;
   DrawingText footer, outlineSection, outlineSheet;
+  std::size_t firstPage, documentPages;
+};
+
+// One of a document's contents pages (ContentsPage).
+struct DrawingContentsEntry {
+  DrawingText section, detail, table;
+  std::size_t page, target;
+};
+
+struct DrawingContents {
+  DrawingText title, subtitle, sectionHead, detailHead, tableHead, pageHead;
+  std::size_t entries;
+  const DrawingContentsEntry* entry;
+  DrawingText footer;
+  std::size_t page, pages, documentPages;
 };
 
 // A document's properties (DocumentProperties).
@@ -157,6 +172,8 @@ struct DrawingEntryPoints {
                               std::size_t count);
   DrawingDocument* (*openSheets)(DrawingOutput out, const DrawingDocumentInfo* info);
   DrawingFailure (*addSheet)(DrawingDocument* sheets, const DrawingSheet* sheet);
+  // A contents page of a document of sheets, the contents before its first sheet.
+  DrawingFailure (*addContents)(DrawingDocument* sheets, const DrawingContents* contents);
   // Writes the rest of the document; returns the first failure of its output.
   DrawingFailure (*finish)(DrawingDocument* document);
   DrawingFailure (*failure)(const DrawingDocument* document);
@@ -181,9 +198,9 @@ template <typename... Types>
 inline constexpr bool kPlainTypes = ((std::is_standard_layout_v<Types> &&
                                       std::is_trivially_copyable_v<Types>)&&...);
 static_assert(kPlainTypes<DrawingOutput, DrawingText, DrawingStrike, DrawingChart, DrawingProperty,
-                          DrawingColumn, DrawingColumnGroup, DrawingSheet, DrawingDocumentInfo,
-                          DrawingCellStyle, DrawingCell, DrawingWorkbook, DrawingRowHeight,
-                          DrawingWorksheet, DrawingEntryPoints>);
+                          DrawingColumn, DrawingColumnGroup, DrawingSheet, DrawingContentsEntry,
+                          DrawingContents, DrawingDocumentInfo, DrawingCellStyle, DrawingCell,
+                          DrawingWorkbook, DrawingRowHeight, DrawingWorksheet, DrawingEntryPoints>);
 
 inline constexpr const char* kDrawingEntryName = "roofspan_drawing";
 inline constexpr const char* kDrawingModuleFile = "roofspan-render.so";

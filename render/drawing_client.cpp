@@ -111,7 +111,9 @@ struct SheetTexts {
             sheet.rowsPerGroup,
             text(sheet.footer),
             text(sheet.outlineSection),
-            text(sheet.outlineSheet)};
+            text(sheet.outlineSheet),
+            sheet.firstPage,
+            sheet.documentPages};
   }
 
   std::vector<DrawingText> fieldLabels, fieldValues, basis, cells;
@@ -129,6 +131,27 @@ class ModuleSheets final : public SheetDocument, ModuleDocument {
     const SheetTexts texts(sheet);
     const DrawingSheet drawn = texts.of(sheet);
     module_.addSheet(document_, &drawn);
+  }
+  void addContents(const ContentsPage& contents) override {
+    std::vector<DrawingContentsEntry> entries;
+    entries.reserve(contents.entries.size());
+    for (const ContentsEntry& entry : contents.entries) {
+      entries.push_back(
+          {text(entry.section), text(entry.detail), text(entry.table), entry.page, entry.target});
+    }
+    const DrawingContents drawn = {text(contents.title),
+                                   text(contents.subtitle),
+                                   text(contents.sectionHead),
+                                   text(contents.detailHead),
+                                   text(contents.tableHead),
+                                   text(contents.pageHead),
+                                   entries.size(),
+                                   entries.data(),
+                                   text(contents.footer),
+                                   contents.page,
+                                   contents.pages,
+                                   contents.documentPages};
+    module_.addContents(document_, &drawn);
   }
   WriteFailure finish() override { return ModuleDocument::finish(); }
   WriteFailure failure() const override { return ModuleDocument::failure(); }

@@ -97,6 +97,10 @@ struct SheetData {
   std::vector<unsigned char> shaded;
   std::size_t rowsPerGroup = 5;  // a rule after every so many rows; pages break there
   std::string footer;            // what identifies a loose page, beside "k / n"
+  // The document's number of the sheet's first page and its pages in all, which the
+  // foot gives besides the sheet's own; 0 for a document of this sheet alone.
+  std::size_t firstPage = 0;
+  std::size_t documentPages = 0;
   // The document's outline: a new entry at this sheet's first page when outlineSection
   // is not empty, and this sheet's entry under the latest section entry when
   // outlineSheet is not empty.
@@ -111,6 +115,27 @@ struct SheetData {
     const std::size_t at = row * columns.size() + column;
     return at < shaded.size() && shaded[at] != 0;
   }
+};
+
+// One of a document's contents pages, drawn before its first sheet: a line for each of
+// so many sheets (its section, the section's detail, its table and the page it begins
+// on), each a link to that page; and what the sheets' feet say, for the page's own.
+struct ContentsEntry {
+  std::string section;
+  std::string detail;  // "1.20"
+  std::string table;
+  std::size_t page = 0;    // the document's, from 1
+  std::size_t target = 0;  // the sheet's place among the document's, from 0
+};
+struct ContentsPage {
+  std::string title;     // 目次
+  std::string subtitle;  // the project and the date
+  std::string sectionHead, detailHead, tableHead, pageHead;
+  std::vector<ContentsEntry> entries;
+  std::string footer;
+  std::size_t page = 1;  // of the contents pages, which begin the document
+  std::size_t pages = 1;
+  std::size_t documentPages = 0;
 };
 
 }  // namespace roofspan

@@ -69,6 +69,8 @@ SheetData sheetOf(const DrawingSheet& drawn) {
   sheet.footer = textOf(drawn.footer);
   sheet.outlineSection = textOf(drawn.outlineSection);
   sheet.outlineSheet = textOf(drawn.outlineSheet);
+  sheet.firstPage = drawn.firstPage;
+  sheet.documentPages = drawn.documentPages;
   return sheet;
 }
 
@@ -154,6 +156,31 @@ DrawingFailure addSheet(DrawingDocument* document, const DrawingSheet* sheet) no
   }
 }
 
+DrawingFailure addContents(DrawingDocument* document, const DrawingContents* drawn) noexcept {
+  try {
+    ContentsPage contents{textOf(drawn->title),
+                          textOf(drawn->subtitle),
+                          textOf(drawn->sectionHead),
+                          textOf(drawn->detailHead),
+                          textOf(drawn->tableHead),
+                          textOf(drawn->pageHead),
+                          {},
+                          textOf(drawn->footer),
+                          drawn->page,
+                          drawn->pages,
+                          drawn->documentPages};
+    for (std::size_t i = 0; i < drawn->entries; ++i) {
+      const DrawingContentsEntry& entry = drawn->entry[i];
+      contents.entries.push_back({textOf(entry.section), textOf(entry.detail), textOf(entry.table),
+                                  entry.page, entry.target});
+    }
+    document->sheets->addContents(contents);
+    return static_cast<DrawingFailure>(document->sheets->failure());
+  } catch (...) {
+    return kFailed;
+  }
+}
+
 DrawingFailure finish(DrawingDocument* document) noexcept {
   try {
     const WriteFailure failure = document->pages      ? document->pages->finish()
@@ -220,6 +247,7 @@ constexpr DrawingEntryPoints kEntryPoints = {
     .printPage = &printPage,
     .openSheets = &openSheets,
     .addSheet = &addSheet,
+    .addContents = &addContents,
     .finish = &finish,
     .failure = &failure,
     .close = &close,

@@ -33,6 +33,9 @@ class SheetDocument {
   // Draws the sheet's pages: a first page with the title block, then as many
   // continuation pages as its rows need, each repeating the column heads.
   virtual void addSheet(const SheetData& sheet) = 0;
+  // Draws a contents page, each entry a link to its page; all of them before the first
+  // sheet.
+  virtual void addContents(const ContentsPage& contents) = 0;
   // Writes the rest of the document (outline, fonts, page tree); nothing can be added
   // after it. Returns the first failure of the output, as does failure() at any time.
   virtual WriteFailure finish() = 0;

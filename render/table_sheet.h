@@ -26,6 +26,8 @@ class TableSheetRenderer final {
   // Draws the sheet's pages: a first page with the title block, then as many
   // continuation pages as its rows need, each repeating the column heads.
   void addSheet(const SheetData& sheet);
+  // Draws a contents page, each entry a link to its page (render/contents_pages.h).
+  void addContents(const ContentsPage& contents);
   // Writes the rest of the document (outline, fonts, page tree); returns the first
   // failure of the output, as does failure() at any time.
   WriteFailure finish();

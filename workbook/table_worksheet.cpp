@@ -1,5 +1,6 @@
 #include "workbook/table_worksheet.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "commands/format_fields.h"
@@ -173,7 +174,7 @@ double printedNumber(std::string_view printed) {
 }
 
 std::size_t numberStyle(int decimals, bool shaded) {
-  const int d = decimals < 0 ? 0 : decimals > kMostDecimals ? kMostDecimals : decimals;
+  const int d = std::clamp(decimals, 0, kMostDecimals);
   return kFirstNumberStyle + static_cast<std::size_t>(d) * 2 + (shaded ? 1 : 0);
 }
 
