@@ -23,17 +23,6 @@ std::string outlineTitle(const TableModel& model) {
   return model.nameUtf8 + "  t " + readableNumber(model.thickness.text) + " mm";
 }
 
-// Every line of a JSON text after the first moved in by two blanks, as an element of
-// an array; JSON's strings hold no line end, so only its own lines move.
-std::string indented(std::string_view json) {
-  std::string out;
-  for (char c : json) {
-    out.push_back(c);
-    if (c == '\n') out += "  ";
-  }
-  return out;
-}
-
 class CsvWriter final : public CatalogWriter {
  public:
   CsvWriter(OutputDevice& out, const CatalogPlan& plan) : out_(out) {
@@ -71,25 +60,6 @@ class CsvWriter final : public CatalogWriter {
 
  private:
   OutputDevice& out_;
-};
-
-class JsonWriter final : public CatalogWriter {
- public:
-  explicit JsonWriter(OutputDevice& out) : out_(out) { put(out_, "["); }
-  void add(const TableModel& model, bool) override {
-    std::string json = tableJson(model);
-    json.pop_back();  // its line end: the array's own follow
-    put(out_, (first_ ? "\n  " : ",\n  ") + indented(json));
-    first_ = false;
-  }
-  bool finish() override {
-    put(out_, first_ ? "]\n" : "\n]\n");
-    return true;
-  }
-
- private:
-  OutputDevice& out_;
-  bool first_ = true;
 };
 
 // The contents pages of the tables listed, drawn one at a time, their sheets' first
@@ -154,14 +124,29 @@ class SheetWriter final : public CatalogWriter {
   std::size_t added_ = 0;
 };
 
+// The sheets as the table command draws them, no outline entry.
+class SheetFilesWriter final : public CatalogWriter {
+ public:
+  SheetFilesWriter(OutputSequence& files, const SheetTitle& title)
+      : document_(openSheetFiles(files)), title_(title) {}
+  void add(const TableModel& model, bool) override {
+    document_->addSheet(tableSheet(model, title_));
+  }
+  bool finish() override { return document_->finish() == WriteFailure::None; }
+
+ private:
+  std::unique_ptr<SheetDocument> document_;
+  const SheetTitle& title_;
+};
+
 }  // namespace
+
+std::unique_ptr<CatalogWriter> catalogSheetFiles(OutputSequence& files, const CatalogPlan& plan) {
+  return std::make_unique<SheetFilesWriter>(files, plan.options.title);
+}
 
 std::unique_ptr<CatalogWriter> catalogCsv(OutputDevice& out, const CatalogPlan& plan) {
   return std::make_unique<CsvWriter>(out, plan);
-}
-
-std::unique_ptr<CatalogWriter> catalogJson(OutputDevice& out, const CatalogPlan&) {
-  return std::make_unique<JsonWriter>(out);
 }
 
 std::unique_ptr<CatalogWriter> catalogSheets(OutputDevice& out, const CatalogPlan& plan) {

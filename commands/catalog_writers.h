@@ -38,6 +38,7 @@ struct CatalogPlan {
   std::span<const TableSpec* const> tables;
   const DesignBasis& basis;
   const FormatOptions& options;
+  bool allRows = false;  // --all-rows, for the tables that take it
   std::span<const CatalogEntry> contents = {};
 };
 
@@ -45,7 +46,8 @@ struct CatalogPlan {
 // headings differ (the sequence: スパン or 荷重), the column's head names each.
 std::unique_ptr<CatalogWriter> catalogCsv(OutputDevice& out, const CatalogPlan& plan);
 
-// An array of the table commands' JSON objects.
+// One JSON object (commands/catalog_json.cpp): the schema, the units and the basis, each
+// kind of table's terms, then the tables, their rows as arrays.
 std::unique_ptr<CatalogWriter> catalogJson(OutputDevice& out, const CatalogPlan& plan);
 
 // The table sheets after their contents pages (of the plan's contents), an outline entry
@@ -53,6 +55,11 @@ std::unique_ptr<CatalogWriter> catalogJson(OutputDevice& out, const CatalogPlan&
 // foot numbers it in its sheet and in the document. Raises a DrawingFault when they
 // cannot be drawn.
 std::unique_ptr<CatalogWriter> catalogSheets(OutputDevice& out, const CatalogPlan& plan);
+
+// A split catalogue's table sheets, each a PDF document to the next of files, in the
+// order they are added, as the table command would write it (some together, once
+// drawn); raises a DrawingFault when they cannot be drawn.
+std::unique_ptr<CatalogWriter> catalogSheetFiles(OutputSequence& files, const CatalogPlan& plan);
 
 // The file stem a split catalogue gives a section's tables: the name made safe for a
 // file system (/ \ : * ? " < > | and control characters become _, no leading dot, at

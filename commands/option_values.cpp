@@ -184,17 +184,6 @@ std::optional<std::string> readTitleText(std::string_view option, std::string_vi
   return std::nullopt;
 }
 
-std::string quotedValue(std::string_view value) {
-  std::string text = "'";
-  for (char c : value) {
-    text += c == '\n'   ? std::string("\\n")
-            : c == '\r' ? std::string("\\r")
-            : c == '\t' ? std::string("\\t")
-                        : std::string(1, c);
-  }
-  return text + "'";
-}
-
 std::optional<std::string> readSectionValue(std::string_view label, std::string_view value,
                                             SectionValue which, PlateSection& section) {
   if (which == SectionValue::Ix) return readPositive(label, value, section.ix);

@@ -190,19 +190,34 @@ std::size_t tableSheetPages(const TableModel& model, const SheetTitle& title) {
   return paginate(shape).pages;
 }
 
-std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out,
-                                                 const DocumentProperties& properties) {
+namespace {
+
+const Renderers& sheetRenderers() {
   RenderersLoad drawing = loadRenderers(Drawing::Pages);
   if (drawing.renderers == nullptr) {
     throw DrawingFault("the sheet cannot be drawn: " + drawing.error, false);
   }
-  std::unique_ptr<SheetDocument> document = drawing.renderers->openSheets(out, properties);
+  return *drawing.renderers;
+}
+
+std::unique_ptr<SheetDocument> opened(std::unique_ptr<SheetDocument> document) {
   if (document == nullptr) {
     throw DrawingFault(std::string("no font with Japanese characters for the sheet; install ") +
                            "the Debian package " + kPageFontPackage,
                        false);
   }
   return document;
+}
+
+}  // namespace
+
+std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out,
+                                                 const DocumentProperties& properties) {
+  return opened(sheetRenderers().openSheets(out, properties));
+}
+
+std::unique_ptr<SheetDocument> openSheetFiles(OutputSequence& files) {
+  return opened(sheetRenderers().openSheetFiles(files));
 }
 
 std::string tableSheetPdf(const TableModel& model, const FormatOptions& options) {

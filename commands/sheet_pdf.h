@@ -27,6 +27,8 @@ std::size_t tableSheetPages(const TableModel& model, const SheetTitle& title);
 // DrawingFault that says what is missing (the module, or a font for Japanese).
 std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out,
                                                  const DocumentProperties& properties);
+// Table sheets each a document of its own, to the next file of files; raises as above.
+std::unique_ptr<SheetDocument> openSheetFiles(OutputSequence& files);
 
 // The model's table sheet as a PDF document; raises a DrawingFault when it cannot be
 // drawn.

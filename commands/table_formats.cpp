@@ -44,6 +44,8 @@ Json valueJson(const ColumnSpec& column, const TableCell& cell, const PrintedVal
   return json;
 }
 
+}  // namespace
+
 Json governingJson(const TableModel& model, std::size_t r, std::size_t s) {
   const GoverningValue& governing = model.governing[r][s];
   const ColumnSpec& column = model.table->columns[governing.column];
@@ -59,7 +61,33 @@ Json governingJson(const TableModel& model, std::size_t r, std::size_t s) {
   return json;
 }
 
-}  // namespace
+Json cellJson(const TableModel& model, std::size_t r, std::size_t c) {
+  const ColumnSpec& column = model.table->columns[c];
+  return valueJson(column, model.rows[r][c], model.printed[r][c], "stored");
+}
+
+Json columnsJson(const TableSpec& table, const DesignBasis& basis) {
+  Json columnList = Json::array();
+  for (const ColumnSpec& column : table.columns) {
+    columnList.push_back({{"key", column.key},
+                          {"heading", columnHeading(column, basis)},
+                          {"unit", columnUnit(column, basis.units)}});
+  }
+  return columnList;
+}
+
+Json supportsJson(const TableSpec& table) {
+  Json supportList = Json::array();
+  for (const SupportSpec& support : table.supports) {
+    Json& entry = supportList.emplace_back();
+    entry["key"] = support.key;
+    entry["heading"] = governingHeading(support);
+    for (const SupportCriterion& criterion : support.criteria) {
+      entry[std::string(criterionKindName(criterion.kind))] = table.columns[criterion.column].key;
+    }
+  }
+  return supportList;
+}
 
 std::vector<std::string> csvHeader(const TableSpec& table, const DesignBasis& basis) {
   std::vector<std::string> header;
@@ -111,32 +139,19 @@ std::string tableJson(const TableModel& model) {
   const TableSpec& table = *model.table;
   const DesignBasis& basis = model.run.basis;
   Json json;
+  json["schema"] = kJsonSchema;
   json["table"] = table.command;
   json["section"] = sectionJson(model.section);
   json["basis"] = basisJson(basis);
   json["basis"]["rows"] = table.rowRule(model.run);
   json["stopped"] = stoppedText(model);
-  Json& columnList = json["columns"] = Json::array();
-  for (const ColumnSpec& column : table.columns) {
-    columnList.push_back({{"key", column.key},
-                          {"heading", columnHeading(column, basis)},
-                          {"unit", columnUnit(column, basis.units)}});
-  }
-  Json& supportList = json["supports"] = Json::array();
-  for (const SupportSpec& support : table.supports) {
-    Json& entry = supportList.emplace_back();
-    entry["key"] = support.key;
-    entry["heading"] = governingHeading(support);
-    for (const SupportCriterion& criterion : support.criteria) {
-      entry[std::string(criterionKindName(criterion.kind))] = table.columns[criterion.column].key;
-    }
-  }
+  json["columns"] = columnsJson(table, basis);
+  json["supports"] = supportsJson(table);
   Json& rowList = json["rows"] = Json::array();
   for (std::size_t r = 0; r < model.rows.size(); ++r) {
     Json cells;
     for (std::size_t i = 0; i < table.columns.size(); ++i) {
-      cells[std::string(table.columns[i].key)] =
-          valueJson(table.columns[i], model.rows[r][i], model.printed[r][i], "stored");
+      cells[std::string(table.columns[i].key)] = cellJson(model, r, i);
     }
     Json& governing = cells["governing"];
     for (std::size_t s = 0; s < table.supports.size(); ++s) {

@@ -1,6 +1,7 @@
 #include "engine/catalog_run.h"
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <set>
 #include <string>
@@ -61,14 +62,21 @@ class CatalogRun {
     return input.restart();
   }
 
-  // Readies the parts, and the one document where the tables are not split.
+  // Readies the parts, and the one document where the tables are not split or the
+  // writer of the split files where the format has one.
   bool open() {
     if (!parts_.open()) return false;
-    if (request_.catalog.split) return true;
+    const CatalogPlan plan = {catalog_.tables, request_.run.basis, options_, request_.run.allRows,
+                              contents_};
+    if (request_.catalog.split) {
+      if (request_.format->splitCatalog != nullptr) {
+        writer_ = request_.format->splitCatalog(files_, plan);
+      }
+      return true;
+    }
     OutputDevice* document = parts_.part("catalog." + std::string(request_.format->extension));
     if (document == nullptr) return false;
-    writer_ = request_.format->catalog(*document,
-                                       {catalog_.tables, request_.run.basis, options_, contents_});
+    writer_ = request_.format->catalog(*document, plan);
     return parts_.good();
   }
 
@@ -84,13 +92,20 @@ class CatalogRun {
   bool add(const CatalogSection& entry, const TableModel& model) {
     const bool newSection = entry.line != lastLine_;
     lastLine_ = entry.line;
-    if (writer_ != nullptr) {
+    if (!request_.catalog.split) {
       writer_->add(model, newSection);
       return parts_.good();
     }
     if (newSection) stem_ = uniqueStem(model.nameUtf8);
-    OutputDevice* file = parts_.part(stem_ + "-" + std::string(model.table->command) + "." +
-                                     std::string(request_.format->extension));
+    std::string name = stem_ + "-" + std::string(model.table->command) + "." +
+                       std::string(request_.format->extension);
+    if (writer_ != nullptr) {
+      // Its file is asked for when the writer writes it.
+      files_.names.push_back(std::move(name));
+      writer_->add(model, newSection);
+      return !files_.failed && parts_.good();
+    }
+    OutputDevice* file = parts_.part(name);
     if (file == nullptr) return false;
     const std::string bytes = request_.format->table(model, options_);
     file->write(bytes.data(), bytes.size());
@@ -99,6 +114,8 @@ class CatalogRun {
 
   bool finish() {
     const bool whole = writer_ == nullptr || writer_->finish();
+    // A split file that could not be had or written, said by the parts.
+    if (files_.failed || !parts_.good()) return false;
     if (!parts_.finish(whole)) return false;
     if (!whole) progress_.note("the sheets cannot be drawn whole: out of memory; nothing written");
     return whole;
@@ -116,9 +133,25 @@ class CatalogRun {
     return candidate;
   }
 
+  // The split files of the tables added, asked for in their order.
+  struct FilesInOrder final : OutputSequence {
+    explicit FilesInOrder(CatalogParts& catalogParts) : parts(catalogParts) {}
+    OutputDevice* next() override {
+      if (names.empty()) return nullptr;
+      OutputDevice* file = parts.part(names.front());
+      names.pop_front();
+      failed = failed || file == nullptr;
+      return file;
+    }
+    CatalogParts& parts;
+    std::deque<std::string> names;
+    bool failed = false;  // a part could not be had, which the parts have said
+  };
+
   const Request& request_;
   const CatalogSummary& catalog_;
   CatalogParts& parts_;
+  FilesInOrder files_{parts_};
   CatalogProgress& progress_;
   FormatOptions options_;
   std::vector<CatalogEntry> contents_;

@@ -74,6 +74,7 @@ constexpr FormatSpec kFormats[] = {
      .tableHelp = kPdfHelp,
      .catalog = &catalogSheets,
      .catalogHelp = kCatalogPdfHelp,
+     .splitCatalog = &catalogSheetFiles,
      .catalogContents = true},
     {.name = "printout",
      .extension = "pdf",

@@ -40,6 +40,10 @@ struct FormatSpec {
   // it lists the tables first, which are then computed once before (CatalogPlan).
   std::unique_ptr<CatalogWriter> (*catalog)(OutputDevice& out, const CatalogPlan& plan) = nullptr;
   std::span<const std::string_view> catalogHelp = {};
+  // A split catalogue's files, a table each, where they are not each the table's bytes
+  // as table() makes them one by one.
+  std::unique_ptr<CatalogWriter> (*splitCatalog)(OutputSequence& files,
+                                                 const CatalogPlan& plan) = nullptr;
   bool catalogContents = false;
 };
 

@@ -31,6 +31,7 @@ class ContentsPages {
     foot();
     canvas_.flush();
     cairo_show_page(p_.cr);
+    ++p_.pages;
     p_.outline.pageShown();
   }
 

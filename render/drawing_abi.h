@@ -30,6 +30,14 @@ struct DrawingOutput {
   std::size_t (*write)(void* closure, const char* bytes, std::size_t size, DrawingFailure* failure);
 };
 
+// Where a document of sheets written each to a file of its own writes them: next sets
+// *out to the output of the next sheet's file, in the order of the sheets, and returns
+// 0; a failure when the file cannot be had, which the program has told.
+struct DrawingFiles {
+  void* closure;
+  DrawingFailure (*next)(void* closure, DrawingOutput* out);
+};
+
 struct DrawingText {
   const char* bytes;
   std::size_t size;
@@ -174,6 +182,8 @@ struct DrawingEntryPoints {
   DrawingFailure (*addSheet)(DrawingDocument* sheets, const DrawingSheet* sheet);
   // A contents page of a document of sheets, the contents before its first sheet.
   DrawingFailure (*addContents)(DrawingDocument* sheets, const DrawingContents* contents);
+  // Sheets added as to openSheets, each written as a document of its own to its file.
+  DrawingDocument* (*openSheetFiles)(DrawingFiles files);
   // Writes the rest of the document; returns the first failure of its output.
   DrawingFailure (*finish)(DrawingDocument* document);
   DrawingFailure (*failure)(const DrawingDocument* document);
@@ -197,10 +207,11 @@ using DrawingEntry = const DrawingEntryPoints* (*)();
 template <typename... Types>
 inline constexpr bool kPlainTypes = ((std::is_standard_layout_v<Types> &&
                                       std::is_trivially_copyable_v<Types>)&&...);
-static_assert(kPlainTypes<DrawingOutput, DrawingText, DrawingStrike, DrawingChart, DrawingProperty,
-                          DrawingColumn, DrawingColumnGroup, DrawingSheet, DrawingContentsEntry,
-                          DrawingContents, DrawingDocumentInfo, DrawingCellStyle, DrawingCell,
-                          DrawingWorkbook, DrawingRowHeight, DrawingWorksheet, DrawingEntryPoints>);
+static_assert(kPlainTypes<DrawingOutput, DrawingFiles, DrawingText, DrawingStrike, DrawingChart,
+                          DrawingProperty, DrawingColumn, DrawingColumnGroup, DrawingSheet,
+                          DrawingContentsEntry, DrawingContents, DrawingDocumentInfo,
+                          DrawingCellStyle, DrawingCell, DrawingWorkbook, DrawingRowHeight,
+                          DrawingWorksheet, DrawingEntryPoints>);
 
 inline constexpr const char* kDrawingEntryName = "roofspan_drawing";
 inline constexpr const char* kDrawingModuleFile = "roofspan-render.so";

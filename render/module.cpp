@@ -10,6 +10,7 @@
 #include "render/chart_drawing.h"
 #include "render/drawing_abi.h"
 #include "render/pdf_renderer.h"
+#include "render/sheet_files.h"
 #include "render/table_sheet.h"
 #include "workbook/xlsx_writer.h"
 
@@ -38,6 +39,23 @@ DocumentProperties propertiesOf(const DrawingDocumentInfo& info) {
   return {textOf(info.title), textOf(info.author), textOf(info.subject), textOf(info.keywords),
           info.created};
 }
+
+// The program's files behind the callback it gave, each file's device kept until the
+// next is asked for.
+class CallbackFiles final : public OutputSequence {
+ public:
+  explicit CallbackFiles(DrawingFiles files) : files_(files), file_(DrawingOutput{}) {}
+  OutputDevice* next() override {
+    DrawingOutput out{};
+    if (files_.next(files_.closure, &out) != 0) return nullptr;
+    file_ = CallbackDevice(out);
+    return &file_;
+  }
+
+ private:
+  DrawingFiles files_;
+  CallbackDevice file_;
+};
 
 SheetData sheetOf(const DrawingSheet& drawn) {
   SheetData sheet;
@@ -100,11 +118,14 @@ ChartData chartOf(const DrawingChart& drawn) {
 
 // A document is the device it writes to and the renderer of its kind, or a workbook.
 struct roofspan::DrawingDocument {
-  explicit DrawingDocument(DrawingOutput out) : device(out) {}
+  explicit DrawingDocument(DrawingOutput out) : device(out), files(DrawingFiles{}) {}
+  explicit DrawingDocument(DrawingFiles out) : device(DrawingOutput{}), files(out) {}
   CallbackDevice device;
+  CallbackFiles files;
   std::unique_ptr<PdfRenderer> pages;
   std::unique_ptr<TableSheetRenderer> sheets;
   std::unique_ptr<XlsxWriter> workbook;
+  std::unique_ptr<SheetFilesRenderer> sheetFiles;
   Page page;  // the page being printed, its room kept from page to page
 };
 
@@ -147,8 +168,22 @@ DrawingDocument* openSheets(DrawingOutput out, const DrawingDocumentInfo* info) 
   }
 }
 
+DrawingDocument* openSheetFiles(DrawingFiles files) noexcept {
+  try {
+    auto document = std::make_unique<DrawingDocument>(files);
+    document->sheetFiles = SheetFilesRenderer::open(document->files);
+    return document->sheetFiles == nullptr ? nullptr : document.release();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
 DrawingFailure addSheet(DrawingDocument* document, const DrawingSheet* sheet) noexcept {
   try {
+    if (document->sheetFiles) {
+      document->sheetFiles->addSheet(sheetOf(*sheet));
+      return static_cast<DrawingFailure>(document->sheetFiles->failure());
+    }
     document->sheets->addSheet(sheetOf(*sheet));
     return static_cast<DrawingFailure>(document->sheets->failure());
   } catch (...) {
@@ -183,9 +218,10 @@ DrawingFailure addContents(DrawingDocument* document, const DrawingContents* dra
 
 DrawingFailure finish(DrawingDocument* document) noexcept {
   try {
-    const WriteFailure failure = document->pages      ? document->pages->finish()
-                                 : document->workbook ? document->workbook->finish()
-                                                      : document->sheets->finish();
+    const WriteFailure failure = document->pages        ? document->pages->finish()
+                                 : document->workbook   ? document->workbook->finish()
+                                 : document->sheetFiles ? document->sheetFiles->finish()
+                                                        : document->sheets->finish();
     return static_cast<DrawingFailure>(failure);
   } catch (...) {
     return kFailed;
@@ -193,9 +229,10 @@ DrawingFailure finish(DrawingDocument* document) noexcept {
 }
 
 DrawingFailure failure(const DrawingDocument* document) noexcept {
-  const WriteFailure failure = document->pages      ? document->pages->failure()
-                               : document->workbook ? document->workbook->failure()
-                                                    : document->sheets->failure();
+  const WriteFailure failure = document->pages        ? document->pages->failure()
+                               : document->workbook   ? document->workbook->failure()
+                               : document->sheetFiles ? document->sheetFiles->failure()
+                                                      : document->sheets->failure();
   return static_cast<DrawingFailure>(failure);
 }
 
@@ -248,6 +285,7 @@ constexpr DrawingEntryPoints kEntryPoints = {
     .openSheets = &openSheets,
     .addSheet = &addSheet,
     .addContents = &addContents,
+    .openSheetFiles = &openSheetFiles,
     .finish = &finish,
     .failure = &failure,
     .close = &close,

@@ -72,6 +72,9 @@ class Renderers {
   // font is installed.
   std::unique_ptr<SheetDocument> openSheets(OutputDevice& out,
                                             const DocumentProperties& properties) const;
+  // Table sheets each a PDF document of its own, written to the next of files, one a
+  // sheet in their order (some together, once drawn); nullptr as above.
+  std::unique_ptr<SheetDocument> openSheetFiles(OutputSequence& files) const;
   // A workbook written to the file called path when finished; nullptr when it cannot be
   // begun.
   std::unique_ptr<WorkbookDocument> openWorkbook(const std::string& path,

@@ -42,11 +42,19 @@ struct TableSheetRenderer::Parts {
   cairo_t* cr = nullptr;
   std::optional<SheetCanvas> canvas;
   PdfOutline outline;
+  std::size_t pages = 0;  // shown since the document began
+  DocumentProperties properties;
 
   ~Parts() {
     canvas.reset();
+    endSurface();
+  }
+
+  void endSurface() {
     if (cr != nullptr) cairo_destroy(cr);
     if (surface != nullptr) cairo_surface_destroy(surface);
+    cr = nullptr;
+    surface = nullptr;
   }
 
   bool loadFont(TextFont& font, double size) {
@@ -61,7 +69,7 @@ struct TableSheetRenderer::Parts {
            loadFont(cell, sheet_layout::kCellSize) && loadFont(foot, sheet_layout::kFootSize);
   }
 
-  void start(const DocumentProperties& properties) {
+  void start() {
     stream.outline = &outline;
     surface = cairo_pdf_surface_create_for_stream(writePdfStream, &stream, sheet_layout::kPageWidth,
                                                   sheet_layout::kPageHeight);
@@ -74,7 +82,11 @@ struct TableSheetRenderer::Parts {
     set(CAIRO_PDF_METADATA_KEYWORDS, properties.keywords);
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "roofspan");
     cr = cairo_create(surface);
-    canvas.emplace(cr);
+    if (canvas) {
+      canvas->retarget(cr);
+    } else {
+      canvas.emplace(cr);
+    }
   }
 };
 

@@ -72,6 +72,7 @@ class SheetPages {
       foot(page, pages);
       canvas_.flush();
       cairo_show_page(p_.cr);
+      ++p_.pages;
       p_.outline.pageShown();
     }
   }
@@ -359,7 +360,8 @@ std::unique_ptr<TableSheetRenderer> TableSheetRenderer::open(OutputDevice& out,
   auto parts = std::make_unique<Parts>();
   parts->stream.out = &out;
   if (!parts->loadFonts()) return nullptr;
-  parts->start(properties);
+  parts->properties = properties;
+  parts->start();
   return std::unique_ptr<TableSheetRenderer>(new TableSheetRenderer(std::move(parts)));
 }
 
@@ -392,5 +394,17 @@ WriteFailure TableSheetRenderer::finish() {
 }
 
 WriteFailure TableSheetRenderer::failure() const { return parts_->stream.failure; }
+
+WriteFailure TableSheetRenderer::restart(OutputDevice& out) {
+  if (finish() != WriteFailure::None) return parts_->stream.failure;
+  parts_->endSurface();
+  parts_->outline = PdfOutline();
+  parts_->stream.out = &out;
+  parts_->pages = 0;
+  parts_->start();
+  return WriteFailure::None;
+}
+
+std::size_t TableSheetRenderer::pages() const { return parts_->pages; }
 
 }  // namespace roofspan
