@@ -17,7 +17,7 @@ double across(double share) { return kLeft + (kRight - kLeft) * share; }
 
 class ContentsPages {
  public:
-  ContentsPages(TableSheetRenderer::Parts& parts, const ContentsPage& contents)
+  ContentsPages(SheetDocumentParts& parts, const ContentsPage& contents)
       : p_(parts), canvas_(*parts.canvas), contents_(contents) {}
 
   void draw() {
@@ -78,14 +78,14 @@ class ContentsPages {
     canvas_.text(p_.foot, number, kRight, kFootBaseline, 1);
   }
 
-  TableSheetRenderer::Parts& p_;
+  SheetDocumentParts& p_;
   SheetCanvas& canvas_;
   const ContentsPage& contents_;
 };
 
 }  // namespace
 
-void drawContents(TableSheetRenderer::Parts& parts, const ContentsPage& contents) {
+void drawContents(SheetDocumentParts& parts, const ContentsPage& contents) {
   ContentsPages(parts, contents).draw();
 }
 

@@ -10,7 +10,6 @@
 #include "render/pdf_stream.h"
 #include "render/sheet_canvas.h"
 #include "render/sheet_layout.h"
-#include "render/table_sheet.h"
 
 namespace roofspan {
 
@@ -34,7 +33,7 @@ inline double centredBaseline(double top, double band, double size) {
 
 }  // namespace sheet_layout
 
-struct TableSheetRenderer::Parts {
+struct SheetDocumentParts {
   PdfStream stream;
   PageFonts fonts{PageFonts::Metrics::Design};
   TextFont title, text, cell, foot;
@@ -45,7 +44,7 @@ struct TableSheetRenderer::Parts {
   std::size_t pages = 0;  // shown since the document began
   DocumentProperties properties;
 
-  ~Parts() {
+  ~SheetDocumentParts() {
     canvas.reset();
     endSurface();
   }

@@ -34,7 +34,7 @@ void keyAdd(std::string& key, std::string_view part) {
 
 namespace {
 
-using Parts = TableSheetRenderer::Parts;
+using Parts = SheetDocumentParts;
 
 // One sheet laid out: the columns' places, the pages its rows need, and the drawing of
 // each page. What every sheet of the document repeats is drawn as stamps; only the

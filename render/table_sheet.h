@@ -7,6 +7,8 @@
 
 namespace roofspan {
 
+struct SheetDocumentParts;  // render/sheet_parts.h
+
 // Table sheets drawn into a PDF document: A4 portrait, a title block, the section's
 // properties and the design basis, the table with thin rules and its heads repeated on
 // every continuation page, the section and "k / n" at the foot of every page, and an
@@ -38,7 +40,7 @@ class TableSheetRenderer final {
   // The pages shown since the document began.
   std::size_t pages() const;
 
-  struct Parts;  // the cairo objects and the fonts
+  using Parts = SheetDocumentParts;  // the cairo objects and the fonts
 
  private:
   explicit TableSheetRenderer(std::unique_ptr<Parts> parts);
