@@ -97,11 +97,11 @@ std::string jsonText(const nlohmann::ordered_json& json) {
   return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-std::string sectionLine(const SectionText& section) {
+std::string sectionLine(const SectionText& section, bool thickness) {
   std::string line = section.nameUtf8;
   if (!line.empty()) line += "   ";
-  return line + "t = " + readableNumber(section.thickness.text) +
-         " mm   Ix = " + readableNumber(section.ix.text) +
+  if (thickness) line += "t = " + readableNumber(section.thickness.text) + " mm   ";
+  return line + "Ix = " + readableNumber(section.ix.text) +
          " cm4/m   Zx = " + readableNumber(section.zx.text) + " cm3/m";
 }
 

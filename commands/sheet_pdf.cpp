@@ -13,7 +13,21 @@
 #include "tables/design_basis.h"
 
 namespace roofspan {
-namespace {
+
+std::string withSuperscripts(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool power = i > 0 && text[i - 1] == 'm' && c >= '2' && c <= '4' &&
+                       (i + 1 == text.size() || text[i + 1] == '/' || text[i + 1] == ')');
+    if (!power) {
+      out.push_back(c);
+      continue;
+    }
+    out += c == '2' ? "²" : c == '3' ? "³" : "⁴";
+  }
+  return out;
+}
 
 // A positive number as mantissa × 10 to a power: 2100000 is "2.1×10⁶".
 std::string scientific(double value) {
@@ -28,6 +42,8 @@ std::string scientific(double value) {
   }
   return std::string(mantissa) + "×10" + power;
 }
+
+namespace {
 
 // The deflection limits the criteria's heads name: 単純梁 L/300, ...
 std::string deflectionLimits(const TableSpec& table, const DesignBasis& basis) {
@@ -127,36 +143,14 @@ void addCells(const TableModel& model, SheetData& sheet) {
   }
 }
 
-}  // namespace
-
-std::string withSuperscripts(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    const bool power = i > 0 && text[i - 1] == 'm' && c >= '2' && c <= '4' &&
-                       (i + 1 == text.size() || text[i + 1] == '/' || text[i + 1] == ')');
-    if (!power) {
-      out.push_back(c);
-      continue;
-    }
-    out += c == '2' ? "²" : c == '3' ? "³" : "⁴";
-  }
-  return out;
-}
-
-namespace {
-
 // The sheet but for its rows' cells.
 SheetData sheetWithoutCells(const TableModel& model, const SheetTitle& title) {
   const TableSpec& table = *model.table;
   SheetData sheet;
   sheet.title = table.title;
   sheet.section = model.nameUtf8;
-  sheet.titleFields.emplace_back("製品・断面", model.nameUtf8);
-  if (!title.project.empty()) sheet.titleFields.emplace_back("工事名", title.project);
-  if (!title.engineer.empty()) sheet.titleFields.emplace_back("設計者", title.engineer);
-  const std::string date = title.date.empty() ? todaysDate() : title.date;
-  sheet.titleFields.emplace_back("日付", date);
+  sheet.titleFields = titleFields(model.nameUtf8, title);
+  const std::string date = sheet.titleFields.back().second;
   sheet.propertiesHeading = "断面性能（幅 1 m あたり）";
   sheet.properties = {{"板厚 t =", readableNumber(model.thickness.text), "mm"},
                       {"断面二次モーメント Ix =", readableNumber(model.ix.text), "cm⁴/m"},
@@ -220,11 +214,27 @@ std::unique_ptr<SheetDocument> openSheetFiles(OutputSequence& files) {
   return opened(sheetRenderers().openSheetFiles(files));
 }
 
+std::vector<std::pair<std::string, std::string>> titleFields(const std::string& name,
+                                                             const SheetTitle& title) {
+  std::vector<std::pair<std::string, std::string>> fields = {{"製品・断面", name}};
+  if (!title.project.empty()) fields.emplace_back("工事名", title.project);
+  if (!title.engineer.empty()) fields.emplace_back("設計者", title.engineer);
+  fields.emplace_back("日付", title.date.empty() ? todaysDate() : title.date);
+  return fields;
+}
+
 std::string tableSheetPdf(const TableModel& model, const FormatOptions& options) {
+  return sheetPdf(tableSheet(model, options.title), tableProperties(model, options.title));
+}
+
+std::string sheetPdf(const SheetData& sheet, const DocumentProperties& properties) {
   MemoryDevice pdf;
-  std::unique_ptr<SheetDocument> document =
-      openSheetDocument(pdf, tableProperties(model, options.title));
-  document->addSheet(tableSheet(model, options.title));
+  DocumentProperties named = properties;
+  if (named.title.empty()) {
+    named.title = sheet.section.empty() ? sheet.title : sheet.title + "　" + sheet.section;
+  }
+  std::unique_ptr<SheetDocument> document = openSheetDocument(pdf, named);
+  document->addSheet(sheet);
   // A document in storage: its writes never fail, but the drawing may run out of memory.
   if (document->finish() != WriteFailure::None) {
     throw DrawingFault("the sheet cannot be drawn whole: out of memory", false);

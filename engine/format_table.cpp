@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "commands/calculation_sheets.h"
 #include "commands/report_pdf.h"
 #include "commands/report_text.h"
 #include "commands/sheet_pdf.h"
@@ -46,7 +47,8 @@ constexpr FormatSpec kFormats[] = {
      .table = [](const TableModel& model,
                  const FormatOptions& options) { return reportText(model, options.textCharset); },
      .tableHelp = kTextHelp,
-     .check = &checkText},
+     .check = &checkText,
+     .roof = &roofText},
     {.name = "csv",
      .extension = "csv",
      .mediaType = "text/csv; charset=utf-8",
@@ -56,6 +58,7 @@ constexpr FormatSpec kFormats[] = {
          },
      .tableHelp = kCsvHelp,
      .check = &checkCsv,
+     .roof = &roofCsv,
      .catalog = &catalogCsv,
      .catalogHelp = kCatalogCsvHelp},
     {.name = "json",
@@ -64,6 +67,7 @@ constexpr FormatSpec kFormats[] = {
      .table = [](const TableModel& model, const FormatOptions&) { return tableJson(model); },
      .tableHelp = kJsonHelp,
      .check = &checkJson,
+     .roof = &roofJson,
      .catalog = &catalogJson,
      .catalogHelp = kCatalogJsonHelp},
     {.name = "pdf",
@@ -72,6 +76,8 @@ constexpr FormatSpec kFormats[] = {
      .notForTerminal = "a PDF",
      .table = &tableSheetPdf,
      .tableHelp = kPdfHelp,
+     .check = &checkSheetPdf,
+     .roof = &roofSheetPdf,
      .catalog = &catalogSheets,
      .catalogHelp = kCatalogPdfHelp,
      .splitCatalog = &catalogSheetFiles,
@@ -110,6 +116,8 @@ bool writesFor(const FormatSpec& format, CommandKind kind) {
       return format.check != nullptr;
     case CommandKind::Catalog:
       return format.catalog != nullptr;
+    case CommandKind::Roof:
+      return format.roof != nullptr;
   }
   return false;  // not reached: every kind has its case
 }

@@ -17,7 +17,7 @@ extern "C" {
 
 // Raised with each change to anything below, so that a module of another build, which
 // its identity check keeps out anyway, could not be called wrongly.
-inline constexpr std::uint32_t kDrawingAbiVersion = 2;
+inline constexpr std::uint32_t kDrawingAbiVersion = 3;
 
 // A write's outcome, as WriteFailure numbers it: 0 written, then NoSpace, AccessDenied,
 // Other, Interrupted.
@@ -74,6 +74,8 @@ struct DrawingProperty {
 struct DrawingColumn {
   DrawingText head, tag;
   int sequence;
+  double width;  // points; 0 for the sheet's own
+  int left;      // values aligned left
 };
 
 struct DrawingColumnGroup {
@@ -103,6 +105,8 @@ struct DrawingSheet {
   const unsigned char* shaded;
   std::size_t rowsPerGroup;
   DrawingText footer, outlineSection, outlineSheet;
+  std::size_t closingLines;
+  const DrawingText* closing;
   std::size_t firstPage, documentPages;
 };
 

@@ -74,7 +74,7 @@ SheetData sheetOf(const DrawingSheet& drawn) {
   sheet.note = textOf(drawn.note);
   for (std::size_t i = 0; i < drawn.columns; ++i) {
     const DrawingColumn& c = drawn.column[i];
-    sheet.columns.push_back({textOf(c.head), textOf(c.tag), c.sequence != 0});
+    sheet.columns.push_back({textOf(c.head), textOf(c.tag), c.sequence != 0, c.width, c.left != 0});
   }
   for (std::size_t i = 0; i < drawn.groups; ++i) {
     const DrawingColumnGroup& g = drawn.group[i];
@@ -87,6 +87,9 @@ SheetData sheetOf(const DrawingSheet& drawn) {
   sheet.footer = textOf(drawn.footer);
   sheet.outlineSection = textOf(drawn.outlineSection);
   sheet.outlineSheet = textOf(drawn.outlineSheet);
+  for (std::size_t i = 0; i < drawn.closingLines; ++i) {
+    sheet.closing.push_back(textOf(drawn.closing[i]));
+  }
   sheet.firstPage = drawn.firstPage;
   sheet.documentPages = drawn.documentPages;
   return sheet;

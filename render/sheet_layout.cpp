@@ -25,9 +25,11 @@ double propertiesTop(const SheetShape& shape) { return kTop + titleBlockHeight(s
 
 namespace {
 
-// The rows that fit under the heads from top, in whole groups of rows.
+// The rows that fit under the heads from top, in whole groups of rows, leaving room
+// for the closing lines.
 std::size_t rowsFitting(const SheetShape& shape, double top, double heads) {
-  const auto fit = static_cast<std::size_t>(std::floor((kTableEnd - top - heads) / kRowPitch));
+  const auto fit = static_cast<std::size_t>(
+      std::floor((kTableEnd - closingHeight(shape) - top - heads) / kRowPitch));
   const std::size_t group = std::max<std::size_t>(shape.rowsPerGroup, 1);
   return fit >= group ? fit - fit % group : std::max<std::size_t>(fit, 1);
 }
@@ -37,7 +39,11 @@ std::size_t rowsFitting(const SheetShape& shape, double top, double heads) {
 SheetShape sheetShape(const SheetData& sheet) {
   return {
       sheet.titleFields.size(), sheet.properties.size(), sheet.basis.size(), !sheet.note.empty(),
-      !sheet.groups.empty(),    sheet.rowsPerGroup,      sheet.rows()};
+      !sheet.groups.empty(),    sheet.rowsPerGroup,      sheet.rows(),       sheet.closing.size()};
+}
+
+double closingHeight(const SheetShape& shape) {
+  return shape.closingLines == 0 ? 0 : kGap + kLinePitch * static_cast<double>(shape.closingLines);
 }
 
 double continuationTableTop() { return kTop + kContinuationHead + kGap; }

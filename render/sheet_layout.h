@@ -45,6 +45,7 @@ struct SheetShape {
   bool groups = false;  // a head over several columns: a third line of heads
   std::size_t rowsPerGroup = 5;
   std::size_t rows = 0;
+  std::size_t closingLines = 0;  // under the last page's table, room kept on every page
 };
 SheetShape sheetShape(const SheetData& sheet);
 
@@ -68,6 +69,7 @@ double titleBlockHeight(const SheetShape& shape);
 bool hasProperties(const SheetShape& shape);
 double propertiesTop(const SheetShape& shape);
 double propertiesHeight(const SheetShape& shape);
+double closingHeight(const SheetShape& shape);
 
 // The entries a contents page holds, and the pages a contents of so many entries takes
 // (none for none).

@@ -67,8 +67,13 @@ class SheetPages {
       // The contents' links lead to the sheet's first page.
       if (sheet_.documentPages > 0 && page == 1) p_.outline.markTarget();
       const std::size_t count = std::min(rows - next, page == 1 ? first : later);
-      table(page == 1 ? firstTableTop() : continuationTableTop(), next, count);
+      const double top = page == 1 ? firstTableTop() : continuationTableTop();
+      table(top, next, count);
       next += count;
+      if (page == pages) {
+        closing(top + headsHeight() +
+                kRowPitch * static_cast<double>(std::max<std::size_t>(count, 1)));
+      }
       foot(page, pages);
       canvas_.flush();
       cairo_show_page(p_.cr);
@@ -86,6 +91,9 @@ class SheetPages {
   double headsHeight() const { return layout_.headsHeight; }
   double firstTableTop() const { return layout_.firstTableTop; }
 
+  // The room the closing lines take under the table.
+  double closingHeight() const { return roofspan::closingHeight(shape_); }
+
   // The columns centred in the text block; each column's values right-aligned under
   // the middle of its head, as wide as its widest value, their ends on the grid of
   // the digits' advance from the table's left edge: then a row's values are written
@@ -95,11 +103,20 @@ class SheetPages {
     const double rest = n > 1 ? std::min(kColumnWidth, (kRight - kLeft - kFirstColumnWidth) /
                                                            static_cast<double>(n - 1))
                               : 0;
-    double width = n > 0 ? kFirstColumnWidth + rest * static_cast<double>(n - 1) : 0;
-    double x = kLeft + (kRight - kLeft - width) / 2;
+    std::vector<double> widths;
+    widths.reserve(n);
+    for (std::size_t c = 0; c < n; ++c) {
+      const double own = sheet_.columns[c].width;
+      widths.push_back(own > 0 ? own : c == 0 ? kFirstColumnWidth : rest);
+    }
+    double width = 0;
+    for (double w : widths) width += w;
+    // Columns of their own widths are narrowed together to the text block.
+    const double scale = width > kRight - kLeft ? (kRight - kLeft) / width : 1;
+    double x = kLeft + (kRight - kLeft - width * scale) / 2;
     for (std::size_t c = 0; c < n; ++c) {
       edges_.push_back(x);
-      x += c == 0 ? kFirstColumnWidth : rest;
+      x += widths[c] * scale;
     }
     edges_.push_back(x);
     std::vector<double> widest(n, 0.0);
@@ -279,7 +296,20 @@ class SheetPages {
   void cell(double bodyTop, std::size_t line, std::size_t row, std::size_t column) {
     const double baseline =
         centredBaseline(bodyTop + kRowPitch * static_cast<double>(line), kRowPitch, kCellSize);
+    if (sheet_.columns[column].left) {
+      canvas_.text(p_.cell, cellOf(row, column), edges_[column] + 3, baseline);
+      return;
+    }
     canvas_.text(p_.cell, cellOf(row, column), valueEnds_[column], baseline, 1);
+  }
+
+  // The closing lines under the last page's table.
+  void closing(double tableBottom) {
+    double y = tableBottom + kGap;
+    for (const std::string& line : sheet_.closing) {
+      canvas_.text(p_.cell, line, kLeft, centredBaseline(y, kLinePitch, kCellSize));
+      y += kLinePitch;
+    }
   }
 
   void tableFrame(double top, std::size_t count) {
