@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "commands/document_properties.h"
 #include "commands/format_fields.h"
 #include "commands/sheet_pdf.h"
 #include "commands/table_formats.h"
+#include "render/sheet_layout.h"
 #include "textio/utf8.h"
 
 namespace roofspan {
@@ -60,14 +62,55 @@ class CsvWriter final : public CatalogWriter {
   OutputDevice& out_;
 };
 
+// The contents pages of the tables listed, drawn one at a time, their sheets' first
+// pages numbered after them; the document's pages in all.
+std::size_t addContents(SheetDocument& document, std::span<const CatalogEntry> tables,
+                        const SheetTitle& title, std::vector<std::size_t>& firstPages) {
+  const std::size_t contents = contentsPages(tables.size());
+  std::size_t page = contents + 1;
+  for (const CatalogEntry& table : tables) {
+    firstPages.push_back(page);
+    page += table.pages;
+  }
+  const std::size_t documentPages = page - 1;
+  const std::string project = title.project.empty() ? "" : title.project + "　";
+  const std::size_t perPage = contentsEntriesPerPage();
+  for (std::size_t n = 0; n < contents; ++n) {
+    ContentsPage sheet{"目次",       project + title.date,
+                       "製品・断面", "板厚 t (mm)",
+                       "表",         "ページ",
+                       {},           "折板の荷重・スパン表　目次　" + project + title.date,
+                       n + 1,        contents,
+                       documentPages};
+    for (std::size_t i = n * perPage; i < std::min(tables.size(), (n + 1) * perPage); ++i) {
+      sheet.entries.push_back({tables[i].nameUtf8, tables[i].thickness,
+                               std::string(tables[i].table->title), firstPages[i], i});
+    }
+    document.addContents(sheet);
+  }
+  return documentPages;
+}
+
 class SheetWriter final : public CatalogWriter {
  public:
-  SheetWriter(OutputDevice& out, const SheetTitle& title)
-      : document_(openSheetDocument(out)), title_(title) {}
+  SheetWriter(OutputDevice& out, const CatalogPlan& plan)
+      : document_(openSheetDocument(out, catalogProperties(plan.options.title))),
+        title_(plan.options.title),
+        listed_(plan.contents) {
+    if (!listed_.empty()) documentPages_ = addContents(*document_, listed_, title_, firstPages_);
+  }
   void add(const TableModel& model, bool newSection) override {
     SheetData sheet = tableSheet(model, title_);
     if (newSection) sheet.outlineSection = outlineTitle(model);
     sheet.outlineSheet = model.table->title;
+    // The table the contents listed here: the same, unless the catalogue changed between
+    // the readings, when nothing of the run is kept anyway.
+    const std::size_t at = added_++;
+    if (at < listed_.size() && listed_[at].table == model.table &&
+        listed_[at].nameUtf8 == model.nameUtf8) {
+      sheet.firstPage = firstPages_[at];
+      sheet.documentPages = documentPages_;
+    }
     document_->addSheet(sheet);
   }
   bool finish() override { return document_->finish() == WriteFailure::None; }
@@ -75,6 +118,10 @@ class SheetWriter final : public CatalogWriter {
  private:
   std::unique_ptr<SheetDocument> document_;
   const SheetTitle& title_;
+  std::span<const CatalogEntry> listed_;
+  std::vector<std::size_t> firstPages_;
+  std::size_t documentPages_ = 0;
+  std::size_t added_ = 0;
 };
 
 // The sheets as the table command draws them, no outline entry.
@@ -82,7 +129,9 @@ class SheetFilesWriter final : public CatalogWriter {
  public:
   SheetFilesWriter(OutputSequence& files, const SheetTitle& title)
       : document_(openSheetFiles(files)), title_(title) {}
-  void add(const TableModel& model, bool) override { document_->addSheet(tableSheet(model, title_)); }
+  void add(const TableModel& model, bool) override {
+    document_->addSheet(tableSheet(model, title_));
+  }
   bool finish() override { return document_->finish() == WriteFailure::None; }
 
  private:
@@ -101,7 +150,7 @@ std::unique_ptr<CatalogWriter> catalogCsv(OutputDevice& out, const CatalogPlan& 
 }
 
 std::unique_ptr<CatalogWriter> catalogSheets(OutputDevice& out, const CatalogPlan& plan) {
-  return std::make_unique<SheetWriter>(out, plan.options.title);
+  return std::make_unique<SheetWriter>(out, plan);
 }
 
 std::string splitFileStem(std::string_view nameUtf8) {

@@ -4,10 +4,12 @@
 #include <cstdio>
 
 #include "commands/basis_terms.h"
+#include "commands/document_properties.h"
 #include "commands/drawing_fault.h"
 #include "commands/format_fields.h"
 #include "platform/local_date.h"
 #include "platform/memory_device.h"
+#include "render/sheet_layout.h"
 #include "tables/design_basis.h"
 
 namespace roofspan {
@@ -27,6 +29,7 @@ std::string withSuperscripts(std::string_view text) {
   return out;
 }
 
+// A positive number as mantissa × 10 to a power: 2100000 is "2.1×10⁶".
 std::string scientific(double value) {
   const int exponent = static_cast<int>(std::floor(std::log10(value)));
   char mantissa[32];
@@ -107,7 +110,7 @@ std::string cellText(const ColumnSpec& column, const PrintedValue& printed) {
   return printed.overflow ? std::string(column.width, '*') : readableNumber(printed.text);
 }
 
-void addTable(const TableModel& model, SheetData& sheet) {
+void addHeads(const TableModel& model, SheetData& sheet) {
   const TableSpec& table = *model.table;
   for (const ColumnSpec& column : table.columns) {
     sheet.columns.push_back({std::string(column.head.utf8),
@@ -121,6 +124,10 @@ void addTable(const TableModel& model, SheetData& sheet) {
        std::string(table.chart.valueName) + " (" +
            withSuperscripts(columnUnit(table.columns[1], model.run.basis.units)) +
            ")　網掛けは各支持条件の決定値"});
+}
+
+void addCells(const TableModel& model, SheetData& sheet) {
+  const TableSpec& table = *model.table;
   const std::size_t columns = table.columns.size();
   sheet.cells.reserve(model.printed.size() * columns);
   sheet.shaded.assign(model.printed.size() * columns, 0);
@@ -136,14 +143,14 @@ void addTable(const TableModel& model, SheetData& sheet) {
   }
 }
 
-}  // namespace
-
-SheetData tableSheet(const TableModel& model, const SheetTitle& title) {
+// The sheet but for its rows' cells.
+SheetData sheetWithoutCells(const TableModel& model, const SheetTitle& title) {
   const TableSpec& table = *model.table;
   SheetData sheet;
   sheet.title = table.title;
   sheet.section = model.nameUtf8;
   sheet.titleFields = titleFields(model.nameUtf8, title);
+  const std::string date = sheet.titleFields.back().second;
   sheet.propertiesHeading = "断面性能（幅 1 m あたり）";
   sheet.properties = {{"板厚 t =", readableNumber(model.thickness.text), "mm"},
                       {"断面二次モーメント Ix =", readableNumber(model.ix.text), "cm⁴/m"},
@@ -153,11 +160,28 @@ SheetData tableSheet(const TableModel& model, const SheetTitle& title) {
   if (model.run.allRows) sheet.basis.push_back(allRowsLine(model));
   sheet.note =
       "荷重は幅 1 m あたりの等分布荷重。自重は含まない：表と照合する荷重に折板の自重を含めること。";
-  addTable(model, sheet);
+  addHeads(model, sheet);
+  // Every page says what it is a page of, should it come loose.
   std::string identity =
       "t " + readableNumber(model.thickness.text) + " mm　" + std::string(table.title);
   sheet.footer = model.nameUtf8.empty() ? identity : model.nameUtf8 + "　" + identity;
+  if (!title.project.empty()) sheet.footer += "　" + title.project;
+  sheet.footer += "　" + date;
   return sheet;
+}
+
+}  // namespace
+
+SheetData tableSheet(const TableModel& model, const SheetTitle& title) {
+  SheetData sheet = sheetWithoutCells(model, title);
+  addCells(model, sheet);
+  return sheet;
+}
+
+std::size_t tableSheetPages(const TableModel& model, const SheetTitle& title) {
+  SheetShape shape = sheetShape(sheetWithoutCells(model, title));
+  shape.rows = model.printed.size();
+  return paginate(shape).pages;
 }
 
 namespace {
@@ -181,8 +205,9 @@ std::unique_ptr<SheetDocument> opened(std::unique_ptr<SheetDocument> document) {
 
 }  // namespace
 
-std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out) {
-  return opened(sheetRenderers().openSheets(out));
+std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out,
+                                                 const DocumentProperties& properties) {
+  return opened(sheetRenderers().openSheets(out, properties));
 }
 
 std::unique_ptr<SheetDocument> openSheetFiles(OutputSequence& files) {
@@ -199,12 +224,16 @@ std::vector<std::pair<std::string, std::string>> titleFields(const std::string& 
 }
 
 std::string tableSheetPdf(const TableModel& model, const FormatOptions& options) {
-  return sheetPdf(tableSheet(model, options.title));
+  return sheetPdf(tableSheet(model, options.title), tableProperties(model, options.title));
 }
 
-std::string sheetPdf(const SheetData& sheet) {
+std::string sheetPdf(const SheetData& sheet, const DocumentProperties& properties) {
   MemoryDevice pdf;
-  std::unique_ptr<SheetDocument> document = openSheetDocument(pdf);
+  DocumentProperties named = properties;
+  if (named.title.empty()) {
+    named.title = sheet.section.empty() ? sheet.title : sheet.title + "　" + sheet.section;
+  }
+  std::unique_ptr<SheetDocument> document = openSheetDocument(pdf, named);
   document->addSheet(sheet);
   // A document in storage: its writes never fail, but the drawing may run out of memory.
   if (document->finish() != WriteFailure::None) {
