@@ -182,6 +182,37 @@ case "$target" in
     seed '\x02\x00\x01\x02\x03\x04\x00\x03\x06\x00\x01\x01\x01\x00\x00echo hi'
     seed '\x02\x04\x04\x00\x04\x04\x04\x03\x07\x00\x02\x00\x01\x01\x02dir'
     ;;
+  roof)
+    # Byte 0: the character set; then (form, option, length, value): form 1 is
+    # --option=value, options 0 --ix, 1 --zx, 4 --format, 8 --units, 12 --span,
+    # 13 --support, 20 --dead, 21 --live, 22 --snow, 23 --wind, 24 --region.
+    base='\x01\x00\x03200\x01\x01\x0240\x01\x0c\x033.0\x01\x14\x0260'
+    seed '\x00'"$base"'\x01\x0d\x06simple'
+    seed '\x01'"$base"'\x01\x0d\x0acontinuous\x01\x16\x03600\x01\x17\x04-150'
+    seed '\x02'"$base"'\x01\x0d\x0acantilever\x01\x18\x05heavy\x01\x16\x041500'
+    seed '\x00'"$base"'\x01\x0d\x06simple\x01\x08\x02si\x01\x15\x03600'
+    seed '\x00\x01\x00\x03200\x01\x0d\x06simple'
+    seed '\x01\x03\x25\x00\x00\x0c\x41'"$(printf 'A%.0s' $(seq 1 65))"
+    ;;
+  serve_request)
+    # Byte 0: the route (0 span, 1 load, 2 check, 3 roof, 4 catalog, 5 the page, 6 a
+    # path; 8 more: the other method); then the query; after a NUL, a POST's parts.
+    seed '\x00ix=200&zx=40&t=1.2'
+    seed '\x00ix=200&zx=40&format=json&all-rows=on'
+    seed '\x01ix=200&zx=40&format=csv&bom=on&meta=1'
+    seed '\x02ix=200&zx=40&span=3.0&load=150&support=all'
+    seed '\x03ix=200&zx=40&span=3.0&dead=60&support=simple&format=json'
+    seed '\x00ix=200&zx=40&output=%%2Fetc%%2Fx'
+    seed '\x00ix=0&zx=40'
+    seed '\x00ix=200&zx=40&project=a%%0D%%0Ab'
+    seed '\x04format=csv\x00name,t,ix,zx\r\nA,1.2,200,40\r\n'
+    seed '\x04\x00name,t,ix,zx\r\nA,1.2,200,40\r\n\x01format=json'
+    seed '\x0c\x00x'
+    seed '\x08ix=200&zx=40'
+    seed '\x05'
+    seed '\x06/nowhere'
+    seed '\x06/api/span%%0D%%0AX:%%20y?ix=1'
+    ;;
   *)
     echo "no seeds for $target" >&2
     exit 1

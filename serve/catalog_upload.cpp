@@ -57,8 +57,7 @@ class TimedProgress final : public CatalogProgress {
 
 // The parameters of the query, then the parts of the form that are no file.
 std::vector<std::pair<std::string, std::string>> parametersOf(const httplib::Request& request) {
-  std::vector<std::pair<std::string, std::string>> parameters(request.params.begin(),
-                                                              request.params.end());
+  std::vector<std::pair<std::string, std::string>> parameters = queryParameters(request.target);
   for (const auto& [name, part] : request.files) {
     if (name != "file") parameters.emplace_back(name, part.content);
   }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -8,6 +9,11 @@
 #include "engine/option_table.h"
 
 namespace roofspan {
+
+// The parameters of the request target's query (after its "?"), in their order and each
+// as often as given: pairs separated by "&", a name and, after its first "=", the value
+// ("a=b=c" is a of "b=c"), "%XX" a byte and "+" a space, as a form sends them.
+std::vector<std::pair<std::string, std::string>> queryParameters(std::string_view target);
 
 // The command line's arguments for the parameters (--ix=200, --all-rows), the ones that
 // name no option of the command, or one that would read or write a file of this

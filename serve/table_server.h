@@ -28,6 +28,14 @@ class TableServer final : public httplib::Server {
   int bind();
   const std::string& failure() const { return failure_; }
 
+  // Answers the one request the stream holds as a connection's request is answered, and
+  // ends there; false when it could not be read or answered. For a caller with a stream
+  // of its own (the fuzz target's in memory).
+  bool answerOne(httplib::Stream& stream) {
+    bool closed = false;
+    return process_request(stream, true, closed, nullptr);
+  }
+
  private:
   bool process_and_close_socket(::socket_t socket) override;
   void serveRequests(ConnectionStream& stream, const std::string& client);

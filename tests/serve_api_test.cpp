@@ -76,6 +76,10 @@ TEST_F(ServeApi, EveryFormatIsTheCommandLinesBytes) {
        "application/pdf",
        // The client reads %XX in a header back as the byte (the raw bytes are below).
        "attachment; filename=\"______88___-load.pdf\"; filename*=UTF-8''折板88型-load.pdf"},
+      {"/api/span?name=V=200&ix=200&zx=40&format=csv&meta=on",
+       {"span", "--name", "V=200", "--ix", "200", "--zx", "40", "--format", "csv", "--meta"},
+       "text/csv; charset=utf-8",
+       ""},
       {"/api/load?ix=100&zx=20&format=printout",
        {"load", "--ix", "100", "--zx", "20", "--format", "printout"},
        "application/pdf",
@@ -184,6 +188,9 @@ TEST_F(ServeApi, RefusalsAreTheCommandLinesWithStatus400) {
       {"/api/span?ix=0&zx=40", {"span", "--ix", "0", "--zx", "40"}, ""},
       {"/api/span?zx=40", {"span", "--zx", "40"}, ""},
       {"/api/span?ix=1&ix=2&zx=40", {"span", "--ix", "1", "--ix", "2", "--zx", "40"}, ""},
+      // A pair given twice is given twice, and a value is all after its name's "=".
+      {"/api/span?ix=200&ix=200&zx=40", {"span", "--ix", "200", "--ix", "200", "--zx", "40"}, ""},
+      {"/api/span?ix=200&zx=40=1.2", {"span", "--ix", "200", "--zx", "40=1.2"}, ""},
       {"/api/load?ix=1%2C5&zx=40", {"load", "--ix", "1,5", "--zx", "40"}, ""},
       {"/api/span?ix=200&zx=40&format=bogus",
        {"span", "--ix", "200", "--zx", "40", "--format", "bogus"},
@@ -207,6 +214,8 @@ TEST_F(ServeApi, RefusalsAreTheCommandLinesWithStatus400) {
       {"/api/span?help=on", {}, "unknown parameter 'help'"},
       {"/api/check?ix=200&zx=40&span=3&load=1&all-rows=on", {}, "unknown parameter 'all-rows'"},
       {"/api/span?ix=200&zx=40&all-rows=maybe", {}, "--all-rows: 'maybe' is not on or off"},
+      // A name's CR comes back escaped, never as the byte.
+      {"/api/span?ix=200&zx=40&x%0Dy=1", {}, "unknown parameter 'x\\ry'"},
   };
   const auto client = server_->client();
   for (const Refusal& refusal : refusals) {
