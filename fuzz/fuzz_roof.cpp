@@ -54,11 +54,10 @@ std::vector<std::string> roofOptionNames() {
 
 // Values a fuzzer would take long to type: numbers about the limits, the choices.
 constexpr const char* kValues[] = {
-    "200",  "40",       "1.2",     "0",      "-1",         "csv",        "json",   "text",
-    "pdf",  "svg",      "kgf",     "si",     "simple",     "continuous", "cantilever",
-    "3.0",  "300",      "1E38",    "1.5+2",  "1,5",        "60",         "-150",   "2400",
-    "1.0",  "heavy",    "general", "1000",   "2.1E6",      "1400",       "",       "0.6",
-    "250",  "1E-30",    "nan",     "inf",    "折板V",
+    "200",   "40",   "1.2", "0",      "-1",         "csv",        "json",  "text",    "pdf",
+    "svg",   "kgf",  "si",  "simple", "continuous", "cantilever", "3.0",   "300",     "1E38",
+    "1.5+2", "1,5",  "60",  "-150",   "2400",       "1.0",        "heavy", "general", "1000",
+    "2.1E6", "1400", "",    "0.6",    "250",        "1E-30",      "nan",   "inf",     "折板V",
 };
 
 struct Arguments {
@@ -200,7 +199,8 @@ void checkOutputs(roofspan::Request request, Charset charset, const std::vector<
       if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
       if (!bytes.ends_with("\r\n")) fail("the CSV does not end its last record", input, bytes);
       const roofspan::fuzz::Reading reading = roofspan::fuzz::readRfc4180(body);
-      if (reading.error) fail("the CSV does not parse", input, reading.error->reason + "\n" + bytes);
+      if (reading.error)
+        fail("the CSV does not parse", input, reading.error->reason + "\n" + bytes);
     } else if (!bytes.ends_with('\n')) {
       fail("the text does not end in a line end", input, bytes);
     }

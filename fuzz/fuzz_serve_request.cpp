@@ -3,8 +3,9 @@
 // with a multipart body made from it, each also by the other method, and paths of the
 // input's own. The status must be one of the server's (200, 400, 404, 405, 413, 414,
 // 422, 500); an error's body JSON whose "error" is one line; the response's head lines
-// of no CR or LF but their ends; and a 200 of an API's GET the very bytes the engine
-// makes of the options the query gives, read as the command line reads them.
+// of no CR or LF but their ends; and a 200 of an API's GET of a valid target the very
+// bytes the engine makes of the options the query gives, read as the command line
+// reads them.
 //
 // Input: byte 0 the route (bits 0-2: the commands in their order, then the page, then
 // a path of the input's own) and the method (bit 3: the other one); then the query (or
@@ -151,7 +152,11 @@ Response responseOf(const std::string& bytes, const std::string& input) {
   if (!bytes.starts_with("HTTP/1.1 ") || end == std::string::npos || bytes.size() < 12) {
     fail("no response, or not one of HTTP/1.1", input, bytes);
   }
-  response.status = std::atoi(bytes.substr(9, 3).c_str());
+  const std::string code = bytes.substr(9, 3);
+  if (!std::all_of(code.begin(), code.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    fail("a status line without its code", input, bytes);
+  }
+  response.status = std::stoi(code);
   std::string_view head = std::string_view(bytes).substr(0, end + 2);
   head.remove_prefix(head.find("\r\n") + 2);
   while (!head.empty()) {
@@ -208,8 +213,9 @@ std::string multipartBody(std::string_view parts, const std::string& boundary) {
     const std::string_view part = parts.substr(0, end);
     body += "--" + boundary + "\r\n";
     if (first) {
-      body += "Content-Disposition: form-data; name=\"file\"; filename=\"sections.csv\"\r\n"
-              "Content-Type: text/csv\r\n\r\n";
+      body +=
+          "Content-Disposition: form-data; name=\"file\"; filename=\"sections.csv\"\r\n"
+          "Content-Type: text/csv\r\n\r\n";
       body += part;
     } else {
       const std::size_t equals = std::min(part.find('='), part.size());
@@ -240,7 +246,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool catalog = command != nullptr && command->kind == roofspan::CommandKind::Catalog;
   const bool other = (data[0] & 8) != 0;
   const bool post = catalog != other;
-  std::string target = command != nullptr ? "/api/" + std::string(command->word)
+  std::string target = command != nullptr         ? "/api/" + std::string(command->word)
                        : route == commands.size() ? std::string("/")
                                                   : query;
   if (command != nullptr || route == commands.size()) {
@@ -267,7 +273,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (response.status != 200) {
     checkError(response, bytes, input);
-  } else if (command != nullptr && !post) {
+  } else if (command != nullptr && !post && std::none_of(query.begin(), query.end(), [](char c) {
+               return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F;
+             })) {
+    // A raw space or control is no part of a request target, which the library reads
+    // around; only a query of a valid target is held to the engine's bytes.
     checkOutput(*command, query, response, bytes, input);
   }
   return 0;
