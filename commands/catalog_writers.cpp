@@ -32,50 +32,62 @@ std::string indented(std::string_view json) {
   return out;
 }
 
+// One long table: the section's name, t, Ix, Zx and the table before every row, then
+// each table's columns in columns of its own, so that every column holds one quantity
+// in one unit; a row leaves the other tables' columns empty.
 class CsvWriter final : public CatalogWriter {
  public:
-  CsvWriter(OutputDevice& out, const CatalogPlan& plan) : out_(out) {
-    std::vector<std::string> header = {"name", "t (mm)", "Ix (cm4/m)", "Zx (cm3/m)", "table"};
-    std::vector<std::vector<std::string>> headings;
-    std::size_t width = 0;
+  CsvWriter(OutputDevice& out, const CatalogPlan& plan) : out_(out), plan_(plan) {
+    const bool en = plan.options.language == Language::En;
+    std::vector<std::string> header = {en ? "name" : "名称", "t (mm)", "Ix (cm⁴/m)", "Zx (cm³/m)",
+                                       en ? "table" : "表"};
     for (const TableSpec* table : plan.tables) {
-      headings.push_back(csvHeader(*table, plan.basis));
-      width = std::max(width, headings.back().size());
-    }
-    // A column's head names each table's heading of it, each once; a table of fewer
-    // columns has none there.
-    for (std::size_t c = 0; c < width; ++c) {
-      std::string joined;
-      for (const std::vector<std::string>& table : headings) {
-        if (c < table.size() && joined.find(table[c]) == std::string::npos) {
-          joined += (joined.empty() ? "" : " / ") + table[c];
-        }
-      }
-      header.push_back(joined);
+      const std::vector<std::string> headings = csvHeader(*table, plan.basis, plan.options);
+      header.insert(header.end(), headings.begin(), headings.end());
+      widths_.push_back(headings.size());
     }
     std::string csv(plan.options.bom ? kUtf8ByteOrderMark : "");
     appendCsvRow(csv, header);
     put(out_, csv);
   }
   void add(const TableModel& model, bool) override {
-    const std::vector<std::string> leading = {
+    std::vector<std::string> leading = {
         model.nameUtf8, shortestDecimal(model.section.thickness), shortestDecimal(model.section.ix),
         shortestDecimal(model.section.zx), std::string(model.table->command)};
+    std::string trailing;
+    bool after = false;
+    for (std::size_t t = 0; t < plan_.tables.size(); ++t) {
+      if (plan_.tables[t] == model.table) {
+        after = true;
+        continue;
+      }
+      for (std::size_t c = 0; c < widths_[t]; ++c) {
+        if (after) {
+          trailing.push_back(',');
+        } else {
+          leading.emplace_back();
+        }
+      }
+    }
     std::string csv;
-    appendCsvRows(csv, model, leading);
+    appendCsvRows(csv, model, plan_.options, leading, trailing);
     put(out_, csv);
   }
   bool finish() override { return true; }
 
  private:
   OutputDevice& out_;
+  CatalogPlan plan_;                 // its texts and tables outlive the writer
+  std::vector<std::size_t> widths_;  // the columns of each of the plan's tables
 };
 
 class JsonWriter final : public CatalogWriter {
  public:
-  explicit JsonWriter(OutputDevice& out) : out_(out) { put(out_, "["); }
+  JsonWriter(OutputDevice& out, const FormatOptions& options) : out_(out), options_(options) {
+    put(out_, "[");
+  }
   void add(const TableModel& model, bool) override {
-    std::string json = tableJson(model);
+    std::string json = tableJson(model, options_);
     json.pop_back();  // its line end: the array's own follow
     put(out_, (first_ ? "\n  " : ",\n  ") + indented(json));
     first_ = false;
@@ -87,24 +99,25 @@ class JsonWriter final : public CatalogWriter {
 
  private:
   OutputDevice& out_;
+  const FormatOptions& options_;
   bool first_ = true;
 };
 
 class SheetWriter final : public CatalogWriter {
  public:
-  SheetWriter(OutputDevice& out, const SheetTitle& title)
-      : document_(openSheetDocument(out)), title_(title) {}
+  SheetWriter(OutputDevice& out, const FormatOptions& options)
+      : document_(openSheetDocument(out)), options_(options) {}
   void add(const TableModel& model, bool newSection) override {
-    SheetData sheet = tableSheet(model, title_);
+    SheetData sheet = tableSheet(model, options_);
     if (newSection) sheet.outlineSection = outlineTitle(model);
-    sheet.outlineSheet = model.table->title;
+    sheet.outlineSheet = model.table->name.in(options_.language);
     document_->addSheet(sheet);
   }
   bool finish() override { return document_->finish() == WriteFailure::None; }
 
  private:
   std::unique_ptr<SheetDocument> document_;
-  const SheetTitle& title_;
+  const FormatOptions& options_;
 };
 
 }  // namespace
@@ -113,12 +126,12 @@ std::unique_ptr<CatalogWriter> catalogCsv(OutputDevice& out, const CatalogPlan& 
   return std::make_unique<CsvWriter>(out, plan);
 }
 
-std::unique_ptr<CatalogWriter> catalogJson(OutputDevice& out, const CatalogPlan&) {
-  return std::make_unique<JsonWriter>(out);
+std::unique_ptr<CatalogWriter> catalogJson(OutputDevice& out, const CatalogPlan& plan) {
+  return std::make_unique<JsonWriter>(out, plan.options);
 }
 
 std::unique_ptr<CatalogWriter> catalogSheets(OutputDevice& out, const CatalogPlan& plan) {
-  return std::make_unique<SheetWriter>(out, plan.options.title);
+  return std::make_unique<SheetWriter>(out, plan.options);
 }
 
 std::string splitFileStem(std::string_view nameUtf8) {

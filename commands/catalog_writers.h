@@ -31,8 +31,8 @@ struct CatalogPlan {
   const FormatOptions& options;
 };
 
-// One long CSV table, the section and the table in front of every row. Where the tables'
-// headings differ (the sequence: スパン or 荷重), the column's head names each.
+// One long CSV table, the section and the table in front of every row, each table's
+// columns of its own: a column holds one quantity in one unit.
 std::unique_ptr<CatalogWriter> catalogCsv(OutputDevice& out, const CatalogPlan& plan);
 
 // An array of the table commands' JSON objects.

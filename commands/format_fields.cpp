@@ -1,5 +1,6 @@
 #include "commands/format_fields.h"
 
+#include "commands/basis_statement.h"
 #include "commands/basis_terms.h"
 
 namespace roofspan {
@@ -61,6 +62,22 @@ std::vector<MetaRow> sectionAndBasisRows(const PlateSection& section, const Desi
   return rows;
 }
 
+std::vector<MetaRow> sectionAndBasisRows(const PlateSection& section, std::string_view nameUtf8,
+                                         const DesignBasis& basis, Language language) {
+  std::vector<MetaRow> rows = {
+      {language == Language::En ? "name" : "名称", std::string(nameUtf8)},
+      {"t (mm)", shortestDecimal(section.thickness)},
+      {"Ix (cm⁴/m)", shortestDecimal(section.ix)},
+      {"Zx (cm³/m)", shortestDecimal(section.zx)},
+  };
+  for (StatedTerm& term : statedBasis(basis, language)) {
+    std::string key(term.label);
+    if (!term.symbol.empty()) key += " " + std::string(term.symbol);
+    rows.push_back({term.unit.empty() ? key : withUnit(key, term.unit), std::move(term.figure)});
+  }
+  return rows;
+}
+
 void appendMetaRows(std::string& csv, const std::vector<MetaRow>& rows) {
   for (const MetaRow& row : rows) appendCsvRow(csv, {row.key, row.value});
   csv.append(kCsvLineEnd);
@@ -93,6 +110,28 @@ nlohmann::ordered_json basisJson(const DesignBasis& basis) {
   return json;
 }
 
+nlohmann::ordered_json sectionJson(const PlateSection& section, std::string_view nameUtf8) {
+  nlohmann::ordered_json json = sectionJson(section);
+  json["name"] = nameUtf8;
+  json["unit"] = {{"t", "mm"}, {"ix", "cm⁴/m"}, {"zx", "cm³/m"}};
+  return json;
+}
+
+nlohmann::ordered_json basisJson(const DesignBasis& basis, Language language) {
+  const std::vector<StatedTerm> terms = statedBasis(basis, language);
+  nlohmann::ordered_json json;
+  for (const StatedTerm& term : terms) json[std::string(term.key)] = term.value;
+  nlohmann::ordered_json& unit = json["unit"];
+  for (const StatedTerm& term : terms) {
+    if (term.kind == BasisTermKind::Deflection) {
+      unit["load"] = loadUnitSign(basis.units);
+      unit["span"] = "m";
+    }
+    if (!term.unit.empty()) unit[std::string(term.key)] = term.unit;
+  }
+  return json;
+}
+
 std::string jsonText(const nlohmann::ordered_json& json) {
   return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
@@ -103,6 +142,14 @@ std::string sectionLine(const SectionText& section) {
   return line + "t = " + readableNumber(section.thickness.text) +
          " mm   Ix = " + readableNumber(section.ix.text) +
          " cm4/m   Zx = " + readableNumber(section.zx.text) + " cm3/m";
+}
+
+std::string statedSectionLine(const SectionText& section, std::string_view nameUtf8) {
+  std::string line(nameUtf8);
+  if (!line.empty()) line += "   ";
+  return line + "t = " + readableNumber(section.thickness.text) +
+         " mm   Ix = " + readableNumber(section.ix.text) +
+         " cm⁴/m   Zx = " + readableNumber(section.zx.text) + " cm³/m";
 }
 
 std::string basisLine(const DesignBasis& basis) {

@@ -14,7 +14,7 @@ namespace roofspan {
 // texts (the date today's when none is given), the section's properties with units,
 // the design basis, and the table under its column heads, every value as the report
 // prints it. No outline entry: a catalogue adds its own.
-SheetData tableSheet(const TableModel& model, const SheetTitle& title);
+SheetData tableSheet(const TableModel& model, const FormatOptions& options);
 
 // A document of table sheets written to out through the drawing module; raises the
 // DrawingFault that says what is missing (the module, or a font for Japanese).

@@ -3,27 +3,31 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "commands/basis_statement.h"
 #include "commands/format_fields.h"
+#include "commands/table_headings.h"
 
 namespace roofspan {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::vector<MetaRow> tableMetaRows(const TableModel& model) {
-  std::vector<MetaRow> rows = {{"table", std::string(model.table->command)}};
-  for (MetaRow& row : sectionAndBasisRows(model.section, model.run.basis)) {
+std::vector<MetaRow> tableMetaRows(const TableModel& model, Language language) {
+  const bool en = language == Language::En;
+  std::vector<MetaRow> rows = {{en ? "table" : "表", std::string(model.table->name.in(language))}};
+  for (MetaRow& row :
+       sectionAndBasisRows(model.section, model.nameUtf8, model.run.basis, language)) {
     rows.push_back(std::move(row));
   }
-  rows.push_back({"rows", model.table->rowRule(model.run)});
-  rows.push_back({"stopped", stoppedText(model)});
+  rows.push_back({en ? "rows" : "行", model.table->rowRule(model.run, language)});
+  rows.push_back({en ? "stopped" : "終了", stoppedText(model, language)});
   return rows;
 }
 
 // A cell of the CSV: the printed value as a number, nothing for one the report cannot
 // print. A number holds nothing a CSV field quotes.
-void appendNumberCell(std::string& csv, const PrintedValue& printed) {
-  if (!printed.overflow) appendReadableNumber(csv, printed.text);
+void appendNumberCell(std::string& csv, const PrintedValue* printed) {
+  if (printed != nullptr && !printed->overflow) appendReadableNumber(csv, printed->text);
 }
 
 // A value as JSON: its printed text, the report's own (asterisks where its field cannot
@@ -59,18 +63,54 @@ Json governingJson(const TableModel& model, std::size_t r, std::size_t s) {
   return json;
 }
 
+Json columnsJson(const TableModel& model, const std::vector<ShownColumn>& shown,
+                 Language language) {
+  const TableSpec& table = *model.table;
+  const DesignBasis& basis = model.run.basis;
+  Json columns = Json::array();
+  Json supports = Json::array();
+  for (const ShownColumn& column : shown) {
+    Json entry;
+    if (column.kind == ShownKind::Governing) {
+      const SupportSpec& support = table.supports[column.index];
+      entry["key"] = support.key;
+    } else {
+      entry["key"] = table.columns[column.index].key;
+    }
+    entry["heading"] = shownHeading(table, column, basis, language);
+    entry["unit"] = shownUnit(table, column, basis.units);
+    if (column.kind != ShownKind::Governing) {
+      columns.push_back(std::move(entry));
+      continue;
+    }
+    for (const SupportCriterion& criterion : table.supports[column.index].criteria) {
+      entry[std::string(criterionKindName(criterion.kind))] = table.columns[criterion.column].key;
+    }
+    supports.push_back(std::move(entry));
+  }
+  return {{"columns", std::move(columns)}, {"supports", std::move(supports)}};
+}
+
 }  // namespace
 
-std::vector<std::string> csvHeader(const TableSpec& table, const DesignBasis& basis) {
+std::vector<std::string> csvHeader(const TableSpec& table, const DesignBasis& basis,
+                                   const FormatOptions& options) {
   std::vector<std::string> header;
-  for (const ColumnSpec& column : table.columns) header.push_back(columnHeading(column, basis));
-  for (const SupportSpec& support : table.supports) header.push_back(governingHeading(support));
-  for (const SupportSpec& support : table.supports) header.push_back(governedByHeading(support));
+  const std::vector<ShownColumn> shown = shownColumns(table, options.columns);
+  header.reserve(shown.size() + table.supports.size());
+  for (const ShownColumn& column : shown) {
+    header.push_back(shownHeading(table, column, basis, options.language));
+  }
+  for (const ShownColumn& column : shown) {
+    if (column.kind == ShownKind::Governing) {
+      header.push_back(governedByHeading(table.supports[column.index], options.language));
+    }
+  }
   return header;
 }
 
-void appendCsvRows(std::string& csv, const TableModel& model,
-                   const std::vector<std::string>& leading) {
+void appendCsvRows(std::string& csv, const TableModel& model, const FormatOptions& options,
+                   const std::vector<std::string>& leading, std::string_view trailing) {
   // Written straight into the text, the leading fields made once: a catalogue's CSV is
   // some hundred thousand rows.
   std::string prefix;
@@ -78,70 +118,65 @@ void appendCsvRows(std::string& csv, const TableModel& model,
     appendCsvField(prefix, field);
     prefix.push_back(',');
   }
-  const TableSpec& table = *model.table;
+  const std::vector<ShownColumn> shown = shownColumns(*model.table, options.columns);
   for (std::size_t r = 0; r < model.rows.size(); ++r) {
     csv.append(prefix);
-    const std::span<const PrintedValue> printed = model.printed[r];
-    for (std::size_t c = 0; c < printed.size(); ++c) {
+    for (std::size_t c = 0; c < shown.size(); ++c) {
       if (c > 0) csv.push_back(',');
-      appendNumberCell(csv, printed[c]);
+      appendNumberCell(csv, shownPrinted(model, r, shown[c]));
     }
-    for (const GoverningValue& governing : model.governing[r]) {
+    for (const ShownColumn& column : shown) {
+      if (column.kind != ShownKind::Governing) continue;
       csv.push_back(',');
-      if (governing.known) appendNumberCell(csv, printed[governing.column]);
+      if (std::optional<CriterionKind> by = governedBy(model, r, column.index)) {
+        appendCsvField(csv, criterionWord(*by, options.language));
+      }
     }
-    for (std::size_t s = 0; s < table.supports.size(); ++s) {
-      const GoverningValue& governing = model.governing[r][s];
-      csv.push_back(',');
-      if (governing.known) appendCsvField(csv, criterionKind(table.supports[s], governing.column));
-    }
+    csv.append(trailing);
     csv.append(kCsvLineEnd);
   }
 }
 
-std::string tableCsv(const TableModel& model, bool bom, bool meta) {
-  std::string csv(bom ? kUtf8ByteOrderMark : "");
-  if (meta) appendMetaRows(csv, tableMetaRows(model));
-  appendCsvRow(csv, csvHeader(*model.table, model.run.basis));
-  appendCsvRows(csv, model);
+std::string tableCsv(const TableModel& model, const FormatOptions& options) {
+  std::string csv(options.bom ? kUtf8ByteOrderMark : "");
+  if (options.meta) appendMetaRows(csv, tableMetaRows(model, options.language));
+  appendCsvRow(csv, csvHeader(*model.table, model.run.basis, options));
+  appendCsvRows(csv, model, options);
   return csv;
 }
 
-std::string tableJson(const TableModel& model) {
+std::string tableJson(const TableModel& model, const FormatOptions& options) {
   const TableSpec& table = *model.table;
-  const DesignBasis& basis = model.run.basis;
+  const Language language = options.language;
+  const std::vector<ShownColumn> shown = shownColumns(table, options.columns);
   Json json;
   json["table"] = table.command;
-  json["section"] = sectionJson(model.section);
-  json["basis"] = basisJson(basis);
-  json["basis"]["rows"] = table.rowRule(model.run);
-  json["stopped"] = stoppedText(model);
-  Json& columnList = json["columns"] = Json::array();
-  for (const ColumnSpec& column : table.columns) {
-    columnList.push_back({{"key", column.key},
-                          {"heading", columnHeading(column, basis)},
-                          {"unit", columnUnit(column, basis.units)}});
-  }
-  Json& supportList = json["supports"] = Json::array();
-  for (const SupportSpec& support : table.supports) {
-    Json& entry = supportList.emplace_back();
-    entry["key"] = support.key;
-    entry["heading"] = governingHeading(support);
-    for (const SupportCriterion& criterion : support.criteria) {
-      entry[std::string(criterionKindName(criterion.kind))] = table.columns[criterion.column].key;
-    }
-  }
+  json["title"] = table.name.in(language);
+  json["lang"] = languageName(language);
+  json["column_set"] = columnSetName(options.columns);
+  json["section"] = sectionJson(model.section, model.nameUtf8);
+  json["basis"] = basisJson(model.run.basis, language);
+  json["basis"]["rows"] = table.rowRule(model.run, language);
+  json["stopped"] = stoppedText(model, language);
+  Json heads = columnsJson(model, shown, language);
+  json["columns"] = std::move(heads["columns"]);
+  json["supports"] = std::move(heads["supports"]);
   Json& rowList = json["rows"] = Json::array();
   for (std::size_t r = 0; r < model.rows.size(); ++r) {
     Json cells;
-    for (std::size_t i = 0; i < table.columns.size(); ++i) {
+    bool governs = false;
+    for (const ShownColumn& column : shown) {
+      if (column.kind == ShownKind::Governing) {
+        cells["governing"][std::string(table.supports[column.index].key)] =
+            governingJson(model, r, column.index);
+        governs = true;
+        continue;
+      }
+      const std::size_t i = column.index;
       cells[std::string(table.columns[i].key)] =
           valueJson(table.columns[i], model.rows[r][i], model.printed[r][i], "stored");
     }
-    Json& governing = cells["governing"];
-    for (std::size_t s = 0; s < table.supports.size(); ++s) {
-      governing[std::string(table.supports[s].key)] = governingJson(model, r, s);
-    }
+    if (!governs) cells.erase("governing");
     rowList.push_back(std::move(cells));
   }
   return jsonText(json);

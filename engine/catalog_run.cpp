@@ -119,7 +119,10 @@ int writeTables(const Request& request, const CatalogSummary& catalog, Rereadabl
       TableRun rows = request.run;
       rows.allRows = rows.allRows && !table->allRowsHelp.empty();
       try {
-        if (!run.add(entry, buildTableModel(*table, entry.section, rows))) return 1;
+        // Every format of a catalogue is one beside the report: the name is whole.
+        TableModel model = buildTableModel(*table, entry.section, rows);
+        if (!entry.given.utf8.empty()) model.nameUtf8 = entry.given.utf8;
+        if (!run.add(entry, model)) return 1;
       } catch (const RunTimeFault& fault) {
         progress.note(request.catalog.name + ", line " + std::to_string(entry.line) + " (" +
                       entry.name + ", " + std::string(table->command) +

@@ -29,8 +29,16 @@ std::string mediaTypeOf(const Request& request) {
 }
 
 Output tableOutput(const Request& request) {
-  const TableModel model = buildTableModel(*request.table, request.section, request.run);
+  TableModel model = buildTableModel(*request.table, request.section, request.run);
   Output output;
+  if (!request.format->printedReport) {
+    if (!request.name.utf8.empty()) model.nameUtf8 = request.name.utf8;
+  } else if (request.name.cut) {
+    output.notice = "--name: --format " + std::string(request.format->name) +
+                    " is the report as printed, whose field holds 20 bytes of Shift-JIS: "
+                    "the name is cut to '" +
+                    model.nameUtf8 + "'";
+  }
   output.bytes = request.format->table(model, request.formatOptions);
   output.fileName = splitFileStem(model.nameUtf8) + "-" + std::string(request.table->command) +
                     "." + std::string(request.format->extension);

@@ -43,10 +43,7 @@ constexpr FormatSpec kFormats[] = {
     {.name = "csv",
      .extension = "csv",
      .mediaType = "text/csv; charset=utf-8",
-     .table =
-         [](const TableModel& model, const FormatOptions& options) {
-           return tableCsv(model, options.bom, options.meta);
-         },
+     .table = &tableCsv,
      .tableHelp = kCsvHelp,
      .check = &checkCsv,
      .catalog = &catalogCsv,
@@ -54,7 +51,7 @@ constexpr FormatSpec kFormats[] = {
     {.name = "json",
      .extension = "json",
      .mediaType = "application/json",
-     .table = [](const TableModel& model, const FormatOptions&) { return tableJson(model); },
+     .table = &tableJson,
      .tableHelp = kJsonHelp,
      .check = &checkJson,
      .catalog = &catalogJson,
@@ -77,7 +74,7 @@ constexpr FormatSpec kFormats[] = {
     {.name = "svg",
      .extension = "svg",
      .mediaType = "image/svg+xml",
-     .table = [](const TableModel& model, const FormatOptions&) { return tableChartSvg(model); },
+     .table = &tableChartSvg,
      .tableHelp = kSvgHelp},
 };
 

@@ -17,7 +17,7 @@ extern "C" {
 
 // Raised with each change to anything below, so that a module of another build, which
 // its identity check keeps out anyway, could not be called wrongly.
-inline constexpr std::uint32_t kDrawingAbiVersion = 1;
+inline constexpr std::uint32_t kDrawingAbiVersion = 2;
 
 // A write's outcome, as WriteFailure numbers it: 0 written, then NoSpace, AccessDenied,
 // Other, Interrupted.
@@ -57,6 +57,7 @@ struct DrawingChart {
   const DrawingText* governingHeadings;
   const std::size_t* governingColumns;
   const double* governing;
+  DrawingText logarithmicNote, noRows;
 };
 
 struct DrawingProperty {
@@ -95,6 +96,7 @@ struct DrawingSheet {
   const unsigned char* shaded;
   std::size_t rowsPerGroup;
   DrawingText footer, outlineSection, outlineSheet;
+  DrawingText continued, noRows, separator;
 };
 
 // A document being drawn, the module's own.
@@ -124,11 +126,10 @@ using DrawingEntry = const DrawingEntryPoints* (*)();
 // Nothing with a constructor, a destructor or a virtual function may be added: it would
 // be an object of one of the two runtimes.
 template <typename... Types>
-inline constexpr bool kPlainTypes =
-    ((std::is_standard_layout_v<Types> && std::is_trivially_copyable_v<Types>) && ...);
-static_assert(kPlainTypes<DrawingOutput, DrawingText, DrawingStrike, DrawingChart,
-                          DrawingProperty, DrawingColumn, DrawingColumnGroup, DrawingSheet,
-                          DrawingEntryPoints>);
+inline constexpr bool kPlainTypes = ((std::is_standard_layout_v<Types> &&
+                                      std::is_trivially_copyable_v<Types>)&&...);
+static_assert(kPlainTypes<DrawingOutput, DrawingText, DrawingStrike, DrawingChart, DrawingProperty,
+                          DrawingColumn, DrawingColumnGroup, DrawingSheet, DrawingEntryPoints>);
 
 inline constexpr const char* kDrawingEntryName = "roofspan_drawing";
 inline constexpr const char* kDrawingModuleFile = "roofspan-render.so";

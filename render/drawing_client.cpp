@@ -110,7 +110,10 @@ struct SheetTexts {
             sheet.rowsPerGroup,
             text(sheet.footer),
             text(sheet.outlineSection),
-            text(sheet.outlineSheet)};
+            text(sheet.outlineSheet),
+            text(sheet.continued),
+            text(sheet.noRows),
+            text(sheet.separator)};
   }
 
   std::vector<DrawingText> fieldLabels, fieldValues, basis, cells;
@@ -168,7 +171,9 @@ std::optional<std::string> Renderers::chartSvg(const ChartData& chart) const {
                               governingHeadings.size(),
                               governingHeadings.data(),
                               chart.governingColumns.data(),
-                              chart.governing.data()};
+                              chart.governing.data(),
+                              text(chart.logarithmicNote),
+                              text(chart.noRows)};
   MemoryDevice svg;
   if (module_.chartSvg(&drawn, outputTo(svg)) != 0) return std::nullopt;
   return std::move(svg.bytes);

@@ -51,9 +51,9 @@ struct TableModel {
   TableRowsEnd end;
 };
 
-// What ended the model's rows, in words: "simple-beam load below 50 kg/m2"; with
+// What ended the model's rows, in words: "simple-beam load below 50 kg/m²"; with
 // --all-rows also where the least load was passed.
-std::string stoppedText(const TableModel& model);
+std::string stoppedText(const TableModel& model, Language language);
 
 // Computes the table of the section; a math error or floating-point fault of a row
 // raises its run-time error, and no model is made.
