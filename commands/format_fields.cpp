@@ -10,6 +10,32 @@ std::string withUnit(std::string_view key, std::string_view unit) {
   return std::string(key) + " (" + std::string(unit) + ")";
 }
 
+// The basis's terms as JSON, each by its key, and the units of those that have one with
+// those of the rows' quantities after the stresses'.
+template <typename Term>
+nlohmann::ordered_json basisJsonOf(const std::vector<Term>& terms, std::string_view loadUnit) {
+  nlohmann::ordered_json json;
+  for (const Term& term : terms) json[std::string(term.key)] = term.value;
+  nlohmann::ordered_json& unit = json["unit"];
+  for (const Term& term : terms) {
+    if (term.kind == BasisTermKind::Deflection) {
+      unit["load"] = loadUnit;
+      unit["span"] = "m";
+    }
+    if (!term.unit.empty()) unit[std::string(term.key)] = term.unit;
+  }
+  return json;
+}
+
+std::string sectionLineOf(const SectionText& section, std::string_view nameUtf8,
+                          std::string_view ixUnit, std::string_view zxUnit) {
+  std::string line(nameUtf8);
+  if (!line.empty()) line += "   ";
+  return line + "t = " + readableNumber(section.thickness.text) +
+         " mm   Ix = " + readableNumber(section.ix.text) + " " + std::string(ixUnit) +
+         "   Zx = " + readableNumber(section.zx.text) + " " + std::string(zxUnit);
+}
+
 }  // namespace
 
 void appendCsvField(std::string& csv, std::string_view field) {
@@ -94,20 +120,7 @@ nlohmann::ordered_json sectionJson(const PlateSection& section) {
 }
 
 nlohmann::ordered_json basisJson(const DesignBasis& basis) {
-  const std::vector<BasisTerm> terms = basisTerms(basis);
-  nlohmann::ordered_json json;
-  for (const BasisTerm& term : terms) json[std::string(term.key)] = term.value;
-  // The units of the terms that have one, and those of the rows' quantities after the
-  // stresses'.
-  nlohmann::ordered_json& unit = json["unit"];
-  for (const BasisTerm& term : terms) {
-    if (term.kind == BasisTermKind::Deflection) {
-      unit["load"] = loadUnit(basis.units);
-      unit["span"] = "m";
-    }
-    if (!term.unit.empty()) unit[std::string(term.key)] = term.unit;
-  }
-  return json;
+  return basisJsonOf(basisTerms(basis), loadUnit(basis.units));
 }
 
 nlohmann::ordered_json sectionJson(const PlateSection& section, std::string_view nameUtf8) {
@@ -118,18 +131,7 @@ nlohmann::ordered_json sectionJson(const PlateSection& section, std::string_view
 }
 
 nlohmann::ordered_json basisJson(const DesignBasis& basis, Language language) {
-  const std::vector<StatedTerm> terms = statedBasis(basis, language);
-  nlohmann::ordered_json json;
-  for (const StatedTerm& term : terms) json[std::string(term.key)] = term.value;
-  nlohmann::ordered_json& unit = json["unit"];
-  for (const StatedTerm& term : terms) {
-    if (term.kind == BasisTermKind::Deflection) {
-      unit["load"] = loadUnitSign(basis.units);
-      unit["span"] = "m";
-    }
-    if (!term.unit.empty()) unit[std::string(term.key)] = term.unit;
-  }
-  return json;
+  return basisJsonOf(statedBasis(basis, language), loadUnitSign(basis.units));
 }
 
 std::string jsonText(const nlohmann::ordered_json& json) {
@@ -137,19 +139,11 @@ std::string jsonText(const nlohmann::ordered_json& json) {
 }
 
 std::string sectionLine(const SectionText& section) {
-  std::string line = section.nameUtf8;
-  if (!line.empty()) line += "   ";
-  return line + "t = " + readableNumber(section.thickness.text) +
-         " mm   Ix = " + readableNumber(section.ix.text) +
-         " cm4/m   Zx = " + readableNumber(section.zx.text) + " cm3/m";
+  return sectionLineOf(section, section.nameUtf8, "cm4/m", "cm3/m");
 }
 
 std::string statedSectionLine(const SectionText& section, std::string_view nameUtf8) {
-  std::string line(nameUtf8);
-  if (!line.empty()) line += "   ";
-  return line + "t = " + readableNumber(section.thickness.text) +
-         " mm   Ix = " + readableNumber(section.ix.text) +
-         " cm⁴/m   Zx = " + readableNumber(section.zx.text) + " cm³/m";
+  return sectionLineOf(section, nameUtf8, "cm⁴/m", "cm³/m");
 }
 
 std::string basisLine(const DesignBasis& basis) {
