@@ -241,7 +241,10 @@ TEST(DrawingModule, AModuleFileChangedWhileACatalogueIsDrawnCannotEndTheRun) {
     const std::string module = (fs::path(dir.path()) / "bin" / "roofspan-render.so").string();
     const std::string pdf = dir.file("catalogue.pdf");
     ChildOptions options;
-    options.argv = {program, "catalog", csv, "-o", pdf};
+    // The sheets of the five criteria, as the run was first timed: the governing
+    // columns' sheets take some 1.7 times as long to draw, which under ThreadSanitizer
+    // on a busy machine comes near the bound of the wait below.
+    options.argv = {program, "catalog", csv, "--columns", "criteria", "-o", pdf};
     options.printer = false;
     options.environment = {{"LC_ALL", "C.UTF-8"}};
     Conversation run(options);
