@@ -14,6 +14,7 @@
 #include "platform/input_file.h"
 #include "platform/interruption.h"
 #include "platform/memory_reuse.h"
+#include "platform/message_text.h"
 #include "platform/pending_file.h"
 #include "platform/standard_handles.h"
 #include "platform/user_locale.h"
@@ -96,7 +97,8 @@ class SingleOutput final : public CatalogParts {
 
  private:
   bool failed() {
-    messages_.say((name_ == "-" ? std::string("standard output") : name_) + ": " + file_.failure());
+    messages_.say((name_ == "-" ? std::string("standard output") : shownName(name_)) + ": " +
+                  file_.failure());
     return false;
   }
 
@@ -134,7 +136,9 @@ class SplitOutput final : public CatalogParts {
   FileBatch batch_;
 };
 
-std::string inputName(const std::string& file) { return file == "-" ? "standard input" : file; }
+std::string inputName(const std::string& file) {
+  return file == "-" ? "standard input" : shownName(file);
+}
 
 }  // namespace
 

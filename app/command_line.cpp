@@ -4,6 +4,7 @@
 
 #include "engine/command_table.h"
 #include "platform/host.h"
+#include "platform/message_text.h"
 #include "platform/output_file.h"
 
 namespace roofspan {
@@ -11,7 +12,9 @@ namespace {
 
 // The usage's parts around the lines of each table's command.
 constexpr std::string_view kUsageStart = "Usage: roofspan [--print-to FILE | --print-raw]\n";
-constexpr std::string_view kUsageEnd = "       roofspan --help | --version\n\n";
+constexpr std::string_view kUsageEnd =
+    "       roofspan serve [--listen ADDR:PORT] [options]\n"
+    "       roofspan --help | --version\n\n";
 
 constexpr std::string_view kAbout =
     "Writes load/span tables for corrugated steel roof plates. For one plate\n"
@@ -41,6 +44,8 @@ constexpr std::string_view kAfterCommands =
     "    roofspan span --ix 200 --zx 40 --format csv -o table.csv\n"
     "    roofspan check --ix 200 --zx 40 --span 3.0 --load 300 --support simple\n"
     "    roofspan catalog profiles.csv -o catalogue.pdf\n"
+    "  serve   the tables, sheets, charts, checks and catalogues to browsers over\n"
+    "          HTTP, loopback only by default (roofspan serve --help)\n"
     "\n"
     "Printing:\n"
     "  A printed table goes to file descriptor 4 when it is open for writing at\n"
@@ -116,7 +121,7 @@ std::string usage() {
 }
 
 void errorLine(OutputDevice& errorOutput, const std::string& line) {
-  const std::string bytes = line + "\n";
+  const std::string bytes = messageLine(line);
   errorOutput.write(bytes.data(), bytes.size());
 }
 
@@ -134,7 +139,7 @@ int put(std::string_view text, OutputDevice& errorOutput) {
 std::string problemOf(int argc, const char* const* argv) {
   const std::string first = argv[1];
   if (first == "--help" || first == "--version" || first == "--print-raw") {
-    return first + ": takes no other argument ('" + std::string(argv[2]) + "')";
+    return first + ": takes no other argument (" + quotedValue(argv[2]) + ")";
   }
   if (first == "--print-to" || first.starts_with("--print-to=")) {
     const bool inlined = first != "--print-to";
@@ -144,11 +149,11 @@ std::string problemOf(int argc, const char* const* argv) {
     if (file == kStandardOutput && argc == (inlined ? 2 : 3)) {
       return "--print-to -: the PDF cannot share standard output with the screen; name a file";
     }
-    return "--print-to: takes one file and no other argument ('" +
-           std::string(argv[inlined ? 2 : 3]) + "')";
+    return "--print-to: takes one file and no other argument (" +
+           quotedValue(argv[inlined ? 2 : 3]) + ")";
   }
-  if (first.starts_with("-")) return "unknown option '" + first + "'";
-  return "unknown command '" + first + "'";
+  if (first.starts_with("-")) return "unknown option " + quotedValue(first);
+  return "unknown command " + quotedValue(first);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "app/command_messages.h"
 
 #include "platform/interruption.h"
+#include "platform/message_text.h"
 #include "platform/output_file.h"
 #include "platform/standard_handles.h"
 #include "textio/run_time_error.h"
@@ -8,7 +9,7 @@
 namespace roofspan {
 
 void CommandMessages::line(std::string_view text) {
-  std::string bytes = std::string(text) + "\n";
+  const std::string bytes = messageLine(text);
   errorOutput_.write(bytes.data(), bytes.size());
 }
 
@@ -27,7 +28,7 @@ int CommandMessages::tell(const Fault& fault) {
     case FaultKind::Input:
     case FaultKind::Drawing:
       if (fault.printerLine) {
-        const std::string bytes = fault.message + "\r\n";
+        const std::string bytes = messageLine(fault.message, "\r\n");
         errorOutput_.write(bytes.data(), bytes.size());
       } else {
         say(fault.message);
@@ -43,7 +44,7 @@ int CommandMessages::writeOutput(const std::string& name, std::string_view bytes
   // without a file.
   if (const int signal = takeInterruption()) endByInterruption(signal);
   if (failure.empty()) return 0;
-  say((name == "-" ? std::string("standard output") : name) + ": " + failure);
+  say((name == "-" ? std::string("standard output") : shownName(name)) + ": " + failure);
   return 1;
 }
 

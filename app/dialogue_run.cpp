@@ -29,10 +29,10 @@ int runDialogue(const PrintingChoice& choice, ProcessHandles& process) {
   // reading); a further signal then ends the program at once. The reports go first, so
   // that a stalled screen cannot keep them.
   if (const int signal = takeInterruption()) {
-    std::string printed =
+    const std::string printed =
         printing.finishInterrupted(runtime->reportsPrinted, runtime->printingReport);
     flushUnit(runtime->console, false);
-    printing.tell(std::move(printed));
+    printing.tell(printed);
     endByInterruption(signal);
   }
   // The units are closed: the printer's last bytes have reached the job.

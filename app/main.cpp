@@ -1,13 +1,16 @@
 #include <new>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/command_run.h"
 #include "app/dialogue_run.h"
 #include "engine/command_table.h"
 #include "platform/address_space.h"
+#include "platform/loadable_module.h"
 #include "platform/process_handles.h"
 
 namespace {
@@ -31,6 +34,14 @@ int main(int argc, char** argv) {
   roofspan::useOneAllocationArena();
   // The devices of this process's handles, for the run.
   roofspan::ProcessHandles process;
+  // The server is a program of its own, on the shared C++ runtime its HTTP library uses.
+  if (argc > 1 && std::string_view(argv[1]) == "serve") {
+    const std::string failure =
+        roofspan::runCompanion("roofspan-serve", std::vector<std::string>(argv + 2, argv + argc));
+    const std::string line = "roofspan serve: cannot start the server: " + failure + "\n";
+    process.errorOutput().write(line.data(), line.size());
+    return 1;
+  }
   // A command writes its tables or one case and runs no dialogue.
   if (argc > 1) {
     if (const roofspan::CommandSpec* command = roofspan::findCommand(argv[1])) {

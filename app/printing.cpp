@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/message_text.h"
 #include "platform/path_search.h"
 #include "textio/run_time_error.h"
 
@@ -75,10 +76,10 @@ std::string Printing::finishInterrupted(int finished, bool reportCut) {
   return printedLine(finished, reportCut);
 }
 
-void Printing::tell(std::string line) {
+void Printing::tell(const std::string& line) {
   if (line.empty()) return;
-  line += "\r\n";
-  errorOutput_->write(line.data(), line.size());
+  const std::string bytes = messageLine(line, "\r\n");
+  errorOutput_->write(bytes.data(), bytes.size());
 }
 
 }  // namespace roofspan

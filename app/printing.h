@@ -42,7 +42,7 @@ class Printing {
   // so, for tell(); empty when nothing was printed.
   std::string finishInterrupted(int finished, bool reportCut);
   // Writes the line on the error output, ended as the program's reports there.
-  void tell(std::string line);
+  void tell(const std::string& line);
 
  private:
   void useJob(Host& host, PrintJob& job);

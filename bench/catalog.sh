@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
-# Times `roofspan catalog` against the loop a maker writes today, one process per
-# section and table:
+# Times `roofspan catalog` in each of its outputs, then against the loop a maker writes
+# today, one process per section and table:
+#  0. SECTIONS sections, both tables, as one PDF, as --split PDFs (a file per section
+#     and table), as CSV and as JSON: for each the elapsed seconds, the bytes written
+#     and the peak memory, and the split PDFs' and the JSON's time and size against
+#     the one PDF's and the CSV's;
 #  1. SECTIONS sections (default 1,000), both tables, as one PDF of table sheets:
 #     elapsed time and peak memory, and the pages; then the same sheets by the loop of
 #     `roofspan span|load --format pdf -o FILE`, and the ratio;
@@ -15,12 +19,14 @@
 #   bench/catalog.sh                        BUILD_DIR=build
 #   SECTIONS=200 RUNS=5 bench/catalog.sh
 #   BASE_BUILD_DIR=/tmp/base/build bench/catalog.sh
+#   LOOPS=0 bench/catalog.sh                 the outputs only (0.), no loops
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 BUILD_DIR=${BUILD_DIR:-build}
 SECTIONS=${SECTIONS:-1000}
 RUNS=${RUNS:-3}
+LOOPS=${LOOPS:-1}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -77,6 +83,37 @@ loop() {
   end=$(date +%s%N)
   awk -v ns=$((end - start)) 'BEGIN { printf "%.2f", ns / 1e9 }'
 }
+
+# The bytes under a path, a file or a directory's files.
+bytes_of() { find "$1" -type f -printf '%s\n' | awk '{ n += $1 } END { print n + 0 }'; }
+
+# 0. Each output of the one run: "format seconds peak-kilobytes bytes".
+outputs() {
+  local s kb
+  read -r s kb < <(medians "$program" catalog "$work/catalogue.csv" -o "$work/one.pdf")
+  echo "pdf $s $kb $(bytes_of "$work/one.pdf")"
+  # Each run writes into a new empty directory.
+  : >"$work/runs"
+  for ((run = 0; run < RUNS; run++)); do
+    rm -rf "$work/split" && mkdir "$work/split"
+    measure "$program" catalog "$work/catalogue.csv" --split "$work/split" >>"$work/runs"
+  done
+  echo "split $(cut -d' ' -f1 <"$work/runs" | median) $(cut -d' ' -f2 <"$work/runs" | median)" \
+    "$(bytes_of "$work/split")"
+  for format in csv json; do
+    read -r s kb < <(medians "$program" catalog "$work/catalogue.csv" --format "$format" \
+      -o "$work/one.$format")
+    echo "$format $s $kb $(bytes_of "$work/one.$format")"
+  done
+}
+outputs >"$work/outputs"
+awk -v n="$SECTIONS" '{ s[$1] = $2; kb[$1] = $3; b[$1] = $4
+    printf "%-5s %d sections x 2 tables: %.2f s, %.1f MB written, %.1f MB peak\n",
+      $1, n, $2, $4 / 1e6, $3 / 1024 }
+  END { printf "split / pdf: time %.2f, size %.2f; json / csv: time %.2f, size %.2f\n",
+    s["split"] / s["pdf"], b["split"] / b["pdf"], s["json"] / s["csv"], b["json"] / b["csv"] }' \
+  "$work/outputs"
+[ "$LOOPS" != 0 ] || exit 0
 
 read -r pdf_s pdf_kb < <(medians "$program" catalog "$work/catalogue.csv" -o "$work/catalogue.pdf")
 pages=$(pdfinfo "$work/catalogue.pdf" | sed -n 's/^Pages: *//p')

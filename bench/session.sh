@@ -14,6 +14,13 @@
 # of one run in the kernel and in user mode where perf can count them here. With
 # BASE_BUILD_DIR, another build's program (an older commit, say) takes its turn too.
 #
+# Where valgrind is installed, one run of each session under callgrind counts the
+# program's instructions in user mode, which no load of the machine changes: printed as
+# instructions per row of the tables (the whole run, start and dialogue included,
+# divided by the rows it wrote) and, apart, the instructions that read the answers'
+# numbers (the integer and fixed fields, with the reads beneath them) per number read.
+# TIMED=0 leaves the timed runs out and counts only.
+#
 # On a machine others share, REALTIME=1 runs the timed processes (and only them) at a
 # real-time priority (chrt -f, as root), so that other work does not preempt them
 # halfway: the ratios then vary far less from trial to trial.
@@ -28,6 +35,7 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
 BASE_BUILD_DIR=${BASE_BUILD_DIR:-}
 RUNS=${RUNS:-21}
+TIMED=${TIMED:-1}
 REPORTS=${REPORTS:-1000}
 priority=()
 [ -z "${REALTIME:-}" ] || priority=(chrt -f 50)
@@ -100,12 +108,46 @@ instructions() {
   fi
 }
 
+# A table's rows in a report: a line of six fields, the first a span or load and the
+# others numbers or the asterisks of a field too narrow, as the report prints them.
+rows_of() {
+  LC_ALL=C grep -cE $'^ +[0-9]*\\.?[0-9]+( +([0-9]*\\.?[0-9]+|\\*+)){5}\r$' "$1"
+}
+
+# The instructions in user mode of one run of the session under callgrind: per row of
+# the output, and those of reading the numeric answers per number read.
+counted() {
+  local table=$1 input=$2 rows numbers total reading
+  command -v valgrind >/dev/null || return 0
+  valgrind --tool=callgrind --callgrind-out-file="$work/callgrind" "$program" <"$input" \
+    >"$work/callgrind-output" 4>/dev/null 2>"$work/callgrind-log" || {
+    echo "$table: callgrind: the run failed" >&2
+    return 1
+  }
+  cmp -s "$work/callgrind-output" "$work/expected" || {
+    echo "$table: the run under callgrind wrote other bytes" >&2
+    return 1
+  }
+  rows=$(rows_of "$work/expected")
+  # Every answer but the name and the pauses' empty lines is a number.
+  numbers=$(awk 'NR != 3 && $0 != ""' "$input" | wc -l)
+  callgrind_annotate --inclusive=yes "$work/callgrind" >"$work/annotated" 2>/dev/null
+  total=$(awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1 }' "$work/annotated")
+  reading=$(awk '/roofspan::read(Integer|Fixed)Field\(/ { gsub(",", "", $1); sum += $1 }
+    END { print sum + 0 }' "$work/annotated")
+  awk -v t="$total" -v r="$rows" -v a="$reading" -v n="$numbers" -v table="$table" 'BEGIN {
+    printf "%s: callgrind: %d instructions, %d rows: %.1f per row; reading %d numbers: %d, %.1f per number\n",
+      table, t, r, t / r, n, a, a / n }'
+}
+
 # One table's session.
 measure() {
   local table=$1 choice=$2
   script "$choice" >"$work/input"
   # The bytes of one run, which cat then copies; a run must end at the main menu.
   "$program" <"$work/input" >"$work/expected" 4>/dev/null
+  counted "$table" "$work/input"
+  [ "$TIMED" != 0 ] || return 0
   local runs=(--run program "$work/input" "$program" --run cat "$work/expected" "$cat_program")
   if [ -n "$base" ]; then
     "$base" <"$work/input" >"$work/base" 4>/dev/null

@@ -6,6 +6,7 @@
 
 #include "commands/csv_reader.h"
 #include "commands/option_values.h"
+#include "platform/message_text.h"
 
 namespace roofspan {
 namespace {

@@ -21,17 +21,6 @@ std::string outlineTitle(const TableModel& model) {
   return model.nameUtf8 + "  t " + readableNumber(model.thickness.text) + " mm";
 }
 
-// Every line of a JSON text after the first moved in by two blanks, as an element of
-// an array; JSON's strings hold no line end, so only its own lines move.
-std::string indented(std::string_view json) {
-  std::string out;
-  for (char c : json) {
-    out.push_back(c);
-    if (c == '\n') out += "  ";
-  }
-  return out;
-}
-
 // One long table: the section's name, t, Ix, Zx and the table before every row, then
 // each table's columns in columns of its own, so that every column holds one quantity
 // in one unit; a row leaves the other tables' columns empty.
@@ -42,7 +31,7 @@ class CsvWriter final : public CatalogWriter {
     std::vector<std::string> header = {en ? "name" : "名称", "t (mm)", "Ix (cm⁴/m)", "Zx (cm³/m)",
                                        en ? "table" : "表"};
     for (const TableSpec* table : plan.tables) {
-      const std::vector<std::string> headings = csvHeader(*table, plan.basis, plan.options);
+      const std::vector<std::string> headings = csvHeader(*table, plan.run.basis, plan.options);
       header.insert(header.end(), headings.begin(), headings.end());
       widths_.push_back(headings.size());
     }
@@ -81,28 +70,6 @@ class CsvWriter final : public CatalogWriter {
   std::vector<std::size_t> widths_;  // the columns of each of the plan's tables
 };
 
-class JsonWriter final : public CatalogWriter {
- public:
-  JsonWriter(OutputDevice& out, const FormatOptions& options) : out_(out), options_(options) {
-    put(out_, "[");
-  }
-  void add(const TableModel& model, bool) override {
-    std::string json = tableJson(model, options_);
-    json.pop_back();  // its line end: the array's own follow
-    put(out_, (first_ ? "\n  " : ",\n  ") + indented(json));
-    first_ = false;
-  }
-  bool finish() override {
-    put(out_, first_ ? "]\n" : "\n]\n");
-    return true;
-  }
-
- private:
-  OutputDevice& out_;
-  const FormatOptions& options_;
-  bool first_ = true;
-};
-
 class SheetWriter final : public CatalogWriter {
  public:
   SheetWriter(OutputDevice& out, const FormatOptions& options)
@@ -120,14 +87,29 @@ class SheetWriter final : public CatalogWriter {
   const FormatOptions& options_;
 };
 
+// The sheets as the table command draws them, no outline entry.
+class SheetFilesWriter final : public CatalogWriter {
+ public:
+  SheetFilesWriter(OutputSequence& files, const FormatOptions& options)
+      : document_(openSheetFiles(files)), options_(options) {}
+  void add(const TableModel& model, bool) override {
+    document_->addSheet(tableSheet(model, options_));
+  }
+  bool finish() override { return document_->finish() == WriteFailure::None; }
+
+ private:
+  std::unique_ptr<SheetDocument> document_;
+  const FormatOptions& options_;
+};
+
 }  // namespace
+
+std::unique_ptr<CatalogWriter> catalogSheetFiles(OutputSequence& files, const CatalogPlan& plan) {
+  return std::make_unique<SheetFilesWriter>(files, plan.options);
+}
 
 std::unique_ptr<CatalogWriter> catalogCsv(OutputDevice& out, const CatalogPlan& plan) {
   return std::make_unique<CsvWriter>(out, plan);
-}
-
-std::unique_ptr<CatalogWriter> catalogJson(OutputDevice& out, const CatalogPlan& plan) {
-  return std::make_unique<JsonWriter>(out, plan.options);
 }
 
 std::unique_ptr<CatalogWriter> catalogSheets(OutputDevice& out, const CatalogPlan& plan) {

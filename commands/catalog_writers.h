@@ -24,10 +24,11 @@ class CatalogWriter {
 };
 
 // What a catalogue's document is made of before its first table: the tables it holds
-// (in the registry's order), the basis of every table, and the formats' options.
+// (in the registry's order), how every table is computed (the basis, --all-rows for the
+// tables that take it, the user's rows of each table), and the formats' options.
 struct CatalogPlan {
   std::span<const TableSpec* const> tables;
-  const DesignBasis& basis;
+  const TableRun& run;
   const FormatOptions& options;
 };
 
@@ -35,12 +36,18 @@ struct CatalogPlan {
 // columns of its own: a column holds one quantity in one unit.
 std::unique_ptr<CatalogWriter> catalogCsv(OutputDevice& out, const CatalogPlan& plan);
 
-// An array of the table commands' JSON objects.
+// One JSON object (commands/catalog_json.cpp): the schema, the units and the basis, each
+// kind of table's terms, then the tables, their rows as arrays.
 std::unique_ptr<CatalogWriter> catalogJson(OutputDevice& out, const CatalogPlan& plan);
 
 // The table sheets, an outline entry for each section and, under it, each of its tables;
 // raises a DrawingFault when they cannot be drawn.
 std::unique_ptr<CatalogWriter> catalogSheets(OutputDevice& out, const CatalogPlan& plan);
+
+// A split catalogue's table sheets, each a PDF document to the next of files, in the
+// order they are added, as the table command would write it (some together, once
+// drawn); raises a DrawingFault when they cannot be drawn.
+std::unique_ptr<CatalogWriter> catalogSheetFiles(OutputSequence& files, const CatalogPlan& plan);
 
 // The file stem a split catalogue gives a section's tables: the name made safe for a
 // file system (/ \ : * ? " < > | and control characters become _, no leading dot, at

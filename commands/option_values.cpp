@@ -267,17 +267,6 @@ std::optional<std::string> readGivenName(std::string_view label, std::string_vie
   return std::nullopt;
 }
 
-std::string quotedValue(std::string_view value) {
-  std::string text = "'";
-  for (char c : value) {
-    text += c == '\n'   ? std::string("\\n")
-            : c == '\r' ? std::string("\\r")
-            : c == '\t' ? std::string("\\t")
-                        : std::string(1, c);
-  }
-  return text + "'";
-}
-
 std::optional<std::string> readSectionValue(std::string_view label, std::string_view value,
                                             SectionValue which, PlateSection& section) {
   if (which == SectionValue::Ix) return readPositive(label, value, section.ix);

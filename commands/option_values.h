@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/message_text.h"
 #include "platform/text_codec.h"
 #include "tables/design_basis.h"
 #include "tables/plate_section.h"
@@ -14,7 +15,7 @@ namespace roofspan {
 
 // How the commands read the values of their options and of a catalogue's cells: each
 // refusal is one line, "<label>: '<value>' <why>", the label naming the option or the
-// cell.
+// cell and the value quoted as every message quotes one (platform/message_text.h).
 
 std::string refusal(std::string_view label, std::string_view value, std::string_view reason);
 
@@ -83,9 +84,5 @@ struct GivenName {
 std::optional<std::string> readGivenName(std::string_view label, std::string_view value,
                                          Charset charset, char (&name)[kPlateNameSize],
                                          GivenName& given);
-
-// A value as a message quotes it: '<value>', its line ends and tabs spelled out so that
-// the message stays one line.
-std::string quotedValue(std::string_view value);
 
 }  // namespace roofspan

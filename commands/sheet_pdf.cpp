@@ -267,18 +267,33 @@ SheetData tableSheet(const TableModel& model, const FormatOptions& options) {
   return sheet;
 }
 
-std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out) {
+namespace {
+
+const Renderers& sheetRenderers() {
   RenderersLoad drawing = loadRenderers(Drawing::Pages);
   if (drawing.renderers == nullptr) {
     throw DrawingFault("the sheet cannot be drawn: " + drawing.error, false);
   }
-  std::unique_ptr<SheetDocument> document = drawing.renderers->openSheets(out);
+  return *drawing.renderers;
+}
+
+std::unique_ptr<SheetDocument> opened(std::unique_ptr<SheetDocument> document) {
   if (document == nullptr) {
     throw DrawingFault(std::string("no font with Japanese characters for the sheet; install ") +
                            "the Debian package " + kPageFontPackage,
                        false);
   }
   return document;
+}
+
+}  // namespace
+
+std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out) {
+  return opened(sheetRenderers().openSheets(out));
+}
+
+std::unique_ptr<SheetDocument> openSheetFiles(OutputSequence& files) {
+  return opened(sheetRenderers().openSheetFiles(files));
 }
 
 std::string tableSheetPdf(const TableModel& model, const FormatOptions& options) {

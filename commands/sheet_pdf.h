@@ -19,6 +19,8 @@ SheetData tableSheet(const TableModel& model, const FormatOptions& options);
 // A document of table sheets written to out through the drawing module; raises the
 // DrawingFault that says what is missing (the module, or a font for Japanese).
 std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out);
+// Table sheets each a document of its own, to the next file of files; raises as above.
+std::unique_ptr<SheetDocument> openSheetFiles(OutputSequence& files);
 
 // The model's table sheet as a PDF document; raises a DrawingFault when it cannot be
 // drawn.

@@ -48,6 +48,8 @@ Json valueJson(const ColumnSpec& column, const TableCell& cell, const PrintedVal
   return json;
 }
 
+}  // namespace
+
 Json governingJson(const TableModel& model, std::size_t r, std::size_t s) {
   const GoverningValue& governing = model.governing[r][s];
   const ColumnSpec& column = model.table->columns[governing.column];
@@ -63,35 +65,37 @@ Json governingJson(const TableModel& model, std::size_t r, std::size_t s) {
   return json;
 }
 
-Json columnsJson(const TableModel& model, const std::vector<ShownColumn>& shown,
-                 Language language) {
-  const TableSpec& table = *model.table;
-  const DesignBasis& basis = model.run.basis;
-  Json columns = Json::array();
-  Json supports = Json::array();
-  for (const ShownColumn& column : shown) {
-    Json entry;
-    if (column.kind == ShownKind::Governing) {
-      const SupportSpec& support = table.supports[column.index];
-      entry["key"] = support.key;
-    } else {
-      entry["key"] = table.columns[column.index].key;
-    }
-    entry["heading"] = shownHeading(table, column, basis, language);
-    entry["unit"] = shownUnit(table, column, basis.units);
-    if (column.kind != ShownKind::Governing) {
-      columns.push_back(std::move(entry));
-      continue;
-    }
-    for (const SupportCriterion& criterion : table.supports[column.index].criteria) {
-      entry[std::string(criterionKindName(criterion.kind))] = table.columns[criterion.column].key;
-    }
-    supports.push_back(std::move(entry));
-  }
-  return {{"columns", std::move(columns)}, {"supports", std::move(supports)}};
+Json cellJson(const TableModel& model, std::size_t r, std::size_t c) {
+  const ColumnSpec& column = model.table->columns[c];
+  return valueJson(column, model.rows[r][c], model.printed[r][c], "stored");
 }
 
-}  // namespace
+Json columnsJson(const TableSpec& table, const DesignBasis& basis, const FormatOptions& options) {
+  Json columns = Json::array();
+  for (const ShownColumn& column : shownColumns(table, options.columns)) {
+    if (column.kind == ShownKind::Governing) continue;
+    columns.push_back({{"key", table.columns[column.index].key},
+                       {"heading", shownHeading(table, column, basis, options.language)},
+                       {"unit", shownUnit(table, column, basis.units)}});
+  }
+  return columns;
+}
+
+Json supportsJson(const TableSpec& table, const DesignBasis& basis, const FormatOptions& options) {
+  Json supports = Json::array();
+  for (const ShownColumn& column : shownColumns(table, options.columns)) {
+    if (column.kind != ShownKind::Governing) continue;
+    const SupportSpec& support = table.supports[column.index];
+    Json& entry = supports.emplace_back();
+    entry["key"] = support.key;
+    entry["heading"] = shownHeading(table, column, basis, options.language);
+    entry["unit"] = shownUnit(table, column, basis.units);
+    for (const SupportCriterion& criterion : support.criteria) {
+      entry[std::string(criterionKindName(criterion.kind))] = table.columns[criterion.column].key;
+    }
+  }
+  return supports;
+}
 
 std::vector<std::string> csvHeader(const TableSpec& table, const DesignBasis& basis,
                                    const FormatOptions& options) {
@@ -147,36 +151,32 @@ std::string tableCsv(const TableModel& model, const FormatOptions& options) {
 
 std::string tableJson(const TableModel& model, const FormatOptions& options) {
   const TableSpec& table = *model.table;
+  const DesignBasis& basis = model.run.basis;
   const Language language = options.language;
   const std::vector<ShownColumn> shown = shownColumns(table, options.columns);
   Json json;
+  json["schema"] = kJsonSchema;
   json["table"] = table.command;
   json["title"] = table.name.in(language);
   json["lang"] = languageName(language);
   json["column_set"] = columnSetName(options.columns);
   json["section"] = sectionJson(model.section, model.nameUtf8);
-  json["basis"] = basisJson(model.run.basis, language);
+  json["basis"] = basisJson(basis, language);
   json["basis"]["rows"] = table.rowRule(model.run, language);
   json["stopped"] = stoppedText(model, language);
-  Json heads = columnsJson(model, shown, language);
-  json["columns"] = std::move(heads["columns"]);
-  json["supports"] = std::move(heads["supports"]);
+  json["columns"] = columnsJson(table, basis, options);
+  json["supports"] = supportsJson(table, basis, options);
   Json& rowList = json["rows"] = Json::array();
   for (std::size_t r = 0; r < model.rows.size(); ++r) {
     Json cells;
-    bool governs = false;
     for (const ShownColumn& column : shown) {
       if (column.kind == ShownKind::Governing) {
         cells["governing"][std::string(table.supports[column.index].key)] =
             governingJson(model, r, column.index);
-        governs = true;
-        continue;
+      } else {
+        cells[std::string(table.columns[column.index].key)] = cellJson(model, r, column.index);
       }
-      const std::size_t i = column.index;
-      cells[std::string(table.columns[i].key)] =
-          valueJson(table.columns[i], model.rows[r][i], model.printed[r][i], "stored");
     }
-    if (!governs) cells.erase("governing");
     rowList.push_back(std::move(cells));
   }
   return jsonText(json);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,25 @@ std::vector<std::string> csvHeader(const TableSpec& table, const DesignBasis& ba
 void appendCsvRows(std::string& csv, const TableModel& model, const FormatOptions& options,
                    const std::vector<std::string>& leading = {}, std::string_view trailing = {});
 
-// The table as one JSON object: table kind, section, basis, what ended the rows,
-// columns, supports and rows, each cell with its printed text and its stored value, each
-// row with its governing values.
+// The version of the JSON documents' terms, the first member of each: raised when a
+// key is taken away or comes to mean something else.
+inline constexpr int kJsonSchema = 1;
+
+// The table as one JSON object: the schema, table kind, title, language, column set,
+// section, basis, what ended the rows, columns, supports and rows, each cell of the
+// options' set with its printed text and its stored value, each row with its governing
+// values.
 std::string tableJson(const TableModel& model, const FormatOptions& options);
+
+// Parts of it: the columns of the options' set (key, heading, unit) and its supports
+// (key, heading, unit, the keys of their criteria) on the basis; the cell of row r and
+// column c ({"printed": ".966", "stored": 0.9660918}, or null and overflow); support s's
+// governing value of row r.
+nlohmann::ordered_json columnsJson(const TableSpec& table, const DesignBasis& basis,
+                                   const FormatOptions& options);
+nlohmann::ordered_json supportsJson(const TableSpec& table, const DesignBasis& basis,
+                                    const FormatOptions& options);
+nlohmann::ordered_json cellJson(const TableModel& model, std::size_t r, std::size_t c);
+nlohmann::ordered_json governingJson(const TableModel& model, std::size_t r, std::size_t s);
 
 }  // namespace roofspan

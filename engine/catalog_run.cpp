@@ -1,6 +1,7 @@
 #include "engine/catalog_run.h"
 
 #include <algorithm>
+#include <deque>
 #include <memory>
 #include <set>
 #include <string>
@@ -37,13 +38,20 @@ class CatalogRun {
     options_.meta = false;  // the rows of many sections have no one section to begin with
   }
 
-  // Readies the parts, and the one document where the tables are not split.
+  // Readies the parts, and the one document where the tables are not split or the
+  // writer of the split files where the format has one.
   bool open() {
     if (!parts_.open()) return false;
-    if (request_.catalog.split) return true;
+    const CatalogPlan plan = {catalog_.tables, request_.run, options_};
+    if (request_.catalog.split) {
+      if (request_.format->splitCatalog != nullptr) {
+        writer_ = request_.format->splitCatalog(files_, plan);
+      }
+      return true;
+    }
     OutputDevice* document = parts_.part("catalog." + std::string(request_.format->extension));
     if (document == nullptr) return false;
-    writer_ = request_.format->catalog(*document, {catalog_.tables, request_.run.basis, options_});
+    writer_ = request_.format->catalog(*document, plan);
     return parts_.good();
   }
 
@@ -51,13 +59,20 @@ class CatalogRun {
   bool add(const CatalogSection& entry, const TableModel& model) {
     const bool newSection = entry.line != lastLine_;
     lastLine_ = entry.line;
-    if (writer_ != nullptr) {
+    if (!request_.catalog.split) {
       writer_->add(model, newSection);
       return parts_.good();
     }
     if (newSection) stem_ = uniqueStem(model.nameUtf8);
-    OutputDevice* file = parts_.part(stem_ + "-" + std::string(model.table->command) + "." +
-                                     std::string(request_.format->extension));
+    std::string name = stem_ + "-" + std::string(model.table->command) + "." +
+                       std::string(request_.format->extension);
+    if (writer_ != nullptr) {
+      // Its file is asked for when the writer writes it.
+      files_.names.push_back(std::move(name));
+      writer_->add(model, newSection);
+      return !files_.failed && parts_.good();
+    }
+    OutputDevice* file = parts_.part(name);
     if (file == nullptr) return false;
     const std::string bytes = request_.format->table(model, options_);
     file->write(bytes.data(), bytes.size());
@@ -66,6 +81,8 @@ class CatalogRun {
 
   bool finish() {
     const bool whole = writer_ == nullptr || writer_->finish();
+    // A split file that could not be had or written, said by the parts.
+    if (files_.failed || !parts_.good()) return false;
     if (!parts_.finish(whole)) return false;
     if (!whole) progress_.note("the sheets cannot be drawn whole: out of memory; nothing written");
     return whole;
@@ -83,9 +100,25 @@ class CatalogRun {
     return candidate;
   }
 
+  // The split files of the tables added, asked for in their order.
+  struct FilesInOrder final : OutputSequence {
+    explicit FilesInOrder(CatalogParts& catalogParts) : parts(catalogParts) {}
+    OutputDevice* next() override {
+      if (names.empty()) return nullptr;
+      OutputDevice* file = parts.part(names.front());
+      names.pop_front();
+      failed = failed || file == nullptr;
+      return file;
+    }
+    CatalogParts& parts;
+    std::deque<std::string> names;
+    bool failed = false;  // a part could not be had, which the parts have said
+  };
+
   const Request& request_;
   const CatalogSummary& catalog_;
   CatalogParts& parts_;
+  FilesInOrder files_{parts_};
   CatalogProgress& progress_;
   FormatOptions options_;
   std::unique_ptr<CatalogWriter> writer_;
@@ -120,9 +153,9 @@ int writeTables(const Request& request, const CatalogSummary& catalog, Rereadabl
       rows.allRows = rows.allRows && !table->allRowsHelp.empty();
       try {
         // Every format of a catalogue is one beside the report: the name is whole.
-        TableModel model = buildTableModel(*table, entry.section, rows);
-        if (!entry.given.utf8.empty()) model.nameUtf8 = entry.given.utf8;
-        if (!run.add(entry, model)) return 1;
+        if (!run.add(entry, buildTableModel(*table, entry.section, rows, entry.given.utf8))) {
+          return 1;
+        }
       } catch (const RunTimeFault& fault) {
         progress.note(request.catalog.name + ", line " + std::to_string(entry.line) + " (" +
                       entry.name + ", " + std::string(table->command) +

@@ -29,11 +29,12 @@ std::string mediaTypeOf(const Request& request) {
 }
 
 Output tableOutput(const Request& request) {
-  TableModel model = buildTableModel(*request.table, request.section, request.run);
+  // The report as printed has the name of its field; the formats beside it, as given.
+  const bool report = request.format->printedReport;
+  const TableModel model = buildTableModel(*request.table, request.section, request.run,
+                                           report ? std::string_view{} : request.name.utf8);
   Output output;
-  if (!request.format->printedReport) {
-    if (!request.name.utf8.empty()) model.nameUtf8 = request.name.utf8;
-  } else if (request.name.cut) {
+  if (report && request.name.cut) {
     output.notice = "--name: --format " + std::string(request.format->name) +
                     " is the report as printed, whose field holds 20 bytes of Shift-JIS: "
                     "the name is cut to '" +

@@ -39,6 +39,10 @@ struct FormatSpec {
   // A catalogue's one document, and the help's lines for it.
   std::unique_ptr<CatalogWriter> (*catalog)(OutputDevice& out, const CatalogPlan& plan) = nullptr;
   std::span<const std::string_view> catalogHelp = {};
+  // A split catalogue's files, a table each, where they are not each the table's bytes
+  // as table() makes them one by one.
+  std::unique_ptr<CatalogWriter> (*splitCatalog)(OutputSequence& files,
+                                                 const CatalogPlan& plan) = nullptr;
 };
 
 // Whether the format has a writer for what the command makes.

@@ -49,7 +49,7 @@ class OptionReader {
   std::optional<std::string> take(std::string_view argument) {
     if (command_.kind == CommandKind::Catalog && (argument == "-" || !argument.starts_with('-'))) {
       std::string& file = parsed_.options.catalogFile;
-      if (!file.empty()) return "'" + std::string(argument) + "': only one catalogue file is read";
+      if (!file.empty()) return quotedValue(argument) + ": only one catalogue file is read";
       file = argument;
       return std::nullopt;
     }
@@ -62,7 +62,7 @@ class OptionReader {
     }
     const OptionSpec* spec = findOption(name);
     if (spec == nullptr || !takesOption(command_, spec->option)) {
-      return "unknown option '" + std::string(argument) + "'";
+      return "unknown option " + quotedValue(argument);
     }
     if (given(spec->option)) return std::string(spec->name) + ": given more than once";
     given_[static_cast<std::size_t>(spec->option)] = true;

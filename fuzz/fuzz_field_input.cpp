@@ -307,9 +307,8 @@ void checkFieldInput(Field field, bool device, std::size_t firstReadSize,
     fail("a field input wrote output", input);
   // A first read of nothing but NUL and Ctrl-Z is input gone for good: even the menu's
   // branch ends the program then, since a file that has ended cannot give another line.
-  bool inputGone =
-      firstBuffer.substr(0, kReadSize).find_first_not_of(std::string("\0\x1a", 2)) ==
-      std::string::npos;
+  bool inputGone = firstBuffer.substr(0, kReadSize).find_first_not_of(std::string("\0\x1a", 2)) ==
+                   std::string::npos;
   if (want.error == ErrorCode::None) return checkValue(field, got, want, input);
   if (field == Field::IntegerWithBranch && !inputGone) {
     // The menu's branch: false, the variable untouched, nothing reported.

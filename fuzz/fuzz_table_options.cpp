@@ -14,6 +14,7 @@
 #include <string>
 
 #include "engine/option_table.h"
+#include "platform/message_text.h"
 #include "tables/span_table.h"
 #include "tests/fake_host.h"
 #include "textio/field_input.h"
@@ -61,24 +62,6 @@ FieldRead dialogueReads(const std::string& value) {
   return read;
 }
 
-// The value as a refusal quotes it: its line ends and tabs written as \n, \r and \t,
-// so that the message stays one line.
-std::string quoted(const std::string& value) {
-  std::string text = "'";
-  for (char c : value) {
-    if (c == '\n') {
-      text += "\\n";
-    } else if (c == '\r') {
-      text += "\\r";
-    } else if (c == '\t') {
-      text += "\\t";
-    } else {
-      text += c;
-    }
-  }
-  return text + "'";
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -101,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } else {
     if (whole && field.ok && field.value > 0.0f)
       fail("refused a value the field takes whole", value);
-    if (parsed.error.rfind("--ix: " + quoted(value), 0) != 0) {
+    if (parsed.error.rfind("--ix: " + roofspan::quotedValue(value), 0) != 0) {
       fail("the error names another value", value);
     }
     if (parsed.error.find_first_of("\r\n") != std::string::npos) {

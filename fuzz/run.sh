@@ -4,6 +4,7 @@
 #   fuzz/run.sh [seconds]          every target, one after the other (default 60 s each)
 #   FUZZ_TARGETS="session" fuzz/run.sh 600
 #   FUZZ_PARALLEL=1 fuzz/run.sh 600   all targets at once
+#   FUZZ_WORKERS=4 fuzz/run.sh 600    four processes a target
 #
 # Corpora grow in $FUZZ_DIR/corpus/<target> (default build-fuzz/), crashes land in
 # $FUZZ_DIR/artifacts/<target>/; the script fails when any target found something.
@@ -11,7 +12,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${1:-${FUZZ_SECONDS:-60}}"
-targets="${FUZZ_TARGETS:-field_input field_format session table_options}"
+# Every fuzz/fuzz_NAME.cpp is a target.
+all_targets=$(for f in fuzz/fuzz_*.cpp; do f=${f#fuzz/fuzz_}; printf '%s ' "${f%.cpp}"; done)
+targets="${FUZZ_TARGETS:-$all_targets}"
 dir="${FUZZ_DIR:-build-fuzz}"
 
 # clang and its libFuzzer runtime, from Debian's packages, only when missing.
@@ -31,16 +34,32 @@ cmake -S . -B "$dir" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release \
   -DROOFSPAN_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$dir" -j "$(nproc 2>/dev/null || echo 2)" --target $(printf 'fuzz_%s ' $targets)
 
+# Each target runs FUZZ_WORKERS processes at once on its one corpus (each reloads what the
+# others add); the inputs they ran are summed.
+workers="${FUZZ_WORKERS:-1}"
+
 run_target() {
   local target="$1" corpus="$dir/corpus/$1" artifacts="$dir/artifacts/$1/"
   mkdir -p "$corpus" "$artifacts"
   fuzz/seeds.sh "$target" "$corpus"
-  local status=0
-  "$dir/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-    -max_len=4096 -print_final_stats=1 -artifact_prefix="$artifacts" "$corpus" \
-    >"$dir/fuzz_$target.log" 2>&1 || status=$?
-  grep -E '^(stat::number_of_executed_units|#[0-9]+ +DONE)' "$dir/fuzz_$target.log" | sed "s/^/$target: /" || true
-  [ "$status" -eq 0 ] || { echo "$target: FOUND SOMETHING, see $dir/fuzz_$target.log"; tail -40 "$dir/fuzz_$target.log"; }
+  local status=0 pids=() w
+  # The inputs counted are this run's: logs of an earlier run with more workers go.
+  rm -f "$dir"/fuzz_"$target".*.log
+  for w in $(seq 1 "$workers"); do
+    "$dir/fuzz/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+      -max_len=4096 -print_final_stats=1 -artifact_prefix="$artifacts" "$corpus" \
+      >"$dir/fuzz_$target.$w.log" 2>&1 &
+    pids+=($!)
+  done
+  for w in "${pids[@]}"; do wait "$w" || status=$?; done
+  local runs
+  runs=$(cat "$dir"/fuzz_"$target".*.log | sed -n 's/^stat::number_of_executed_units: *//p' |
+    awk '{ n += $1 } END { print n + 0 }')
+  echo "$target: $runs inputs in ${seconds} s by $workers process(es)"
+  if [ "$status" -ne 0 ]; then
+    echo "$target: FOUND SOMETHING, see $dir/fuzz_$target.*.log"
+    grep -h -B5 -A30 -E '^(==[0-9]+==|[a-z ]+: )' "$dir"/fuzz_"$target".*.log | head -60
+  fi
   return "$status"
 }
 

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/message_text.h"
+
 namespace roofspan {
 
 WriteResult PdfPrinter::write(const char* bytes, std::size_t size) {
@@ -29,11 +31,12 @@ bool PdfPrinter::open() {
   if (drawing.renderers != nullptr) renderer_ = drawing.renderers->openPdf(document_);
   if (renderer_ == nullptr) {
     failed_ = true;
-    std::string line =
+    const std::string line = messageLine(
         drawing.renderers == nullptr
-            ? "PRN: the printed pages cannot be drawn: " + drawing.error + "\r\n"
+            ? "PRN: the printed pages cannot be drawn: " + drawing.error
             : std::string("PRN: no font with Japanese characters for the printed pages; ") +
-                  "install the Debian package " + kPageFontPackage + "\r\n";
+                  "install the Debian package " + kPageFontPackage,
+        "\r\n");
     errorOutput_.write(line.data(), line.size());
     return false;
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,10 +16,18 @@ class CommandInterpreter {
   virtual bool run(std::string_view commandLine) = 0;
 };
 
+// How a program the search names went when it was started with its switch and the
+// line and waited for: a program that is not there, or cannot be run, is Missing and
+// the search goes on to the next.
+enum class StartOutcome { Ran, Missing, Failed, Interrupted };
+using ProgramStarter = std::function<StartOutcome(const std::string& program, const char* option,
+                                                  const std::string& line)>;
+
 // Where the pause looks for its command interpreter.
 struct InterpreterSearch {
-  std::string comspec;  // COMSPEC; empty when not set
-  std::string path;     // PATH, searched for "command.com"; empty when not set
+  std::string comspec;   // COMSPEC; empty when not set
+  std::string path;      // PATH, searched for "command.com"; empty when not set
+  ProgramStarter start;  // how each is started; none: spawned and waited for
 };
 
 // The interpreter named by comspec, else "command.com" along path, each started with

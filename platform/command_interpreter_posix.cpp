@@ -9,8 +9,6 @@
 namespace roofspan {
 namespace {
 
-enum class StartOutcome { Ran, Missing, Failed, Interrupted };
-
 // Starts program with its switch and the line, without any shell in between, and waits.
 // Meanwhile the keyboard's signals are the command's, as under system().
 StartOutcome startAndWait(const std::string& program, const char* option, const std::string& line) {
@@ -29,14 +27,15 @@ constexpr const char* kHostShell = "/bin/sh";
 
 // False when an interruption ended the wait for the command.
 bool runWith(const InterpreterSearch& search, std::string_view commandLine) {
+  const ProgramStarter& start = search.start ? search.start : ProgramStarter(&startAndWait);
   std::string line(commandLine);
   StartOutcome outcome = StartOutcome::Missing;
-  if (!search.comspec.empty()) outcome = startAndWait(search.comspec, "/c", line);
+  if (!search.comspec.empty()) outcome = start(search.comspec, "/c", line);
   if (outcome == StartOutcome::Missing) {
     std::string commandCom = findAlongPath("command.com", search.path, PathMatch::RegularFile);
-    if (!commandCom.empty()) outcome = startAndWait(commandCom, "/c", line);
+    if (!commandCom.empty()) outcome = start(commandCom, "/c", line);
   }
-  if (outcome == StartOutcome::Missing) outcome = startAndWait(kHostShell, "-c", line);
+  if (outcome == StartOutcome::Missing) outcome = start(kHostShell, "-c", line);
   return outcome != StartOutcome::Interrupted;
 }
 
@@ -53,7 +52,7 @@ class SystemInterpreter final : public CommandInterpreter {
  public:
   bool run(std::string_view commandLine) override {
     const char* comspec = std::getenv("COMSPEC");
-    return runWith({comspec != nullptr ? comspec : "", searchPath()}, commandLine);
+    return runWith({comspec != nullptr ? comspec : "", searchPath(), {}}, commandLine);
   }
 };
 

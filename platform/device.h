@@ -37,6 +37,15 @@ class OutputDevice {
   virtual WriteResult flush() { return {}; }
 };
 
+// Devices taken one after another: the files of a split catalogue, a table each.
+class OutputSequence {
+ public:
+  virtual ~OutputSequence() = default;
+  // The next device, valid until the next is asked for; nullptr when it cannot be had,
+  // which the sequence has said then.
+  virtual OutputDevice* next() = 0;
+};
+
 // A byte source: the console's input.
 class InputDevice {
  public:

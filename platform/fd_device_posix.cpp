@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/interruption.h"
+#include "platform/message_text.h"
 #include "platform/terminal_display.h"
 #include "platform/text_codec.h"
 
@@ -118,9 +119,10 @@ WriteResult FdOutputDevice::failed(std::size_t done, int error) {
   WriteFailure failure = error == 0 ? WriteFailure::NoSpace : classify(fd_, error);
   if (errorOutput_ != nullptr && !told_) {
     told_ = true;
-    std::string line = cannotWrite_ + ": " +
-                       (error == 0 ? std::string("nothing was written") : std::strerror(error)) +
-                       "\r\n";
+    const std::string line =
+        messageLine(cannotWrite_ + ": " +
+                        (error == 0 ? std::string("nothing was written") : std::strerror(error)),
+                    "\r\n");
     errorOutput_->write(line.data(), line.size());
   }
   return {done, failure};

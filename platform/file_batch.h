@@ -71,7 +71,7 @@ class FileBatch final : public CancellableJob {
   int keepReplaced(Entry& entry);
   std::vector<std::string> putBack(std::size_t placed);
   void dropKept();
-  std::string shown(const Entry& entry) const { return directory_ + "/" + entry.name; }
+  std::string shown(const Entry& entry) const;
   // Keeps the first failure, with the system's reason for error when not 0, and
   // removes every file not yet in place; returns false.
   bool fail(const std::string& what, int error, const char* reason = nullptr);

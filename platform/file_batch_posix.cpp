@@ -10,6 +10,7 @@
 #include "platform/fd_device_posix.h"
 #include "platform/file_batch.h"
 #include "platform/file_placement_posix.h"
+#include "platform/message_text.h"
 #include "platform/own_files_posix.h"
 #include "platform/path_lookup_posix.h"
 
@@ -59,6 +60,10 @@ bool noHardLinks(int error) { return error == EPERM || error == EOPNOTSUPP; }
 
 }  // namespace
 
+std::string FileBatch::shown(const Entry& entry) const {
+  return shownName(directory_ + "/" + entry.name);
+}
+
 FileBatch::FileBatch(std::string directory) : directory_(std::move(directory)) {
   registerCancellable(*this);
 }
@@ -77,12 +82,13 @@ bool FileBatch::open() {
   Refusal refusal;
   int path = openDirectoryPath(AT_FDCWD, directory_, refusal);
   if (path < 0)
-    return fail("cannot open the directory " + directory_, refusal.error, refusal.reason);
+    return fail("cannot open the directory " + shownName(directory_), refusal.error,
+                refusal.reason);
   // The directory found, opened for reading: syncfs() and fsync() take no O_PATH one.
   directoryFd_ = aboveStandardHandles(::openat(path, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   const int error = errno;
   closeOwn(path);
-  if (directoryFd_ < 0) return fail("cannot open the directory " + directory_, error);
+  if (directoryFd_ < 0) return fail("cannot open the directory " + shownName(directory_), error);
   namelessLeft_ = namelessAllowed();
   return true;
 }
@@ -91,7 +97,7 @@ OutputDevice* FileBatch::add(const std::string& name) {
   if (!failure_.empty() || !open() || !closeCurrent()) return nullptr;
   Entry entry;
   entry.name = name;
-  const std::string shown = directory_ + "/" + name;
+  const std::string shown = shownName(directory_ + "/" + name);
   struct stat replaced {};
   int existing =
       aboveStandardHandles(::openat(directoryFd_, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
@@ -197,7 +203,7 @@ bool FileBatch::commit() {
   // Every file's data on the disk before the first is named: after a crash a name holds
   // a whole new file or what it held before.
   if (syncFileSystem(directoryFd_) != 0) {
-    return fail("cannot write the files in " + directory_, errno);
+    return fail("cannot write the files in " + shownName(directory_), errno);
   }
   {
     InterruptionsHeld placing;
@@ -216,7 +222,9 @@ bool FileBatch::commit() {
   }
   dropKept();
   // The names, and the replaced files gone, on the disk.
-  if (::fsync(directoryFd_) != 0) return fail("cannot write the directory " + directory_, errno);
+  if (::fsync(directoryFd_) != 0) {
+    return fail("cannot write the directory " + shownName(directory_), errno);
+  }
   return true;
 }
 

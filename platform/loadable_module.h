@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace roofspan {
 
@@ -28,5 +29,10 @@ struct ModuleSymbol {
 // its code may be called at any time until the exit.
 ModuleSymbol loadModuleSymbol(const std::string& fileName, const char* symbol,
                               const ModuleIdentity& identity);
+
+// Replaces the process with the program fileName of the program's own build, looked
+// for as a module is, given the arguments after its path (argv[0]); returns only when it
+// cannot be started, with the reason, naming the file.
+std::string runCompanion(const std::string& fileName, std::vector<std::string> arguments);
 
 }  // namespace roofspan

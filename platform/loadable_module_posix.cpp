@@ -184,20 +184,42 @@ bool VerifiedCopy::keep(const std::string& path, const char* bytes, std::size_t 
 
 }  // namespace
 
-ModuleSymbol loadModuleSymbol(const std::string& fileName, const char* symbol,
-                              const ModuleIdentity& identity) {
+namespace {
+
+// The file of the program's own build called fileName: beside the executable (the
+// build tree), else in the directory the program is installed to take its modules
+// from; the first when neither exists. Empty when the executable's directory is unknown.
+std::string ownBuildFile(const std::string& fileName) {
   std::string directory = executableDirectory();
-  if (directory.empty()) return {nullptr, "/proc/self/exe: the program's directory is unknown"};
+  if (directory.empty()) return {};
   const std::array<std::string, 2> candidates = {
       directory + fileName, directory + ROOFSPAN_MODULE_DIR_FROM_BIN + "/" + fileName};
-  // The first that exists; when none does, the first is named as missing.
-  std::string chosen = candidates[0];
   for (const std::string& candidate : candidates) {
-    if (::access(candidate.c_str(), F_OK) == 0) {
-      chosen = candidate;
-      break;
-    }
+    if (::access(candidate.c_str(), F_OK) == 0) return candidate;
   }
+  return candidates[0];
+}
+
+constexpr std::string_view kNoDirectory = "/proc/self/exe: the program's directory is unknown";
+
+}  // namespace
+
+std::string runCompanion(const std::string& fileName, std::vector<std::string> arguments) {
+  const std::string path = ownBuildFile(fileName);
+  if (path.empty()) return std::string(kNoDirectory);
+  arguments.insert(arguments.begin(), path);
+  std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  ::execv(path.c_str(), argv.data());
+  return path + ": " + std::strerror(errno);
+}
+
+ModuleSymbol loadModuleSymbol(const std::string& fileName, const char* symbol,
+                              const ModuleIdentity& identity) {
+  const std::string chosen = ownBuildFile(fileName);
+  if (chosen.empty()) return {nullptr, std::string(kNoDirectory)};
   VerifiedCopy copy(chosen, identity);
   if (!copy.error().empty()) return {nullptr, copy.error()};
   // The loader maps the copy and keeps it mapped.

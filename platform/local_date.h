@@ -8,4 +8,7 @@ namespace roofspan {
 // clock or the zone cannot say.
 std::string todaysDate();
 
+// Now in UTC to the millisecond, as a log line begins: 2024-05-01T09:30:00.250Z.
+std::string utcTimeNow();
+
 }  // namespace roofspan

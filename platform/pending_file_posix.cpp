@@ -9,6 +9,7 @@
 #include "platform/fd_device_posix.h"
 #include "platform/file_destination_posix.h"
 #include "platform/file_placement_posix.h"
+#include "platform/message_text.h"
 #include "platform/own_files_posix.h"
 #include "platform/pending_file.h"
 
@@ -52,13 +53,13 @@ bool PendingFile::open() {
   destination_ = std::make_unique<FileDestination>(path_);
   if (destination_->kind() == FileDestination::Kind::Replaced &&
       isAnInput(identityOf(destination_->replaced()))) {
-    fail("cannot create the file " + path_, 0, kIsAnInput);
+    fail("cannot create the file " + shownName(path_), 0, kIsAnInput);
     return false;
   }
   switch (destination_->kind()) {
     case FileDestination::Kind::Refused: {
       const Refusal& refusal = destination_->refusal();
-      fail("cannot create the file " + path_, refusal.error, refusal.reason);
+      fail("cannot create the file " + shownName(path_), refusal.error, refusal.reason);
       return false;
     }
     case FileDestination::Kind::Direct: {
@@ -88,14 +89,14 @@ bool PendingFile::makeFile() {
   }
   if (fd < 0 && errno == EOPNOTSUPP) fd = makeShortNamedFile(directory_, mode, temporary_);
   if (fd < 0) {
-    fail("cannot create the file " + path_, errno);
+    fail("cannot create the file " + shownName(path_), errno);
     return false;
   }
   fd_ = fd;
   if (!replacing || keepAttributes(fd, destination_->replaced())) return true;
   int error = errno;
   cancel();
-  fail("cannot create the file " + path_, error);
+  fail("cannot create the file " + shownName(path_), error);
   return false;
 }
 
@@ -125,7 +126,7 @@ WriteResult PendingFile::write(const char* bytes, std::size_t size) {
     int error = errno;
     writeError_ = error != 0 ? error : result.failure == WriteFailure::NoSpace ? ENOSPC : EIO;
     // Told now, before whatever report the lost bytes lead to.
-    fail("the file " + path_ + " is not written", writeError_);
+    fail("the file " + shownName(path_) + " is not written", writeError_);
   }
   return result;
 }
@@ -148,7 +149,7 @@ int PendingFile::finish(int status) {
     return status;
   }
   cancel();
-  fail("the file " + path_ + " is not written", error);
+  fail("the file " + shownName(path_) + " is not written", error);
   return status == 0 ? 1 : status;
 }
 
@@ -190,7 +191,7 @@ void PendingFile::fail(const std::string& what, int error, const char* reason) {
   failure_ = Refusal{error, reason}.text();
   // An interruption that ended a wait for the file is told with the end of the run.
   if (errorOutput_ == nullptr || error == EINTR) return;
-  std::string line = "PRN: " + what + ": " + failure_ + "\r\n";
+  const std::string line = messageLine("PRN: " + what + ": " + failure_, "\r\n");
   errorOutput_->write(line.data(), line.size());
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/message_text.h"
 #include "platform/own_files_posix.h"
 #include "platform/path_search.h"
 #include "platform/print_destination.h"
@@ -168,7 +169,7 @@ bool PrintSpooler::checkEnd(int waitStatus) {
 
 // One line on the error output, ended like the program's own reports there.
 void PrintSpooler::tell(std::string_view message) {
-  std::string line = std::string(message) + "\r\n";
+  const std::string line = messageLine(message, "\r\n");
   errorOutput_.write(line.data(), line.size());
 }
 

@@ -17,7 +17,7 @@ extern "C" {
 
 // Raised with each change to anything below, so that a module of another build, which
 // its identity check keeps out anyway, could not be called wrongly.
-inline constexpr std::uint32_t kDrawingAbiVersion = 2;
+inline constexpr std::uint32_t kDrawingAbiVersion = 3;
 
 // A write's outcome, as WriteFailure numbers it: 0 written, then NoSpace, AccessDenied,
 // Other, Interrupted.
@@ -28,6 +28,14 @@ using DrawingFailure = int;
 struct DrawingOutput {
   void* closure;
   std::size_t (*write)(void* closure, const char* bytes, std::size_t size, DrawingFailure* failure);
+};
+
+// Where a document of sheets written each to a file of its own writes them: next sets
+// *out to the output of the next sheet's file, in the order of the sheets, and returns
+// 0; a failure when the file cannot be had, which the program has told.
+struct DrawingFiles {
+  void* closure;
+  DrawingFailure (*next)(void* closure, DrawingOutput* out);
 };
 
 struct DrawingText {
@@ -112,6 +120,8 @@ struct DrawingEntryPoints {
                               std::size_t count);
   DrawingDocument* (*openSheets)(DrawingOutput out);
   DrawingFailure (*addSheet)(DrawingDocument* sheets, const DrawingSheet* sheet);
+  // Sheets added as to openSheets, each written as a document of its own to its file.
+  DrawingDocument* (*openSheetFiles)(DrawingFiles files);
   // Writes the rest of the document; returns the first failure of its output.
   DrawingFailure (*finish)(DrawingDocument* document);
   DrawingFailure (*failure)(const DrawingDocument* document);
@@ -126,10 +136,11 @@ using DrawingEntry = const DrawingEntryPoints* (*)();
 // Nothing with a constructor, a destructor or a virtual function may be added: it would
 // be an object of one of the two runtimes.
 template <typename... Types>
-inline constexpr bool kPlainTypes = ((std::is_standard_layout_v<Types> &&
-                                      std::is_trivially_copyable_v<Types>)&&...);
-static_assert(kPlainTypes<DrawingOutput, DrawingText, DrawingStrike, DrawingChart, DrawingProperty,
-                          DrawingColumn, DrawingColumnGroup, DrawingSheet, DrawingEntryPoints>);
+inline constexpr bool kPlainTypes =
+    ((std::is_standard_layout_v<Types> && std::is_trivially_copyable_v<Types>) && ...);
+static_assert(kPlainTypes<DrawingOutput, DrawingFiles, DrawingText, DrawingStrike, DrawingChart,
+                          DrawingProperty, DrawingColumn, DrawingColumnGroup, DrawingSheet,
+                          DrawingEntryPoints>);
 
 inline constexpr const char* kDrawingEntryName = "roofspan_drawing";
 inline constexpr const char* kDrawingModuleFile = "roofspan-render.so";

@@ -27,6 +27,17 @@ std::size_t writeToDevice(void* closure, const char* bytes, std::size_t size,
 
 DrawingOutput outputTo(OutputDevice& out) { return {&out, &writeToDevice}; }
 
+DrawingFailure nextFile(void* closure, DrawingOutput* out) {
+  try {
+    OutputDevice* file = static_cast<OutputSequence*>(closure)->next();
+    if (file == nullptr) return static_cast<DrawingFailure>(WriteFailure::Other);
+    *out = outputTo(*file);
+    return 0;
+  } catch (...) {
+    return static_cast<DrawingFailure>(WriteFailure::Other);
+  }
+}
+
 WriteFailure failureOf(DrawingFailure failure) { return static_cast<WriteFailure>(failure); }
 
 // A document the module draws, closed with this.
@@ -146,6 +157,12 @@ std::unique_ptr<DocumentRenderer> Renderers::openPdf(OutputDevice& out) const {
 
 std::unique_ptr<SheetDocument> Renderers::openSheets(OutputDevice& out) const {
   DrawingDocument* document = module_.openSheets(outputTo(out));
+  if (document == nullptr) return nullptr;
+  return std::make_unique<ModuleSheets>(module_, document);
+}
+
+std::unique_ptr<SheetDocument> Renderers::openSheetFiles(OutputSequence& files) const {
+  DrawingDocument* document = module_.openSheetFiles({&files, &nextFile});
   if (document == nullptr) return nullptr;
   return std::make_unique<ModuleSheets>(module_, document);
 }

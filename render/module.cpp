@@ -10,6 +10,7 @@
 #include "render/chart_drawing.h"
 #include "render/drawing_abi.h"
 #include "render/pdf_renderer.h"
+#include "render/sheet_files.h"
 #include "render/table_sheet.h"
 
 namespace roofspan {
@@ -32,6 +33,23 @@ class CallbackDevice final : public OutputDevice {
 };
 
 constexpr DrawingFailure kFailed = static_cast<DrawingFailure>(WriteFailure::Other);
+
+// The program's files behind the callback it gave, each file's device kept until the
+// next is asked for.
+class CallbackFiles final : public OutputSequence {
+ public:
+  explicit CallbackFiles(DrawingFiles files) : files_(files), file_(DrawingOutput{}) {}
+  OutputDevice* next() override {
+    DrawingOutput out{};
+    if (files_.next(files_.closure, &out) != 0) return nullptr;
+    file_ = CallbackDevice(out);
+    return &file_;
+  }
+
+ private:
+  DrawingFiles files_;
+  CallbackDevice file_;
+};
 
 SheetData sheetOf(const DrawingSheet& drawn) {
   SheetData sheet;
@@ -97,10 +115,13 @@ ChartData chartOf(const DrawingChart& drawn) {
 
 // A document is the device it writes to and the renderer of its kind.
 struct roofspan::DrawingDocument {
-  explicit DrawingDocument(DrawingOutput out) : device(out) {}
+  explicit DrawingDocument(DrawingOutput out) : device(out), files(DrawingFiles{}) {}
+  explicit DrawingDocument(DrawingFiles out) : device(DrawingOutput{}), files(out) {}
   CallbackDevice device;
+  CallbackFiles files;
   std::unique_ptr<PdfRenderer> pages;
   std::unique_ptr<TableSheetRenderer> sheets;
+  std::unique_ptr<SheetFilesRenderer> sheetFiles;
   Page page;  // the page being printed, its room kept from page to page
 };
 
@@ -143,8 +164,22 @@ DrawingDocument* openSheets(DrawingOutput out) noexcept {
   }
 }
 
+DrawingDocument* openSheetFiles(DrawingFiles files) noexcept {
+  try {
+    auto document = std::make_unique<DrawingDocument>(files);
+    document->sheetFiles = SheetFilesRenderer::open(document->files);
+    return document->sheetFiles == nullptr ? nullptr : document.release();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
 DrawingFailure addSheet(DrawingDocument* document, const DrawingSheet* sheet) noexcept {
   try {
+    if (document->sheetFiles) {
+      document->sheetFiles->addSheet(sheetOf(*sheet));
+      return static_cast<DrawingFailure>(document->sheetFiles->failure());
+    }
     document->sheets->addSheet(sheetOf(*sheet));
     return static_cast<DrawingFailure>(document->sheets->failure());
   } catch (...) {
@@ -154,8 +189,9 @@ DrawingFailure addSheet(DrawingDocument* document, const DrawingSheet* sheet) no
 
 DrawingFailure finish(DrawingDocument* document) noexcept {
   try {
-    const WriteFailure failure =
-        document->pages ? document->pages->finish() : document->sheets->finish();
+    const WriteFailure failure = document->pages        ? document->pages->finish()
+                                 : document->sheetFiles ? document->sheetFiles->finish()
+                                                        : document->sheets->finish();
     return static_cast<DrawingFailure>(failure);
   } catch (...) {
     return kFailed;
@@ -163,8 +199,9 @@ DrawingFailure finish(DrawingDocument* document) noexcept {
 }
 
 DrawingFailure failure(const DrawingDocument* document) noexcept {
-  const WriteFailure failure =
-      document->pages ? document->pages->failure() : document->sheets->failure();
+  const WriteFailure failure = document->pages        ? document->pages->failure()
+                               : document->sheetFiles ? document->sheetFiles->failure()
+                                                      : document->sheets->failure();
   return static_cast<DrawingFailure>(failure);
 }
 
@@ -187,6 +224,7 @@ constexpr DrawingEntryPoints kEntryPoints = {
     .printPage = &printPage,
     .openSheets = &openSheets,
     .addSheet = &addSheet,
+    .openSheetFiles = &openSheetFiles,
     .finish = &finish,
     .failure = &failure,
     .close = &close,

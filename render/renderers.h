@@ -54,6 +54,9 @@ class Renderers {
   // A PDF document of table sheets written to out, A4 portrait; nullptr when no usable
   // font is installed.
   std::unique_ptr<SheetDocument> openSheets(OutputDevice& out) const;
+  // Table sheets each a PDF document of its own, written to the next of files, one a
+  // sheet in their order (some together, once drawn); nullptr as above.
+  std::unique_ptr<SheetDocument> openSheetFiles(OutputSequence& files) const;
 
  private:
   const DrawingEntryPoints& module_;

@@ -53,6 +53,8 @@ class SheetCanvas {
 
   // Strokes the rules and shows the text gathered; called at the end of each page.
   void flush();
+  // Draws on another context from now on; the stamps recorded stay, to be painted there.
+  void retarget(cairo_t* cr) { target_ = Target(cr); }
 
  private:
   struct Rules {

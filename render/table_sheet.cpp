@@ -69,11 +69,18 @@ struct TableSheetRenderer::Parts {
   cairo_t* cr = nullptr;
   std::optional<SheetCanvas> canvas;
   PdfOutline outline;
+  std::size_t pages = 0;  // shown since the document began
 
   ~Parts() {
     canvas.reset();
+    endSurface();
+  }
+
+  void endSurface() {
     if (cr != nullptr) cairo_destroy(cr);
     if (surface != nullptr) cairo_surface_destroy(surface);
+    cr = nullptr;
+    surface = nullptr;
   }
 
   bool loadFont(TextFont& font, double size) {
@@ -94,7 +101,11 @@ struct TableSheetRenderer::Parts {
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "roofspan");
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "roofspan");
     cr = cairo_create(surface);
-    canvas.emplace(cr);
+    if (canvas) {
+      canvas->retarget(cr);
+    } else {
+      canvas.emplace(cr);
+    }
   }
 };
 
@@ -132,6 +143,7 @@ class SheetPages {
       foot(page, pages);
       canvas_.flush();
       cairo_show_page(p_.cr);
+      ++p_.pages;
       p_.outline.pageShown();
     }
   }
@@ -459,5 +471,17 @@ WriteFailure TableSheetRenderer::finish() {
 }
 
 WriteFailure TableSheetRenderer::failure() const { return parts_->stream.failure; }
+
+WriteFailure TableSheetRenderer::restart(OutputDevice& out) {
+  if (finish() != WriteFailure::None) return parts_->stream.failure;
+  parts_->endSurface();
+  parts_->outline = PdfOutline();
+  parts_->stream.out = &out;
+  parts_->pages = 0;
+  parts_->start();
+  return WriteFailure::None;
+}
+
+std::size_t TableSheetRenderer::pages() const { return parts_->pages; }
 
 }  // namespace roofspan

@@ -28,6 +28,11 @@ class TableSheetRenderer final {
   // failure of the output, as does failure() at any time.
   WriteFailure finish();
   WriteFailure failure() const;
+  // Finishes the document and begins the next on out: the fonts and what the sheets
+  // repeat (recorded once) serve it too. The first failure of either output.
+  WriteFailure restart(OutputDevice& out);
+  // The pages shown since the document began.
+  std::size_t pages() const;
 
   struct Parts;  // the cairo objects and the fonts
 

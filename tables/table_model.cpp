@@ -114,14 +114,14 @@ std::string fieldText(const ColumnSpec& column, const PrintedValue& printed) {
   return printed.overflow ? std::string(column.width, '*') : printed.text;
 }
 
-TableModel buildTableModel(const TableSpec& table, const PlateSection& section,
-                           const TableRun& run) {
+TableModel buildTableModel(const TableSpec& table, const PlateSection& section, const TableRun& run,
+                           std::string_view givenName) {
   TableModel model;
   model.table = &table;
   model.section = section;
   model.run = run;
   SectionText text = sectionText(section);
-  model.nameUtf8 = std::move(text.nameUtf8);
+  model.nameUtf8 = givenName.empty() ? std::move(text.nameUtf8) : std::string(givenName);
   model.thickness = std::move(text.thickness);
   model.ix = std::move(text.ix);
   model.zx = std::move(text.zx);

@@ -56,9 +56,10 @@ struct TableModel {
 std::string stoppedText(const TableModel& model, Language language);
 
 // Computes the table of the section; a math error or floating-point fault of a row
-// raises its run-time error, and no model is made.
+// raises its run-time error, and no model is made. The name is the section's as given
+// (of up to 40 characters, UTF-8) where its text field holds less; empty, the field's.
 TableModel buildTableModel(const TableSpec& table, const PlateSection& section,
-                           const TableRun& run = {});
+                           const TableRun& run = {}, std::string_view givenName = {});
 
 // The cell as its column's report field prints it.
 PrintedValue printedCell(const ColumnSpec& column, const TableCell& cell);

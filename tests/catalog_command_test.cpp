@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/catalog_fixture.h"
+#include "tests/compact_json.h"
 #include "tests/pdf_check.h"
 #include "tests/temp_dir.h"
 
@@ -108,11 +109,12 @@ TEST(Catalog, CsvIsEveryTableCommandsRowsAfterItsSection) {
   EXPECT_EQ(run.output, expected);
 }
 
-TEST(Catalog, JsonIsAnArrayOfTheTableCommandsObjects) {
+// The compact document read back as its README says holds each table command's object.
+TEST(Catalog, JsonHoldsTheTableCommandsObjects) {
   // A section whose table cell is empty has the load table only.
   ChildResult run = roofspan({"catalog", fixturePath(), "--format", "json", "--tables", "load"});
   expectTheFaultReported(run, fixturePath(), fixtureSections({"load"}));
-  nlohmann::json array = nlohmann::json::parse(run.output);
+  nlohmann::json array = expandedCatalogTables(nlohmann::json::parse(run.output));
   ASSERT_TRUE(array.is_array());
   std::size_t next = 0;
   for (const FixtureSection& s : fixtureSections({"load"})) {
@@ -137,7 +139,7 @@ TEST(Catalog, TakesTheTableCommandsBasisOptions) {
   arguments.insert(arguments.end(), basis.begin(), basis.end());
   ChildResult run = roofspan(arguments, csv);
   ASSERT_EQ(run.status, 0) << run.errorOutput;
-  nlohmann::json array = nlohmann::json::parse(run.output);
+  nlohmann::json array = expandedCatalogTables(nlohmann::json::parse(run.output));
   struct Table {
     std::vector<std::string> command;
   } tables[] = {
@@ -178,7 +180,7 @@ TEST(Catalog, StandardInputIsReadForADash) {
   EXPECT_EQ(run.errorOutput, "");
   FixtureSection section{2, "V-200", "1.2", "200", "40", {"load"}, false};
   EXPECT_EQ(
-      nlohmann::json::parse(run.output),
+      expandedCatalogTables(nlohmann::json::parse(run.output)),
       nlohmann::json::array({nlohmann::json::parse(tableCommandOutput(section, "load", "json"))}));
 }
 

@@ -4,9 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -93,6 +95,56 @@ TEST(CatalogSplit, SheetsAreOnePdfEachWithTheSectionsFoot) {
     EXPECT_NE(singleSpaced(pdfText(pdf, sheet.pages, sheet.pages)).find(sheet.foot),
               std::string::npos)
         << sheet.file;
+  }
+}
+
+// Many sheets are drawn into one document and cut apart: each file must still be a
+// sound PDF of its own sheet's pages only, and look exactly as the table command's
+// sheet does, whichever sheets were drawn beside it (a name in Japanese among them
+// brings glyphs of its own).
+TEST(CatalogSplit, TheSheetsOfALongCatalogueAreEachTheTableCommandsSheet) {
+  TempDir dir;
+  std::vector<FixtureSection> sections;
+  std::string csv = "name,t,ix,zx,table\n";
+  for (int i = 0; i < 70; ++i) {
+    char ix[16];
+    char zx[16];
+    static_cast<void>(std::snprintf(ix, sizeof ix, "%.2f", 30 + 29.0 * i));
+    static_cast<void>(std::snprintf(zx, sizeof zx, "%.2f", (30 + 29.0 * i) / (5 + i % 4)));
+    const std::string name = i == 64 ? "折板Ｖ型" : "S-" + std::to_string(100 + i);
+    sections.push_back({0, name, i % 2 == 0 ? "0.8" : "1.2", ix, zx, {"span", "load"}, false});
+    csv += name + "," + sections.back().t + "," + ix + "," + zx + ",both\n";
+  }
+  std::ofstream(dir.file("in.csv")) << csv;
+  fs::create_directory(dir.file("out"));
+  ChildResult run = roofspan(
+      {"catalog", dir.file("in.csv"), "--split", dir.file("out"), "--date", "2027-01-01"});
+  ASSERT_EQ(run.status, 0) << run.errorOutput;
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("out")), fs::directory_iterator()), 140);
+  // The first sheet, sheets far into the run and the last, the Japanese name's too.
+  const std::set<std::size_t> looked = {0, 1, 63, 100, 127, 128, 129, 139};
+  std::size_t sheet = 0;
+  for (const FixtureSection& s : sections) {
+    for (const std::string& table : s.tables) {
+      const std::string file = dir.file("out/" + s.name + "-" + table + ".pdf");
+      SCOPED_TRACE(file);
+      EXPECT_EQ(pdfCrossReferenceFault(dir.read("out/" + s.name + "-" + table + ".pdf")), "");
+      const std::string title = table == "span" ? "（スパン基準）" : "（荷重基準）";
+      const std::string foot = s.name + " t " + (s.t == "0.8" ? "0.80" : "1.20") +
+                               " mm 折板の荷重・スパン表" + title + " 1 / ";
+      const std::string text = singleSpaced(pdfText(file));
+      EXPECT_NE(text.find(foot), std::string::npos);
+      EXPECT_EQ(text.find(s.name == "S-100" ? "S-101" : "S-100"), std::string::npos)
+          << "another sheet's page";
+      if (looked.count(sheet++) == 0) continue;
+      ChildResult own = roofspan({table, "--name", s.name, "--t", s.t, "--ix", s.ix, "--zx", s.zx,
+                                  "--format", "pdf", "--date", "2027-01-01", "-o",
+                                  dir.file("own.pdf")});
+      ASSERT_EQ(own.status, 0) << own.errorOutput;
+      const std::vector<std::string> expected = pdfPageImages(dir.file("own.pdf"), 40);
+      ASSERT_FALSE(expected.empty());
+      EXPECT_TRUE(pdfPageImages(file, 40) == expected) << "rendered otherwise";
+    }
   }
 }
 

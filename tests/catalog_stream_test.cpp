@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/catalog_fixture.h"
+#include "tests/compact_json.h"
 #include "tests/child_process.h"
 #include "tests/temp_dir.h"
 
@@ -180,7 +181,7 @@ TEST(CatalogStream, StandardInputFromAPipeInPiecesIsReadWhole) {
   for (const FixtureSection& s : sections) {
     expected.push_back(nlohmann::json::parse(tableCommandOutput(s, "load", "json")));
   }
-  EXPECT_EQ(nlohmann::json::parse(run.output), expected);
+  EXPECT_EQ(expandedCatalogTables(nlohmann::json::parse(run.output)), expected);
 }
 
 // An output that is the catalogue's own file, by whatever name, is refused as cat

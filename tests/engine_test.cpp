@@ -220,13 +220,13 @@ TEST(EngineCatalog, OneDocumentIsOnePartAndAStopEndsTheRunBeforeTheNextTable) {
   EXPECT_EQ(parts.names, std::vector<std::string>{"catalog.json"});
   EXPECT_FALSE(parts.finished) << "a stopped run completes no part";
   EXPECT_FALSE(progress.all);
-  // The array's opening and the first two tables (the first section's span table and
+  // The document's head and the first two tables (the first section's span table and
   // the second's), and no more.
   const std::string& json = parts.parts["catalog.json"].bytes;
-  EXPECT_TRUE(json.starts_with("[\n  {")) << json.substr(0, 20);
+  EXPECT_TRUE(json.starts_with("{\n  \"schema\": 1,")) << json.substr(0, 20);
   std::size_t tables = 0;
-  for (std::size_t at = json.find("\"table\": "); at != std::string::npos;
-       at = json.find("\"table\": ", at + 1)) {
+  for (std::size_t at = json.find("{\"table\":"); at != std::string::npos;
+       at = json.find("{\"table\":", at + 1)) {
     ++tables;
   }
   EXPECT_EQ(tables, 2u);

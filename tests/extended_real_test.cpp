@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 
+#include "tests/extended_bits.h"
 #include "textio/decimal_extended.h"
 #include "textio/extended_log_exp.h"
 
@@ -341,32 +342,8 @@ TEST(ExtendedLogExp, WithinAUnitOfTheLibrarysLongDouble) {
 #if defined(ROOFSPAN_EXTENDED_IN_HARDWARE)
 // On x86 the processor's long double is the format itself: every operation of
 // SoftExtended must give its very bits, on operands of every kind.
-SoftExtended softOf(long double x) {
-  unsigned char bytes[sizeof x];
-  std::memcpy(bytes, &x, sizeof x);
-  std::uint64_t significand;
-  std::uint16_t signAndExponent;
-  std::memcpy(&significand, bytes, 8);
-  std::memcpy(&signAndExponent, bytes + 8, 2);
-  return SoftExtended::fromBits(signAndExponent, significand);
-}
-
-long double hardOf(SoftExtended x) {
-  unsigned char bytes[sizeof(long double)] = {};
-  const std::uint64_t significand = x.significand();
-  const std::uint16_t signAndExponent = x.signAndExponent();
-  std::memcpy(bytes, &significand, 8);
-  std::memcpy(bytes + 8, &signAndExponent, 2);
-  long double value;
-  std::memcpy(&value, bytes, sizeof value);
-  return value;
-}
-
-bool sameBits(SoftExtended a, long double b) {
-  const SoftExtended c = softOf(b);
-  if (a.isNaN() || c.isNaN()) return a.isNaN() && c.isNaN();
-  return a.signAndExponent() == c.signAndExponent() && a.significand() == c.significand();
-}
+using testing::hardOf;
+using testing::sameBits;
 
 // Operands of every kind: near one another, far apart, subnormal, zero, infinite.
 SoftExtended anyOperand(std::mt19937_64& random) {

@@ -75,20 +75,55 @@ double inkOf(const std::string& pgm) {
   return static_cast<double>(dark) / static_cast<double>(pixels);
 }
 
-std::vector<double> pdfInkPerPage(const std::string& path) {
+std::vector<std::string> pdfPageImages(const std::string& path, int dpi) {
   TempDir dir;
-  run({"/usr/bin/pdftoppm", "-gray", "-r", "50", path, dir.file("page")});
+  run({"/usr/bin/pdftoppm", "-gray", "-r", std::to_string(dpi), path, dir.file("page")});
   std::vector<std::string> pages;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     pages.push_back(entry.path().string());
   }
   std::sort(pages.begin(), pages.end());  // page-1 ... page-9, or page-01 ... page-12
-  std::vector<double> ink;
+  std::vector<std::string> images;
   for (const std::string& page : pages) {
     std::ifstream in(page, std::ios::binary);
-    ink.push_back(inkOf(std::string(std::istreambuf_iterator<char>(in), {})));
+    images.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
+  return images;
+}
+
+std::vector<double> pdfInkPerPage(const std::string& path) {
+  std::vector<double> ink;
+  for (const std::string& page : pdfPageImages(path, 50)) ink.push_back(inkOf(page));
   return ink;
+}
+
+std::string pdfCrossReferenceFault(const std::string& pdf) {
+  std::smatch m;
+  static const std::regex tail(R"(^startxref\s+([0-9]+)\s+%%EOF\s*$)");
+  const std::size_t last = pdf.rfind("startxref");
+  const std::string end = pdf.substr(last == std::string::npos ? pdf.size() : last);
+  if (!std::regex_search(end, m, tail)) return "no startxref at the end";
+  const std::size_t table = std::stoul(m[1]);
+  static const std::regex head(R"(^xref\s+0\s+([0-9]+)\s+)");
+  const std::string from = pdf.substr(std::min(table, pdf.size()));
+  if (!std::regex_search(from, m, head)) return "startxref names no table of object 0 on";
+  const std::size_t count = std::stoul(m[1]);
+  std::size_t at = table + m[0].length();
+  for (std::size_t n = 0; n < count; ++n, at += 20) {
+    if (at + 20 > pdf.size()) return "the table ends at entry " + std::to_string(n);
+    const std::string entry = pdf.substr(at, 20);
+    if (entry[17] == 'f') continue;
+    if (entry[17] != 'n') return "entry " + std::to_string(n) + " is neither n nor f";
+    const std::string object = std::to_string(n) + " 0 obj";
+    if (pdf.compare(std::stoul(entry.substr(0, 10)), object.size(), object) != 0) {
+      return "entry " + std::to_string(n) + " does not give where its object begins";
+    }
+  }
+  static const std::regex size(R"(trailer\s*<<[^>]*/Size ([0-9]+))");
+  if (!std::regex_search(from, m, size) || std::stoul(m[1]) != count) {
+    return "the trailer's /Size is not the table's count";
+  }
+  return {};
 }
 
 std::string singleSpaced(const std::string& text) {

@@ -29,6 +29,15 @@ std::vector<PdfWord> pdfWords(const std::string& path);
 // resolution: 0 for a blank page.
 std::vector<double> pdfInkPerPage(const std::string& path);
 
+// Each page as pdftoppm renders it in grey at the resolution, the bytes of its PGM image.
+std::vector<std::string> pdfPageImages(const std::string& path, int dpi);
+
+// What is wrong with the file's cross-reference, read strictly (poppler mends a wrong
+// one silently): startxref must name the table, the table must have an entry for
+// every object from 0 to the trailer's /Size, and each entry in use must give the
+// offset where its object's "n 0 obj" begins. Empty when nothing is.
+std::string pdfCrossReferenceFault(const std::string& pdf);
+
 // The text with every run of blanks made one blank and blanks at line ends removed.
 std::string singleSpaced(const std::string& text);
 

@@ -229,13 +229,15 @@ TEST_F(PauseInterpreter, ComspecElseCommandComElseTheHostShell) {
     InterpreterSearch search;
     std::string expected;
   } cases[] = {
-      {"COMSPEC set", {comspec, withCommandCom.path()}, "comspec|/c|" + line},
-      {"COMSPEC unset", {"", empty.path() + ":" + withCommandCom.path()}, "command.com|/c|" + line},
-      {"COMSPEC names nothing",
-       {bin.file("none"), withCommandCom.path()},
+      {"COMSPEC set", {comspec, withCommandCom.path(), {}}, "comspec|/c|" + line},
+      {"COMSPEC unset",
+       {"", empty.path() + ":" + withCommandCom.path(), {}},
        "command.com|/c|" + line},
-      {"neither", {"", empty.path()}, "shell\n"},
-      {"no PATH either", {"", ""}, "shell\n"},
+      {"COMSPEC names nothing",
+       {bin.file("none"), withCommandCom.path(), {}},
+       "command.com|/c|" + line},
+      {"neither", {"", empty.path(), {}}, "shell\n"},
+      {"no PATH either", {"", "", {}}, "shell\n"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(ran());
@@ -247,7 +249,8 @@ TEST_F(PauseInterpreter, ComspecElseCommandComElseTheHostShell) {
 TEST_F(PauseInterpreter, ACommandGetsTheDefaultBrokenPipeSignal) {
   ignoreBrokenPipes();
   // The signals the command's shell ignores, as the kernel reports them.
-  searchingInterpreter({"", empty.path()})->run("grep SigIgn /proc/$$/status > '" + ran() + "'");
+  searchingInterpreter({"", empty.path(), {}})
+      ->run("grep SigIgn /proc/$$/status > '" + ran() + "'");
   std::string line = dir.read("ran");
   ASSERT_EQ(line.rfind("SigIgn:", 0), 0u) << line;
   unsigned long long ignored = std::stoull(line.substr(7), nullptr, 16);

@@ -81,7 +81,8 @@ class Integer192 {
 
 // digits * 5^power * 2^power for power from 28 to 38: the product's leading 128 bits,
 // the rest as sticky.
-ExtendedReal farProduct(std::uint64_t digits, int power) {
+template <typename Real>
+Real farProduct(std::uint64_t digits, int power) {
   Integer192 n(digits);
   for (int i = 0; i < power; ++i) n.multiplyBy(5);
   const int length = n.bitLength();
@@ -90,12 +91,13 @@ ExtendedReal farProduct(std::uint64_t digits, int power) {
   for (int i = length - 1; i >= drop; --i) top = top << 1 | (n.bit(i) ? 1 : 0);
   bool sticky = false;
   for (int i = 0; i < drop; ++i) sticky = sticky || n.bit(i);
-  return ExtendedReal::rounded(false, top, power + drop, sticky);
+  return Real::rounded(false, top, power + drop, sticky);
 }
 
 // digits / (5^places * 2^places) for places from 28 to 64: a quotient of at least 67
 // bits by binary long division, the remainder as sticky.
-ExtendedReal farQuotient(std::uint64_t digits, int places) {
+template <typename Real>
+Real farQuotient(std::uint64_t digits, int places) {
   Integer192 divisor(1);
   for (int i = 0; i < places; ++i) divisor.multiplyBy(5);
   const int shift = 67 + divisor.bitLength();  // digits * 2^shift / divisor >= 2^67
@@ -109,23 +111,29 @@ ExtendedReal farQuotient(std::uint64_t digits, int places) {
       quotient |= 1;
     }
   }
-  return ExtendedReal::rounded(false, quotient, -shift - places, !remainder.isZero());
+  return Real::rounded(false, quotient, -shift - places, !remainder.isZero());
 }
 
 }  // namespace
 
-ExtendedReal decimalInExtended(std::uint64_t digits, long power) {
-  if (digits == 0) return ExtendedReal(0.0f);
-  if (power > kHighestPower) return ExtendedReal(__builtin_inff());
-  if (power < kLowestPower) return ExtendedReal(0.0f);
+template <typename Real>
+Real decimalIn(std::uint64_t digits, long power) {
+  if (digits == 0) return Real(0.0f);
+  if (power > kHighestPower) return Real(__builtin_inff());
+  if (power < kLowestPower) return Real(0.0f);
   const auto places = static_cast<int>(power < 0 ? -power : power);
   if (places <= kExactPowers) {
-    const ExtendedReal mantissa = ExtendedReal::fromInteger(digits);
-    const ExtendedReal scale =
-        ExtendedReal::fromInteger(kPowersOfFive[static_cast<std::size_t>(places)]).scaled(places);
+    const Real mantissa = Real::fromInteger(digits);
+    const Real scale =
+        Real::fromInteger(kPowersOfFive[static_cast<std::size_t>(places)]).scaled(places);
     return power < 0 ? mantissa / scale : mantissa * scale;
   }
-  return power < 0 ? farQuotient(digits, places) : farProduct(digits, places);
+  return power < 0 ? farQuotient<Real>(digits, places) : farProduct<Real>(digits, places);
 }
+
+template ExtendedReal decimalIn<ExtendedReal>(std::uint64_t digits, long power);
+#if defined(ROOFSPAN_EXTENDED_IN_HARDWARE)
+template SoftExtended decimalIn<SoftExtended>(std::uint64_t digits, long power);
+#endif
 
 }  // namespace roofspan
