@@ -18,7 +18,9 @@
 # program's instructions in user mode, which no load of the machine changes: printed as
 # instructions per row of the tables (the whole run, start and dialogue included,
 # divided by the rows it wrote) and, apart, the instructions that read the answers'
-# numbers (the integer and fixed fields, with the reads beneath them) per number read.
+# numbers per number read: the fixed fields of the sections' t, Ix and Zx with the reads
+# beneath them (the menus' integer fields are inlined where they are asked, so they
+# cannot be told apart by name).
 # TIMED=0 leaves the timed runs out and counts only.
 #
 # On a machine others share, REALTIME=1 runs the timed processes (and only them) at a
@@ -129,11 +131,11 @@ counted() {
     return 1
   }
   rows=$(rows_of "$work/expected")
-  # Every answer but the name and the pauses' empty lines is a number.
-  numbers=$(awk 'NR != 3 && $0 != ""' "$input" | wc -l)
-  callgrind_annotate --inclusive=yes "$work/callgrind" >"$work/annotated" 2>/dev/null
+  # Three fixed fields a report: t, Ix and Zx.
+  numbers=$((3 * REPORTS))
+  callgrind_annotate --inclusive=yes --threshold=100 "$work/callgrind" >"$work/annotated" 2>/dev/null
   total=$(awk '/PROGRAM TOTALS/ { gsub(",", "", $1); print $1 }' "$work/annotated")
-  reading=$(awk '/roofspan::read(Integer|Fixed)Field\(/ { gsub(",", "", $1); sum += $1 }
+  reading=$(awk '/roofspan::readFixedField\(/ { gsub(",", "", $1); sum += $1 }
     END { print sum + 0 }' "$work/annotated")
   awk -v t="$total" -v r="$rows" -v a="$reading" -v n="$numbers" -v table="$table" 'BEGIN {
     printf "%s: callgrind: %d instructions, %d rows: %.1f per row; reading %d numbers: %d, %.1f per number\n",

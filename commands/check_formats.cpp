@@ -1,11 +1,13 @@
 #include "commands/check_formats.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
 
 #include "commands/format_fields.h"
+#include "commands/text_columns.h"
 #include "platform/text_codec.h"
 
 namespace roofspan {
@@ -16,11 +18,17 @@ using Json = nlohmann::ordered_json;
 // What the output says of one criterion, the same words in every format.
 struct CriterionText {
   std::string support;  // the support's key, on the first criterion of each support
+  std::string supportHeading;  // 単純梁, on the same
   std::string key;
   std::string heading;
   std::string kind;  // deflection, stress
   std::string allowableLoad;
   std::string allowableSpan;
+  std::string value;        // "δ = 7.53 mm", "σ = 843.8 kg/cm2"
+  std::string limit;        // "10.00 mm", "1400.0 kg/cm2"
+  std::string valueNumber;  // the figures alone
+  std::string limitNumber;
+  std::string unit;         // mm, kg/cm2
   std::string utilisation;  // "0.754", or "-" where there is none
   std::string result;       // OK, NG
   bool governs = false;
@@ -36,6 +44,24 @@ std::string thousandthsText(std::optional<std::uint64_t> thousandths) {
 const TableSpec& spanTable() { return tableSpec(TableKind::Span); }
 const TableSpec& loadTable() { return tableSpec(TableKind::Load); }
 
+std::string fixed(double value, int decimals) {
+  char text[64];
+  static_cast<void>(std::snprintf(text, sizeof text, "%.*f", decimals, value));
+  return text;
+}
+
+// σ or δ of the case and its limit: a stress to a tenth of a kg/cm2 or a hundredth of
+// a N/mm2, a deflection to a hundredth of a mm.
+void valueTexts(const CriterionCheck& criterion, const DesignBasis& basis, CriterionText& text) {
+  const bool stress = criterion.kind == CriterionKind::Stress;
+  const int decimals = stress && basis.units == Units::Kgf ? 1 : 2;
+  text.unit = stress ? stressUnit(basis.units) : "mm";
+  text.valueNumber = fixed(criterion.value, decimals);
+  text.limitNumber = fixed(criterion.limit, decimals);
+  text.value = std::string(stress ? "σ = " : "δ = ") + text.valueNumber + " " + text.unit;
+  text.limit = text.limitNumber + " " + text.unit;
+}
+
 CriterionText criterionText(const SupportCheck& support, std::size_t k, const DesignBasis& basis) {
   const CriterionCheck& criterion = support.criteria[k];
   const SupportSpec& spec = spanTable().supports[support.support];
@@ -46,14 +72,19 @@ CriterionText criterionText(const SupportCheck& support, std::size_t k, const De
   TableCell span;
   span.real = criterion.allowableSpan;
   const PrintedValue printedLoad = printedCell(loadColumn, load);
+  const PrintedValue printedSpan = printedCell(spanColumn, span);
   CriterionText text;
-  if (k == 0) text.support = spec.key;
+  if (k == 0) {
+    text.support = spec.key;
+    text.supportHeading = spec.head;
+  }
   text.key = loadColumn.key;
   text.heading = columnHeading(loadColumn, basis);
   text.kind = criterionKindName(criterion.kind);
   // A load held at the integer's limit is beyond it: no number of it is true.
   text.allowableLoad = printedLoad.saturated ? "-" : printedLoad.text;
-  text.allowableSpan = readableNumber(printedCell(spanColumn, span).text);
+  text.allowableSpan = printedSpan.overflow ? "-" : readableNumber(printedSpan.text);
+  valueTexts(criterion, basis, text);
   text.utilisation = thousandthsText(criterion.thousandths);
   text.result = criterion.ok ? "OK" : "NG";
   text.governs = support.governing.known && support.governing.column == criterion.column;
@@ -70,64 +101,69 @@ std::vector<CriterionText> criterionTexts(const CaseCheck& check, const DesignBa
   return texts;
 }
 
-// The columns a text takes on a terminal: two for each full-width character.
-std::size_t columnsOf(std::string_view utf8) {
-  std::size_t columns = 0;
-  for (std::size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    // Half-width katakana (U+FF61 to U+FF9F, EF BD A1 to EF BE 9F) take one column.
-    const bool halfWidth = length == 3 && lead == 0xEF && i + 1 < utf8.size() &&
-                           (static_cast<unsigned char>(utf8[i + 1]) == 0xBD ||
-                            static_cast<unsigned char>(utf8[i + 1]) == 0xBE);
-    columns += length == 1 || halfWidth ? 1 : 2;
-    i += length;
-  }
-  return columns;
+// The basis as the check states it: E, fb, the deflection limits, self-weight.
+std::string basisText(const DesignBasis& basis) {
+  const std::string unit(stressUnit(basis.units));
+  std::string line = "E = " + basisNumber(shownModulus(basis)) + " " + unit + "   fb = " +
+                     basisNumber(shownStress(basis)) + " " + unit + "   たわみ L/" +
+                     std::to_string(basis.deflection) + "、片持ち梁 L/" +
+                     std::to_string(basis.cantileverDeflection);
+  if (basis.units == Units::Si) line += "   g = 9.80665 m/s2";
+  return line + "   自重は含まない";
 }
 
-std::string padded(const std::string& text, std::size_t columns, bool right) {
-  const std::size_t used = columnsOf(text);
-  const std::string blanks(columns > used ? columns - used : 0, ' ');
-  return right ? blanks + text : text + blanks;
-}
-
-std::string caseLine(const CheckReport& report) {
-  return "span " + shortestDecimal(report.query.span) + " m   load " +
+std::string caseText(const CheckReport& report) {
+  return "スパン " + shortestDecimal(report.query.span) + " m   荷重 " +
          shortestDecimal(report.query.load) + " " + std::string(loadUnit(report.basis.units));
+}
+
+std::string supportVerdicts(const CaseCheck& check) {
+  std::string line;
+  for (const SupportCheck& support : check.supports) {
+    if (!line.empty()) line += "   ";
+    line += std::string(spanTable().supports[support.support].head) + " " +
+            (support.ok ? "OK" : "NG");
+  }
+  return line;
 }
 
 }  // namespace
 
+std::vector<std::string> checkCaseLines(const CheckReport& report) {
+  return {"断面:     " + sectionLine(sectionText(report.section), report.thicknessGiven),
+          "設計条件: " + basisText(report.basis), "照査:     " + caseText(report)};
+}
+
+std::string checkVerdict(const CheckReport& report) {
+  const CaseCheck& check = report.check;
+  std::string verdict = "支持条件ごとの判定: " + supportVerdicts(check);
+  if (check.asked) verdict += std::string("\n判定: ") + (check.ok ? "OK" : "NG");
+  return verdict;
+}
+
+std::vector<std::vector<std::string>> checkRows(const CheckReport& report) {
+  std::vector<std::vector<std::string>> rows;
+  for (const CriterionText& c : criterionTexts(report.check, report.basis)) {
+    rows.push_back({c.supportHeading, c.heading + (c.governs ? " *" : ""), c.allowableLoad,
+                    c.allowableSpan, c.value, c.limit, c.utilisation, c.result});
+  }
+  return rows;
+}
+
 std::string checkText(const CheckReport& report, const FormatOptions& options) {
   const DesignBasis& basis = report.basis;
-  const CaseCheck& check = report.check;
-  const std::string loads = "allowable load (" + std::string(loadUnit(basis.units)) + ")";
   std::vector<std::vector<std::string>> table = {
-      {"support", "criterion", loads, "allowable span (m)", "utilisation", "result"}};
-  for (const CriterionText& c : criterionTexts(check, basis)) {
-    table.push_back({c.support, c.heading + (c.governs ? " *" : ""), c.allowableLoad,
-                     c.allowableSpan, c.utilisation, c.result});
-  }
-  std::vector<std::size_t> widths(table[0].size(), 0);
-  for (const std::vector<std::string>& row : table) {
-    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], columnsOf(row[i]));
-  }
+      {"支持条件", "照査項目", "許容荷重 (" + std::string(loadUnit(basis.units)) + ")",
+       "許容スパン (m)", "算定値", "許容値", "検定比", "判定"}};
+  for (std::vector<std::string>& row : checkRows(report)) table.push_back(std::move(row));
   std::string text = "roofspan check: 折板の荷重・スパン照査\n";
-  text += "section: " + sectionLine(sectionText(report.section)) + "\n";
-  text += "basis:   " + basisLine(basis) + "\n";
-  text += "case:    " + caseLine(report) + "\n\n";
-  for (const std::vector<std::string>& row : table) {
-    std::string line;
-    for (std::size_t i = 0; i < row.size(); ++i) {
-      if (i > 0) line += "  ";
-      line += padded(row[i], widths[i], i >= 2 && i <= 4);
-    }
-    while (line.ends_with(' ')) line.pop_back();
-    text += line + "\n";
-  }
-  text += "\n* governs its support (the smaller allowable load)\n";
-  text += std::string("result: ") + (check.ok ? "OK" : "NG") + "\n";
+  for (const std::string& line : checkCaseLines(report)) text += line + "\n";
+  text += "\n";
+  text += alignedRows(table, {false, false, true, true, true, true, true, false},
+                      options.textCharset);
+  text += "\n* 支持条件ごとに決定する照査項目（許容荷重の小さい方）\n";
+  text += "検定比: (スパン / 許容スパン)^3（たわみ）、^2（応力）\n";
+  text += checkVerdict(report) + "\n";
   return utf8TextIn(options.textCharset, std::move(text));
 }
 
@@ -136,6 +172,9 @@ std::string checkCsv(const CheckReport& report, const FormatOptions& options) {
   std::string csv(options.bom ? kUtf8ByteOrderMark : "");
   if (options.meta) {
     std::vector<MetaRow> rows = sectionAndBasisRows(report.section, basis);
+    if (!report.thicknessGiven) {
+      std::erase_if(rows, [](const MetaRow& row) { return row.key == "t (mm)"; });
+    }
     rows.push_back({"span (m)", shortestDecimal(report.query.span)});
     rows.push_back(
         {"load (" + std::string(loadUnit(basis.units)) + ")", shortestDecimal(report.query.load)});
@@ -143,14 +182,21 @@ std::string checkCsv(const CheckReport& report, const FormatOptions& options) {
   }
   appendCsvRow(csv, {"support", "criterion", "heading", "kind",
                      "allowable load (" + std::string(loadUnit(basis.units)) + ")",
-                     "allowable span (m)", "utilisation", "result", "governing"});
+                     "allowable span (m)", "value", "limit", "unit", "utilisation", "result",
+                     "governing", "support result"});
   std::string support;
+  std::string supportResult;
+  std::size_t next = 0;
   for (const CriterionText& c : criterionTexts(report.check, basis)) {
-    if (!c.support.empty()) support = c.support;
-    appendCsvRow(csv,
-                 {support, c.key, c.heading, c.kind, c.allowableLoad == "-" ? "" : c.allowableLoad,
-                  c.allowableSpan, c.utilisation == "-" ? "" : c.utilisation, c.result,
-                  c.governs ? "yes" : ""});
+    if (!c.support.empty()) {
+      support = c.support;
+      supportResult = report.check.supports[next++].ok ? "OK" : "NG";
+    }
+    appendCsvRow(csv, {support, c.key, c.heading, c.kind,
+                       c.allowableLoad == "-" ? "" : c.allowableLoad,
+                       c.allowableSpan == "-" ? "" : c.allowableSpan, c.valueNumber,
+                       c.limitNumber, c.unit, c.utilisation == "-" ? "" : c.utilisation,
+                       c.result, c.governs ? "yes" : "", supportResult});
   }
   return csv;
 }
@@ -169,6 +215,7 @@ std::string checkJson(const CheckReport& report, const FormatOptions&) {
   const CaseCheck& check = report.check;
   Json json;
   json["section"] = sectionJson(report.section);
+  if (!report.thicknessGiven) json["section"]["t"] = nullptr;
   json["basis"] = basisJson(basis);
   Json& given = json["case"];
   given["span"] = storedNumber(report.query.span);
@@ -193,6 +240,10 @@ std::string checkJson(const CheckReport& report, const FormatOptions&) {
           text.allowableLoad == "-" ? Json(nullptr) : Json(criterion.allowableLoad);
       item["allowable_span"] = storedNumber(criterion.allowableSpan);
       item["allowable_span_printed"] = text.allowableSpan;
+      item["value"] = criterion.value;
+      item["coefficient"] = criterion.coefficient;
+      item["limit"] = criterion.limit;
+      item["unit"] = text.unit;
       item["utilisation"] = utilisationJson(criterion.thousandths);
       item["ok"] = criterion.ok;
       if (text.governs) governing = {{"key", text.key}, {"by", text.kind}};
@@ -202,7 +253,8 @@ std::string checkJson(const CheckReport& report, const FormatOptions&) {
     entry["ok"] = support.ok;
     supports.push_back(std::move(entry));
   }
-  json["ok"] = check.ok;
+  // A verdict of the case only where supports were asked for.
+  json["ok"] = check.asked ? Json(check.ok) : Json(nullptr);
   return jsonText(json);
 }
 

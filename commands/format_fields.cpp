@@ -27,12 +27,12 @@ nlohmann::ordered_json basisJsonOf(const std::vector<Term>& terms, std::string_v
   return json;
 }
 
-std::string sectionLineOf(const SectionText& section, std::string_view nameUtf8,
+std::string sectionLineOf(const SectionText& section, std::string_view nameUtf8, bool thickness,
                           std::string_view ixUnit, std::string_view zxUnit) {
   std::string line(nameUtf8);
   if (!line.empty()) line += "   ";
-  return line + "t = " + readableNumber(section.thickness.text) +
-         " mm   Ix = " + readableNumber(section.ix.text) + " " + std::string(ixUnit) +
+  if (thickness) line += "t = " + readableNumber(section.thickness.text) + " mm   ";
+  return line + "Ix = " + readableNumber(section.ix.text) + " " + std::string(ixUnit) +
          "   Zx = " + readableNumber(section.zx.text) + " " + std::string(zxUnit);
 }
 
@@ -138,12 +138,12 @@ std::string jsonText(const nlohmann::ordered_json& json) {
   return json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
 
-std::string sectionLine(const SectionText& section) {
-  return sectionLineOf(section, section.nameUtf8, "cm4/m", "cm3/m");
+std::string sectionLine(const SectionText& section, bool thickness) {
+  return sectionLineOf(section, section.nameUtf8, thickness, "cm4/m", "cm3/m");
 }
 
 std::string statedSectionLine(const SectionText& section, std::string_view nameUtf8) {
-  return sectionLineOf(section, nameUtf8, "cm⁴/m", "cm³/m");
+  return sectionLineOf(section, nameUtf8, true, "cm⁴/m", "cm³/m");
 }
 
 std::string basisLine(const DesignBasis& basis) {

@@ -73,7 +73,8 @@ std::string jsonText(const nlohmann::ordered_json& json);
 // The section and the basis as one line each, as a heading shows them:
 // "V-200   t = 1.20 mm   Ix = 200.00 cm4/m   Zx = 40.00 cm3/m" and
 // "E = 2100000 kg/cm2   fa = 1400 kg/cm2   L/300, cantilever L/200   self-weight not included".
-std::string sectionLine(const SectionText& section);
+// Without thickness, the line leaves out t (not given).
+std::string sectionLine(const SectionText& section, bool thickness = true);
 std::string basisLine(const DesignBasis& basis);
 
 // The section's line as the formats beside the report show it: "V-200   t = 1.20 mm

@@ -1,6 +1,8 @@
 #include "commands/sheet_pdf.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 
 #include "commands/basis_statement.h"
 #include "commands/drawing_fault.h"
@@ -11,11 +13,40 @@
 #include "tables/design_basis.h"
 
 namespace roofspan {
+
+std::string withSuperscripts(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool power = i > 0 && text[i - 1] == 'm' && c >= '2' && c <= '4' &&
+                       (i + 1 == text.size() || text[i + 1] == '/' || text[i + 1] == ')');
+    if (!power) {
+      out.push_back(c);
+      continue;
+    }
+    out += c == '2' ? "²" : c == '3' ? "³" : "⁴";
+  }
+  return out;
+}
+
+std::string scientific(double value) {
+  const int exponent = static_cast<int>(std::floor(std::log10(value)));
+  char mantissa[32];
+  static_cast<void>(
+      std::snprintf(mantissa, sizeof mantissa, "%g", value / std::pow(10.0, exponent)));
+  static constexpr const char* kDigits[] = {"⁰", "¹", "²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹"};
+  std::string power;
+  for (char digit : std::to_string(exponent)) {
+    power += digit == '-' ? "⁻" : kDigits[digit - '0'];
+  }
+  return std::string(mantissa) + "×10" + power;
+}
+
 namespace {
 
 // A figure of 1 or more as its digits times 10 to a power, the same digits: "2100000"
 // is "2.1×10⁶", "2050000.5" is "2.0500005×10⁶".
-std::string scientific(std::string_view figure) {
+std::string scientificFigure(std::string_view figure) {
   const std::size_t point = std::min(figure.find('.'), figure.size());
   std::string digits;
   for (char c : figure) {
@@ -107,7 +138,8 @@ std::vector<std::string> basisLines(const TableSpec& table, const DesignBasis& b
     switch (term.kind) {
       case BasisTermKind::Modulus:
         // 2.1×10⁶ reads back as 2.1E6, the figure itself.
-        lines.push_back(named + (basis.units == Units::Si ? term.figure : scientific(term.figure)) +
+        lines.push_back(named +
+                        (basis.units == Units::Si ? term.figure : scientificFigure(term.figure)) +
                         " " + term.unit);
         break;
       case BasisTermKind::AllowableStress:
@@ -238,10 +270,7 @@ SheetData tableSheet(const TableModel& model, const FormatOptions& options) {
   SheetData sheet;
   sheet.title = table.name.in(language);
   sheet.section = model.nameUtf8;
-  sheet.titleFields.emplace_back(words.section, model.nameUtf8);
-  if (!title.project.empty()) sheet.titleFields.emplace_back(words.project, title.project);
-  if (!title.engineer.empty()) sheet.titleFields.emplace_back(words.engineer, title.engineer);
-  sheet.titleFields.emplace_back(words.date, title.date.empty() ? todaysDate() : title.date);
+  sheet.titleFields = titleFields(model.nameUtf8, title, language);
   sheet.propertiesHeading = words.propertiesHeading;
   sheet.properties = {{std::string(words.thickness), readableNumber(model.thickness.text), "mm"},
                       {std::string(words.ix), readableNumber(model.ix.text), "cm⁴/m"},
@@ -296,10 +325,25 @@ std::unique_ptr<SheetDocument> openSheetFiles(OutputSequence& files) {
   return opened(sheetRenderers().openSheetFiles(files));
 }
 
+std::vector<std::pair<std::string, std::string>> titleFields(const std::string& name,
+                                                             const SheetTitle& title,
+                                                             Language language) {
+  const SheetWords& words = wordsIn(language);
+  std::vector<std::pair<std::string, std::string>> fields = {{std::string(words.section), name}};
+  if (!title.project.empty()) fields.emplace_back(words.project, title.project);
+  if (!title.engineer.empty()) fields.emplace_back(words.engineer, title.engineer);
+  fields.emplace_back(words.date, title.date.empty() ? todaysDate() : title.date);
+  return fields;
+}
+
 std::string tableSheetPdf(const TableModel& model, const FormatOptions& options) {
+  return sheetPdf(tableSheet(model, options));
+}
+
+std::string sheetPdf(const SheetData& sheet) {
   MemoryDevice pdf;
   std::unique_ptr<SheetDocument> document = openSheetDocument(pdf);
-  document->addSheet(tableSheet(model, options));
+  document->addSheet(sheet);
   // A document in storage: its writes never fail, but the drawing may run out of memory.
   if (document->finish() != WriteFailure::None) {
     throw DrawingFault("the sheet cannot be drawn whole: out of memory", false);

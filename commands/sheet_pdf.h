@@ -2,6 +2,9 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "commands/format_options.h"
 #include "platform/device.h"
@@ -25,5 +28,21 @@ std::unique_ptr<SheetDocument> openSheetFiles(OutputSequence& files);
 // The model's table sheet as a PDF document; raises a DrawingFault when it cannot be
 // drawn.
 std::string tableSheetPdf(const TableModel& model, const FormatOptions& options);
+
+// A document of the one sheet; raises as above.
+std::string sheetPdf(const SheetData& sheet);
+
+// The title block's fields in the language: the section's name, the project and the
+// engineer where given, and the date (today's when none is given).
+std::vector<std::pair<std::string, std::string>> titleFields(const std::string& name,
+                                                             const SheetTitle& title,
+                                                             Language language = Language::Ja);
+
+// The text with the power of a unit written as a superscript: "kg/m2" is "kg/m²",
+// "(1400Kg/cm2)" is "(1400Kg/cm²)"; L/300 stays as it is.
+std::string withSuperscripts(std::string_view text);
+
+// A positive number as mantissa × 10 to a power: 2100000 is "2.1×10⁶".
+std::string scientific(double value);
 
 }  // namespace roofspan

@@ -20,6 +20,11 @@ std::vector<CommandSpec> makeCommands() {
                       .summary = "one case: each criterion's utilisation, OK or NG",
                       .kind = CommandKind::Check,
                       .defaultFormat = "text"});
+  commands.push_back({.word = "roof",
+                      .synopsis = "--ix VALUE --zx VALUE --support S --span M --dead G [options]",
+                      .summary = "a roof under its load combinations: stress, deflection, fasteners",
+                      .kind = CommandKind::Roof,
+                      .defaultFormat = "text"});
   commands.push_back({.word = "catalog",
                       .synopsis = "FILE [options]",
                       .summary = "the tables of every section of a CSV file, in one run",

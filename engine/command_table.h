@@ -8,8 +8,9 @@
 
 namespace roofspan {
 
-// What a command makes: a table, the check of one case, or a catalogue of tables.
-enum class CommandKind { Table, Check, Catalog };
+// What a command makes: a table, the check of one case, a catalogue of tables, or the
+// check of a roof under its load combinations.
+enum class CommandKind { Table, Check, Catalog, Roof };
 
 // One command of `roofspan <word> ...`: each table's, the check of one case and the
 // catalogue. The program's dispatch, its usage and each command's options are made

@@ -52,11 +52,48 @@ constexpr int kNotHeld = 3;
 Output checkOutput(const Request& request) {
   const CaseCheck check = checkCase(request.section, request.run.basis, request.query);
   Output output;
-  output.bytes = request.format->check({request.section, request.run.basis, request.query, check},
-                                       request.formatOptions);
+  output.bytes = request.format->check(
+      {request.section, request.thicknessGiven, request.run.basis, request.query, check},
+      request.formatOptions);
   output.fileName = "check." + std::string(request.format->extension);
   output.status = check.ok ? 0 : kNotHeld;
   return output;
+}
+
+// The roof's structure is the support chosen from the span-based table's supports, in
+// their order: simple, continuous, cantilever.
+RoofSupport roofSupport(const CaseQuery& query) {
+  constexpr RoofSupport kSupports[] = {RoofSupport::Simple, RoofSupport::Continuous,
+                                       RoofSupport::Cantilever};
+  return kSupports[query.support.value_or(0)];
+}
+
+Output roofOutput(const Request& request) {
+  const RoofCase roof{.section = request.section,
+                      .support = roofSupport(request.query),
+                      .span = request.query.span,
+                      .basis = request.run.basis,
+                      .query = request.roof};
+  const RoofCheck check = checkRoof(roof);
+  Output output;
+  output.bytes = request.format->roof({request.section, request.thicknessGiven, roof, check},
+                                      request.formatOptions);
+  output.fileName = "roof." + std::string(request.format->extension);
+  output.status = check.ok ? 0 : kNotHeld;
+  return output;
+}
+
+Output outputOf(const Request& request) {
+  switch (request.kind) {
+    case CommandKind::Check:
+      return checkOutput(request);
+    case CommandKind::Roof:
+      return roofOutput(request);
+    case CommandKind::Table:
+    case CommandKind::Catalog:
+      break;
+  }
+  return tableOutput(request);
 }
 
 }  // namespace
@@ -81,12 +118,13 @@ Fault runTimeFault(const RunTimeFault& fault) {
 
 Result makeOutput(const Request& request) {
   try {
-    Output output =
-        request.kind == CommandKind::Check ? checkOutput(request) : tableOutput(request);
+    Output output = outputOf(request);
     output.mediaType = mediaTypeOf(request);
     return {std::move(output), std::nullopt};
   } catch (const RunTimeFault& fault) {
     return {std::nullopt, runTimeFault(fault)};
+  } catch (const RoofRefusal& refusal) {
+    return {std::nullopt, Fault{.kind = FaultKind::Refused, .message = refusal.what()}};
   } catch (const DrawingFault& fault) {
     return {std::nullopt, Fault{.kind = FaultKind::Drawing,
                                 .message = fault.line(),

@@ -9,7 +9,7 @@ namespace roofspan {
 // and none of the process's handles, installs no handler, never ends the process and
 // keeps nothing between two requests: any number of threads may make requests at once.
 
-// Makes the table or the check the request asks for, in its format.
+// Makes the table, the check or the roof the request asks for, in its format.
 Result makeOutput(const Request& request);
 
 // The fault of a run-time error raised while a request was made: its report's words on

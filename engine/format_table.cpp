@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "commands/calculation_sheets.h"
 #include "commands/report_pdf.h"
 #include "commands/report_text.h"
 #include "commands/sheet_pdf.h"
@@ -39,13 +40,15 @@ constexpr FormatSpec kFormats[] = {
      .table = [](const TableModel& model,
                  const FormatOptions& options) { return reportText(model, options.textCharset); },
      .tableHelp = kTextHelp,
-     .check = &checkText},
+     .check = &checkText,
+     .roof = &roofText},
     {.name = "csv",
      .extension = "csv",
      .mediaType = "text/csv; charset=utf-8",
      .table = &tableCsv,
      .tableHelp = kCsvHelp,
      .check = &checkCsv,
+     .roof = &roofCsv,
      .catalog = &catalogCsv,
      .catalogHelp = kCatalogCsvHelp},
     {.name = "json",
@@ -54,6 +57,7 @@ constexpr FormatSpec kFormats[] = {
      .table = &tableJson,
      .tableHelp = kJsonHelp,
      .check = &checkJson,
+     .roof = &roofJson,
      .catalog = &catalogJson,
      .catalogHelp = kCatalogJsonHelp},
     {.name = "pdf",
@@ -62,6 +66,8 @@ constexpr FormatSpec kFormats[] = {
      .notForTerminal = "a PDF",
      .table = &tableSheetPdf,
      .tableHelp = kPdfHelp,
+     .check = &checkSheetPdf,
+     .roof = &roofSheetPdf,
      .catalog = &catalogSheets,
      .catalogHelp = kCatalogPdfHelp,
      .splitCatalog = &catalogSheetFiles},
@@ -91,6 +97,8 @@ bool writesFor(const FormatSpec& format, CommandKind kind) {
       return format.check != nullptr;
     case CommandKind::Catalog:
       return format.catalog != nullptr;
+    case CommandKind::Roof:
+      return format.roof != nullptr;
   }
   return false;  // not reached: every kind has its case
 }

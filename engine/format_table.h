@@ -8,6 +8,7 @@
 #include "commands/catalog_writers.h"
 #include "commands/check_formats.h"
 #include "commands/format_options.h"
+#include "commands/roof_formats.h"
 #include "engine/command_table.h"
 #include "platform/device.h"
 #include "tables/table_model.h"
@@ -36,6 +37,8 @@ struct FormatSpec {
   std::span<const std::string_view> tableHelp = {};
   // The check of one case.
   std::string (*check)(const CheckReport& report, const FormatOptions& options) = nullptr;
+  // The check of a roof.
+  std::string (*roof)(const RoofReport& report, const FormatOptions& options) = nullptr;
   // A catalogue's one document, and the help's lines for it.
   std::unique_ptr<CatalogWriter> (*catalog)(OutputDevice& out, const CatalogPlan& plan) = nullptr;
   std::span<const std::string_view> catalogHelp = {};

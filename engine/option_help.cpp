@@ -63,7 +63,10 @@ std::string optionLines(const CommandSpec& command, std::initializer_list<Option
     const OptionSpec& spec = optionSpec(option);
     // A table's own words for --all-rows, where it takes it.
     const bool ownAllRows = option == Option::AllRows && command.table != nullptr;
-    text += entry(synopsisOf(spec), ownAllRows ? command.table->allRowsHelp : spec.help);
+    const bool ownRoof = command.kind == CommandKind::Roof && !spec.roofHelp.empty();
+    text += entry(synopsisOf(spec), ownAllRows ? command.table->allRowsHelp
+                                    : ownRoof  ? spec.roofHelp
+                                               : spec.help);
   }
   return text;
 }
@@ -77,6 +80,7 @@ std::span<const std::string_view> formatHelp(const FormatSpec& format, CommandKi
     case CommandKind::Catalog:
       return format.catalogHelp;
     case CommandKind::Check:
+    case CommandKind::Roof:
       break;
   }
   return {};
@@ -150,11 +154,12 @@ std::string checkHelp(const CommandSpec& command) {
       "Usage: roofspan check " + command.synopsis +
       "\n"
       "\n"
-      "Checks one case: for each criterion of the support, the allowable load at the\n"
+      "Checks one case: for each criterion of each support, the allowable load at the\n"
       "span (the span-based table's row at that span) and the allowable span at the\n"
-      "load (the load-based table's row at that load), the utilisation (the load over\n"
-      "the allowable load, rounded up to three decimals), OK or NG, and the criterion\n"
-      "that governs.\n";
+      "load (the load-based table's row at that load), the stress or deflection of\n"
+      "the case against its limit, the utilisation (the span over the allowable span,\n"
+      "cubed for a deflection, squared for a stress, rounded up to three decimals),\n"
+      "OK or NG, and the criterion that governs; a verdict for each support.\n";
   help += kValues;
   help += "\nThe section and the case:\n";
   help += optionLines(command, {Option::Ix, Option::Zx, Option::Thickness, Option::Name,
@@ -164,15 +169,58 @@ std::string checkHelp(const CommandSpec& command) {
                                 Option::AllowableStress, Option::Modulus});
   help += "\nThe output:\n";
   help += formatLines(command);
-  help += optionLines(command, {Option::Output, Option::Bom, Option::Meta, Option::Help});
+  help += optionLines(command, {Option::Output, Option::Bom, Option::Meta, Option::Help,
+                                Option::Project, Option::Engineer, Option::Date});
   help +=
       "\n"
-      "Exit status: 0 every criterion holds (OK); 3 one or more does not (NG);\n"
-      "1 a write failure or a math error; 2 a bad option; 129, 131, 132 a\n"
-      "floating-point fault.\n"
+      "Exit status: 0 every criterion of the supports asked for holds (OK), and\n"
+      "always without --support; 3 one or more does not (NG); 1 a write failure or\n"
+      "a math error; 2 a bad option; 129, 131, 132 a floating-point fault.\n"
       "\n"
       "Example:\n"
       "  roofspan check --ix 200 --zx 40 --span 3.0 --load 300 --support simple\n";
+  return help;
+}
+
+std::string roofHelp(const CommandSpec& command) {
+  std::string help =
+      "Usage: roofspan roof " + command.synopsis +
+      "\n"
+      "\n"
+      "Checks a roof plate under the load combinations of its region: long-term\n"
+      "G+P (heavy-snow also G+P+0.7S) against the long-term fb and limits, short-term\n"
+      "G+P+S and G+P+W (heavy-snow also G+P+0.35S+W) against the short-term ones.\n"
+      "For each: the load, the moments and the bending stress against fb, the\n"
+      "deflection against its limit (a two-span beam with the variable part on one\n"
+      "span and on both, the larger), the pull at each support against the\n"
+      "fasteners, each utilisation and OK or NG. Self-weight is the dead load G.\n";
+  help += kValues;
+  help += "\nThe section and the structure:\n";
+  help += optionLines(command, {Option::Ix, Option::Zx, Option::IxNegative, Option::ZxNegative,
+                                Option::Thickness, Option::Name, Option::Support, Option::Span,
+                                Option::BackSpan});
+  help += "\nThe loads, per m2 (kg/m2, or N/m2 with --units si):\n";
+  help += optionLines(command, {Option::Dead, Option::Live, Option::Snow, Option::Wind,
+                                Option::Region});
+  help += "\nThe material and the limits:\n";
+  help += optionLines(command,
+                      {Option::Units, Option::SteelF, Option::FbLong, Option::FbShort,
+                       Option::Modulus, Option::Deflection, Option::CantileverDeflection,
+                       Option::ShortDeflection, Option::ShortCantileverDeflection,
+                       Option::DeflectionMillimetres, Option::FastenerCapacity,
+                       Option::FastenerPitch, Option::FastenerLineCapacity});
+  help += "\nThe output:\n";
+  help += formatLines(command);
+  help += optionLines(command, {Option::Output, Option::Bom, Option::Help, Option::Project,
+                                Option::Engineer, Option::Date});
+  help +=
+      "\n"
+      "Exit status: 0 every combination holds (OK); 3 one or more does not (NG);\n"
+      "1 a write failure; 2 a bad option, or a combination lacking what it needs.\n"
+      "\n"
+      "Example:\n"
+      "  roofspan roof --ix 200 --zx 40 --support simple --span 3 --dead 20 --snow 60 \\\n"
+      "    --wind -150 --steel-f 2100 --fastener-capacity-per-m 600\n";
   return help;
 }
 
@@ -219,6 +267,8 @@ std::string commandHelp(const CommandSpec& command) {
       return checkHelp(command);
     case CommandKind::Catalog:
       return catalogHelp(command);
+    case CommandKind::Roof:
+      return roofHelp(command);
   }
   return {};  // not reached: every kind has its help
 }

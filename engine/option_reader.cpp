@@ -40,6 +40,7 @@ class OptionReader {
       if (error) parsed_.error = *error;
     }
     if (parsed_.error.empty() && !parsed_.options.help) parsed_.error = inconsistent();
+    parsed_.options.thicknessGiven = given(Option::Thickness);
     return parsed_;
   }
 
@@ -84,6 +85,8 @@ class OptionReader {
         return readPositive(name, value, spec.number(options));
       case ValueKind::NotNegative:
         return readNotNegative(name, value, spec.number(options));
+      case ValueKind::Signed:
+        return readFixed(name, value, spec.number(options));
       case ValueKind::Limit:
         return readLimit(name, value, spec.whole(options));
       case ValueKind::PlateName:

@@ -56,20 +56,38 @@ std::optional<std::string> readColumns(CommandOptions& options, std::string_view
   return refusal(name, value, "is not one of all, criteria, governing");
 }
 
-// The supports of the span-based table, whose criteria the check takes, or all.
+// The supports of the span-based table, whose criteria the check takes, or all of them;
+// a roof is one of them.
 std::optional<std::string> readSupport(CommandOptions& options, std::string_view name,
                                        std::string_view value) {
   const TableSpec& table = tableSpec(TableKind::Span);
-  if (value == "all") return std::nullopt;
+  const bool roof = options.kind == CommandKind::Roof;
+  if (value == "all" && !roof) {
+    options.query.allSupports = true;
+    return std::nullopt;
+  }
   std::string known;
   for (std::size_t s = 0; s < table.supports.size(); ++s) {
     if (table.supports[s].key == value) {
       options.query.support = s;
       return std::nullopt;
     }
-    known += std::string(table.supports[s].key) + ", ";
+    if (s > 0) known += ", ";
+    known += table.supports[s].key;
   }
-  return refusal(name, value, "is not one of " + known + "all");
+  return refusal(name, value, "is not one of " + known + (roof ? "" : ", all"));
+}
+
+std::optional<std::string> readRegion(CommandOptions& options, std::string_view name,
+                                      std::string_view value) {
+  if (value == "general") {
+    options.roof.region = SnowRegion::General;
+  } else if (value == "heavy-snow") {
+    options.roof.region = SnowRegion::HeavySnow;
+  } else {
+    return refusal(name, value, "is not one of general, heavy-snow");
+  }
+  return std::nullopt;
 }
 
 // The tables of --tables: command words separated by commas, each once.
@@ -94,8 +112,11 @@ std::optional<std::string> readTables(CommandOptions& options, std::string_view 
   return std::nullopt;
 }
 
-constexpr CommandSet kAll = kForTables | kForCheck | kForCatalog;
-constexpr CommandSet kForSections = kForTables | kForCheck;  // a section of the options' own
+constexpr CommandSet kAll = kForTables | kForCheck | kForCatalog | kForRoof;
+// A section of the options' own.
+constexpr CommandSet kForSections = kForTables | kForCheck | kForRoof;
+constexpr CommandSet kForSheets =
+    kForTables | kForCatalog | kForCheck | kForRoof;  // a PDF's title block
 
 constexpr std::string_view kIxHelp[] = {"second moment of area Ix, cm4/m, above zero (required)"};
 constexpr std::string_view kZxHelp[] = {"section modulus Zx, cm3/m, above zero (required)"};
@@ -118,10 +139,13 @@ constexpr std::string_view kDeflectionHelp[] = {
 constexpr std::string_view kCantileverHelp[] = {
     "the cantilever's deflection limit L/N (default 200)"};
 constexpr std::string_view kStressHelp[] = {
-    "allowable bending stress fa, kg/cm2 or with --units si",
+    "allowable bending stress fb, kg/cm2 or with --units si",
     "N/mm2 (default 1400 kg/cm2 = 137.29 N/mm2)"};
 constexpr std::string_view kModulusHelp[] = {
     "elastic modulus E, kg/cm2 or N/mm2 (default 2.1E6 kg/cm2", "= 205939.65 N/mm2)"};
+constexpr std::string_view kRoofModulusHelp[] = {
+    "elastic modulus E, kg/cm2 or N/mm2 (default 2.1E6 kg/cm2,",
+    "or 205000 N/mm2 with --units si)"};
 constexpr std::string_view kAllRowsHelp[] = {
     "the span tables' every span to 12.00 m, also below the", "least load"};
 constexpr std::string_view kSpansHelp[] = {
@@ -141,7 +165,10 @@ constexpr std::string_view kLoadHelp[] = {
     "the uniform load, kg/m2 or with --units si N/m2, above zero",
     "(required); self-weight is not added"};
 constexpr std::string_view kSupportHelp[] = {
-    "simple, continuous (two-span), cantilever, or all (default)"};
+    "simple, continuous (two-span), cantilever or all, each with",
+    "its verdict (default: every support, no verdict of the case)"};
+constexpr std::string_view kRoofSupportHelp[] = {
+    "simple, continuous (two equal spans) or cantilever", "(required)"};
 constexpr std::string_view kProjectHelp[] = {
     "with --format pdf: the project named in the title block"};
 constexpr std::string_view kEngineerHelp[] = {
@@ -154,6 +181,37 @@ constexpr std::string_view kTablesHelp[] = {"the tables of a section whose table
 constexpr std::string_view kSplitHelp[] = {"a file per section and table in the directory DIR",
                                            "(<name>-span.pdf, ...), all appearing at the end"};
 constexpr std::string_view kHelpHelp[] = {"show this text and exit"};
+constexpr std::string_view kIxNegativeHelp[] = {
+    "Ix for negative (hogging) bending, cm4/m (default --ix)"};
+constexpr std::string_view kZxNegativeHelp[] = {
+    "Zx for negative (hogging) bending, cm3/m (default --zx)"};
+constexpr std::string_view kBackSpanHelp[] = {"with --support cantilever: the back span behind the",
+                                              "support, m (default: none, fixed)"};
+constexpr std::string_view kDeadHelp[] = {
+    "G, the plate and its finishes, kg/m2 or N/m2 (required)"};
+constexpr std::string_view kLiveHelp[] = {"P, the roof's live load (default 0)"};
+constexpr std::string_view kSnowHelp[] = {"S, the snow load; without it the snow combinations are",
+                                          "skipped"};
+constexpr std::string_view kWindHelp[] = {"W, the wind's design pressure on the roofing, suction",
+                                          "negative; without it the wind combinations are skipped"};
+constexpr std::string_view kRegionHelp[] = {
+    "general (default) or heavy-snow: also G+P+0.7S long-term", "and G+P+0.35S+W short-term"};
+constexpr std::string_view kSteelFHelp[] = {
+    "F of the steel, kg/cm2 or N/mm2: fb F/1.5 long-term, F", "short-term"};
+constexpr std::string_view kFbLongHelp[] = {
+    "the long-term allowable bending stress fb, instead of F"};
+constexpr std::string_view kFbShortHelp[] = {
+    "the short-term allowable bending stress fb, instead of F"};
+constexpr std::string_view kShortDeflectionHelp[] = {
+    "the short-term deflection limit L/N of a span (default", "--deflection)"};
+constexpr std::string_view kShortCantileverHelp[] = {
+    "the short-term limit L/N of a cantilever's tip (default", "--cantilever-deflection)"};
+constexpr std::string_view kDeflectionMmHelp[] = {"a deflection limit in mm, besides L/N"};
+constexpr std::string_view kFastenerHelp[] = {"the allowable pull of one fastener, kgf or N, with",
+                                              "--fastener-pitch"};
+constexpr std::string_view kPitchHelp[] = {"the fasteners' pitch along a support, mm"};
+constexpr std::string_view kLineCapacityHelp[] = {
+    "the fasteners' allowable pull per metre of width, kgf/m", "or N/m, instead of the two above"};
 
 constexpr std::string_view kOwnBasis = "on its own basis";
 
@@ -213,7 +271,7 @@ constexpr OptionSpec kOptions[] = {
     {.option = Option::Meta,
      .name = "--meta",
      .kind = ValueKind::Flag,
-     .takes = kForSections,
+     .takes = kForTables | kForCheck,
      .flag = [](CommandOptions& o) -> bool& { return o.formatOptions.meta; },
      .onlyFormat = "csv",
      .help = kMetaHelp},
@@ -246,7 +304,7 @@ constexpr OptionSpec kOptions[] = {
      .name = "--allowable-stress",
      .value = "VALUE",
      .kind = ValueKind::Positive,
-     .takes = kAll,
+     .takes = kForTables | kForCheck | kForCatalog,
      .number = [](CommandOptions& o) -> float& { return o.run.basis.allowableStress.emplace(); },
      .reportKeeps = kOwnBasis,
      .help = kStressHelp},
@@ -257,7 +315,8 @@ constexpr OptionSpec kOptions[] = {
      .takes = kAll,
      .number = [](CommandOptions& o) -> float& { return o.run.basis.modulus.emplace(); },
      .reportKeeps = kOwnBasis,
-     .help = kModulusHelp},
+     .help = kModulusHelp,
+     .roofHelp = kRoofModulusHelp},
     // A table command takes it when its table can end before its last row.
     {.option = Option::AllRows,
      .name = "--all-rows",
@@ -304,8 +363,8 @@ constexpr OptionSpec kOptions[] = {
      .name = "--span",
      .value = "M",
      .kind = ValueKind::Positive,
-     .takes = kForCheck,
-     .requiredBy = kForCheck,
+     .takes = kForCheck | kForRoof,
+     .requiredBy = kForCheck | kForRoof,
      .what = "the case's span (m)",
      .number = [](CommandOptions& o) -> float& { return o.query.span; },
      .help = kSpanHelp},
@@ -322,28 +381,31 @@ constexpr OptionSpec kOptions[] = {
      .name = "--support",
      .value = "S",
      .kind = ValueKind::Choice,
-     .takes = kForCheck,
+     .takes = kForCheck | kForRoof,
+     .requiredBy = kForRoof,
+     .what = "the structure (simple, continuous or cantilever)",
      .choose = &readSupport,
-     .help = kSupportHelp},
+     .help = kSupportHelp,
+     .roofHelp = kRoofSupportHelp},
     {.option = Option::Project,
      .name = "--project",
      .value = "TEXT",
      .kind = ValueKind::TitleText,
-     .takes = kForTables | kForCatalog,
+     .takes = kForSheets,
      .text = [](CommandOptions& o) -> std::string& { return o.formatOptions.title.project; },
      .help = kProjectHelp},
     {.option = Option::Engineer,
      .name = "--engineer",
      .value = "TEXT",
      .kind = ValueKind::TitleText,
-     .takes = kForTables | kForCatalog,
+     .takes = kForSheets,
      .text = [](CommandOptions& o) -> std::string& { return o.formatOptions.title.engineer; },
      .help = kEngineerHelp},
     {.option = Option::Date,
      .name = "--date",
      .value = "TEXT",
      .kind = ValueKind::TitleText,
-     .takes = kForTables | kForCatalog,
+     .takes = kForSheets,
      .text = [](CommandOptions& o) -> std::string& { return o.formatOptions.title.date; },
      .help = kDateHelp},
     {.option = Option::Tables,
@@ -362,6 +424,133 @@ constexpr OptionSpec kOptions[] = {
      .excludes = Option::Output,
      .excludedWhy = "the files go to the directory; -o is not taken with it",
      .help = kSplitHelp},
+    {.option = Option::IxNegative,
+     .name = "--ix-negative",
+     .value = "VALUE",
+     .kind = ValueKind::Positive,
+     .takes = kForRoof,
+     .number = [](CommandOptions& o) -> float& { return o.roof.ixNegative.emplace(); },
+     .help = kIxNegativeHelp},
+    {.option = Option::ZxNegative,
+     .name = "--zx-negative",
+     .value = "VALUE",
+     .kind = ValueKind::Positive,
+     .takes = kForRoof,
+     .number = [](CommandOptions& o) -> float& { return o.roof.zxNegative.emplace(); },
+     .help = kZxNegativeHelp},
+    {.option = Option::BackSpan,
+     .name = "--back-span",
+     .value = "M",
+     .kind = ValueKind::Positive,
+     .takes = kForRoof,
+     .number = [](CommandOptions& o) -> float& { return o.roof.backSpan.emplace(); },
+     .help = kBackSpanHelp},
+    {.option = Option::Dead,
+     .name = "--dead",
+     .value = "G",
+     .kind = ValueKind::NotNegative,
+     .takes = kForRoof,
+     .requiredBy = kForRoof,
+     .what = "the dead load G (the plate and its finishes)",
+     .number = [](CommandOptions& o) -> float& { return o.roof.dead; },
+     .help = kDeadHelp},
+    {.option = Option::Live,
+     .name = "--live",
+     .value = "P",
+     .kind = ValueKind::NotNegative,
+     .takes = kForRoof,
+     .number = [](CommandOptions& o) -> float& { return o.roof.live; },
+     .help = kLiveHelp},
+    {.option = Option::Snow,
+     .name = "--snow",
+     .value = "S",
+     .kind = ValueKind::NotNegative,
+     .takes = kForRoof,
+     .number = [](CommandOptions& o) -> float& { return o.roof.snow.emplace(); },
+     .help = kSnowHelp},
+    {.option = Option::Wind,
+     .name = "--wind",
+     .value = "W",
+     .kind = ValueKind::Signed,
+     .takes = kForRoof,
+     .number = [](CommandOptions& o) -> float& { return o.roof.wind.emplace(); },
+     .help = kWindHelp},
+    {.option = Option::Region,
+     .name = "--region",
+     .value = "R",
+     .kind = ValueKind::Choice,
+     .takes = kForRoof,
+     .choose = &readRegion,
+     .help = kRegionHelp},
+    {.option = Option::SteelF,
+     .name = "--steel-f",
+     .value = "F",
+     .kind = ValueKind::Positive,
+     .takes = kForRoof,
+     .number = [](CommandOptions& o) -> float& { return o.roof.steelF.emplace(); },
+     .help = kSteelFHelp},
+    {.option = Option::FbLong,
+     .name = "--fb-long",
+     .value = "VALUE",
+     .kind = ValueKind::Positive,
+     .takes = kForRoof,
+     .number = [](CommandOptions& o) -> float& { return o.roof.fbLong.emplace(); },
+     .excludes = Option::SteelF,
+     .excludedWhy = "fb is F/1.5 with --steel-f; give one or the other",
+     .help = kFbLongHelp},
+    {.option = Option::FbShort,
+     .name = "--fb-short",
+     .value = "VALUE",
+     .kind = ValueKind::Positive,
+     .takes = kForRoof,
+     .number = [](CommandOptions& o) -> float& { return o.roof.fbShort.emplace(); },
+     .excludes = Option::SteelF,
+     .excludedWhy = "fb is F with --steel-f; give one or the other",
+     .help = kFbShortHelp},
+    {.option = Option::ShortDeflection,
+     .name = "--short-deflection",
+     .value = "N",
+     .kind = ValueKind::Limit,
+     .takes = kForRoof,
+     .whole = [](CommandOptions& o) -> std::int32_t& { return o.roof.shortDeflection; },
+     .help = kShortDeflectionHelp},
+    {.option = Option::ShortCantileverDeflection,
+     .name = "--short-cantilever-deflection",
+     .value = "N",
+     .kind = ValueKind::Limit,
+     .takes = kForRoof,
+     .whole = [](CommandOptions& o) -> std::int32_t& { return o.roof.shortCantileverDeflection; },
+     .help = kShortCantileverHelp},
+    {.option = Option::DeflectionMillimetres,
+     .name = "--deflection-mm",
+     .value = "MM",
+     .kind = ValueKind::Positive,
+     .takes = kForRoof,
+     .number = [](CommandOptions& o) -> float& { return o.roof.deflectionMillimetres.emplace(); },
+     .help = kDeflectionMmHelp},
+    {.option = Option::FastenerCapacity,
+     .name = "--fastener-capacity",
+     .value = "Q",
+     .kind = ValueKind::Positive,
+     .takes = kForRoof,
+     .number = [](CommandOptions& o) -> float& { return o.roof.fastenerCapacity.emplace(); },
+     .help = kFastenerHelp},
+    {.option = Option::FastenerPitch,
+     .name = "--fastener-pitch",
+     .value = "MM",
+     .kind = ValueKind::Positive,
+     .takes = kForRoof,
+     .number = [](CommandOptions& o) -> float& { return o.roof.fastenerPitch.emplace(); },
+     .help = kPitchHelp},
+    {.option = Option::FastenerLineCapacity,
+     .name = "--fastener-capacity-per-m",
+     .value = "Q",
+     .kind = ValueKind::Positive,
+     .takes = kForRoof,
+     .number = [](CommandOptions& o) -> float& { return o.roof.fastenerLineCapacity.emplace(); },
+     .excludes = Option::FastenerCapacity,
+     .excludedWhy = "the capacity is per metre or per fastener; give one or the other",
+     .help = kLineCapacityHelp},
     {.option = Option::Help,
      .name = "--help",
      .alias = "-h",
@@ -374,9 +563,17 @@ constexpr OptionSpec kOptions[] = {
 }  // namespace
 
 CommandSet commandSetOf(CommandKind kind) {
-  return kind == CommandKind::Table   ? kForTables
-         : kind == CommandKind::Check ? kForCheck
-                                      : kForCatalog;
+  switch (kind) {
+    case CommandKind::Table:
+      return kForTables;
+    case CommandKind::Check:
+      return kForCheck;
+    case CommandKind::Catalog:
+      return kForCatalog;
+    case CommandKind::Roof:
+      break;
+  }
+  return kForRoof;
 }
 
 std::span<const OptionSpec> optionSpecs() { return kOptions; }

@@ -54,7 +54,24 @@ enum class Option {
   Date,
   Tables,
   Split,
-  Help,
+  IxNegative,
+  ZxNegative,
+  BackSpan,
+  Dead,
+  Live,
+  Snow,
+  Wind,
+  Region,
+  SteelF,
+  FbLong,
+  FbShort,
+  ShortDeflection,
+  ShortCantileverDeflection,
+  DeflectionMillimetres,
+  FastenerCapacity,
+  FastenerPitch,
+  FastenerLineCapacity,
+  Help,  // the last
 };
 
 // What an option's value is: how it is read and the limits it is held to.
@@ -62,6 +79,7 @@ enum class ValueKind {
   Flag,         // no value
   Positive,     // read as the dialogue's fixed field reads a typed line, above zero
   NotNegative,  // the same, zero or more
+  Signed,       // the same, of either sign
   Limit,        // a deflection limit L/N: a whole N from 50 to 1000
   PlateName,    // the text field's 20 bytes of Shift-JIS
   TitleText,    // one line of the title block, at most 40 characters
@@ -75,6 +93,7 @@ using CommandSet = unsigned;
 inline constexpr CommandSet kForTables = 1U << 0;
 inline constexpr CommandSet kForCheck = 1U << 1;
 inline constexpr CommandSet kForCatalog = 1U << 2;
+inline constexpr CommandSet kForRoof = 1U << 3;
 CommandSet commandSetOf(CommandKind kind);
 
 // One option, described once: the reader, the checks and the help are made from it.
@@ -106,6 +125,7 @@ struct OptionSpec {
   std::optional<Option> excludes = {};
   std::string_view excludedWhy = {};
   std::span<const std::string_view> help = {};  // the help's lines about it
+  std::span<const std::string_view> roofHelp = {};  // the roof's, where its default differs
 };
 
 // Every option, in the order the checks go through them.

@@ -9,6 +9,7 @@
 #include "commands/option_values.h"
 #include "engine/command_table.h"
 #include "engine/format_table.h"
+#include "roof/roof_check.h"
 #include "tables/case_check.h"
 #include "tables/plate_section.h"
 #include "tables/table_description.h"
@@ -38,7 +39,9 @@ struct Request {
   TableRun run;  // the design basis and its units; --all-rows
   const FormatSpec* format = nullptr;
   FormatOptions formatOptions;
-  CaseQuery query;  // the case of a check
+  CaseQuery query;  // the case of a check; its span and support are a roof's too
+  RoofQuery roof;   // the loads, material and limits of a roof
+  bool thicknessGiven = false;  // a check or a roof shows t only when it was given
   CatalogRequest catalog;
 };
 

@@ -343,7 +343,9 @@ void checkCheck(const CommandOptions& options, Charset charset, const std::strin
     if (support.ok != both) fail("a support's verdict is not its criteria's", input, "");
     all = all && both;
   }
-  if (check.ok != all ||
+  // Only supports asked for give the case a verdict.
+  const bool asked = options.query.support.has_value() || options.query.allSupports;
+  if (check.asked != asked || check.ok != (all || !asked) ||
       check.supports.size() !=
           (options.query.support
                ? 1U

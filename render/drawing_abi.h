@@ -17,7 +17,7 @@ extern "C" {
 
 // Raised with each change to anything below, so that a module of another build, which
 // its identity check keeps out anyway, could not be called wrongly.
-inline constexpr std::uint32_t kDrawingAbiVersion = 3;
+inline constexpr std::uint32_t kDrawingAbiVersion = 4;
 
 // A write's outcome, as WriteFailure numbers it: 0 written, then NoSpace, AccessDenied,
 // Other, Interrupted.
@@ -75,6 +75,8 @@ struct DrawingProperty {
 struct DrawingColumn {
   DrawingText head, tag;
   int sequence;
+  double width;  // points; 0 for the sheet's own
+  int left;      // values aligned left
 };
 
 struct DrawingColumnGroup {
@@ -105,6 +107,8 @@ struct DrawingSheet {
   std::size_t rowsPerGroup;
   DrawingText footer, outlineSection, outlineSheet;
   DrawingText continued, noRows, separator;
+  std::size_t closingLines;
+  const DrawingText* closing;
 };
 
 // A document being drawn, the module's own.
@@ -136,8 +140,8 @@ using DrawingEntry = const DrawingEntryPoints* (*)();
 // Nothing with a constructor, a destructor or a virtual function may be added: it would
 // be an object of one of the two runtimes.
 template <typename... Types>
-inline constexpr bool kPlainTypes =
-    ((std::is_standard_layout_v<Types> && std::is_trivially_copyable_v<Types>) && ...);
+inline constexpr bool kPlainTypes = ((std::is_standard_layout_v<Types> &&
+                                      std::is_trivially_copyable_v<Types>)&&...);
 static_assert(kPlainTypes<DrawingOutput, DrawingFiles, DrawingText, DrawingStrike, DrawingChart,
                           DrawingProperty, DrawingColumn, DrawingColumnGroup, DrawingSheet,
                           DrawingEntryPoints>);

@@ -88,12 +88,13 @@ struct SheetTexts {
     }
     for (const std::string& line : sheet.basis) basis.push_back(text(line));
     for (const SheetColumn& c : sheet.columns) {
-      columns.push_back({text(c.head), text(c.tag), c.sequence ? 1 : 0});
+      columns.push_back({text(c.head), text(c.tag), c.sequence ? 1 : 0, c.width, c.left ? 1 : 0});
     }
     for (const SheetColumnGroup& g : sheet.groups) {
       groups.push_back({g.first, g.count, text(g.label)});
     }
     for (const std::string& cell : sheet.cells) cells.push_back(text(cell));
+    for (const std::string& line : sheet.closing) closing.push_back(text(line));
     shaded.assign(sheet.cells.size(), 0);
     std::copy_n(sheet.shaded.begin(), std::min(sheet.shaded.size(), shaded.size()), shaded.begin());
   }
@@ -124,10 +125,12 @@ struct SheetTexts {
             text(sheet.outlineSheet),
             text(sheet.continued),
             text(sheet.noRows),
-            text(sheet.separator)};
+            text(sheet.separator),
+            closing.size(),
+            closing.data()};
   }
 
-  std::vector<DrawingText> fieldLabels, fieldValues, basis, cells;
+  std::vector<DrawingText> fieldLabels, fieldValues, basis, cells, closing;
   std::vector<DrawingProperty> properties;
   std::vector<DrawingColumn> columns;
   std::vector<DrawingColumnGroup> groups;

@@ -50,6 +50,8 @@ struct SheetColumn {
   std::string head;  // UTF-8, as are all the sheet's texts: 単純梁
   std::string tag;   // the line under the head: (L/300); may be empty
   bool sequence = false;
+  double width = 0;   // in points; 0: the first column's or the others' width
+  bool left = false;  // its values aligned left, as words are, rather than right
 };
 
 // One of the section's properties: "断面二次モーメント Ix =", "200.00", "cm⁴/m".
@@ -95,6 +97,8 @@ struct SheetData {
   std::string continued = "（続き）";  // after the heading of a continuation page
   std::string separator = "　";        // between the section and the title there
   std::string noRows = "（行なし）";   // in place of a table without rows
+  // Lines under the table on its last page: a calculation's formulas and its verdict.
+  std::vector<std::string> closing;
 
   std::size_t rows() const { return columns.empty() ? 0 : cells.size() / columns.size(); }
   std::string_view cell(std::size_t row, std::size_t column) const {

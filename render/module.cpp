@@ -68,7 +68,7 @@ SheetData sheetOf(const DrawingSheet& drawn) {
   sheet.note = textOf(drawn.note);
   for (std::size_t i = 0; i < drawn.columns; ++i) {
     const DrawingColumn& c = drawn.column[i];
-    sheet.columns.push_back({textOf(c.head), textOf(c.tag), c.sequence != 0});
+    sheet.columns.push_back({textOf(c.head), textOf(c.tag), c.sequence != 0, c.width, c.left != 0});
   }
   for (std::size_t i = 0; i < drawn.groups; ++i) {
     const DrawingColumnGroup& g = drawn.group[i];
@@ -84,6 +84,9 @@ SheetData sheetOf(const DrawingSheet& drawn) {
   sheet.continued = textOf(drawn.continued);
   sheet.noRows = textOf(drawn.noRows);
   sheet.separator = textOf(drawn.separator);
+  for (std::size_t i = 0; i < drawn.closingLines; ++i) {
+    sheet.closing.push_back(textOf(drawn.closing[i]));
+  }
   return sheet;
 }
 

@@ -138,8 +138,13 @@ class SheetPages {
         continuationHeading(kTop);
       }
       const std::size_t count = std::min(rows - next, page == 1 ? first : later);
-      table(page == 1 ? firstTableTop() : continuationTableTop(), next, count);
+      const double top = page == 1 ? firstTableTop() : continuationTableTop();
+      table(top, next, count);
       next += count;
+      if (page == pages) {
+        closing(top + headsHeight() +
+                kRowPitch * static_cast<double>(std::max<std::size_t>(count, 1)));
+      }
       foot(page, pages);
       canvas_.flush();
       cairo_show_page(p_.cr);
@@ -169,10 +174,17 @@ class SheetPages {
   }
   static double continuationTableTop() { return kTop + kContinuationHead + kGap; }
 
-  // The rows that fit under the heads from top, in whole groups of rows.
+  // The room the closing lines take under the table.
+  double closingHeight() const {
+    return sheet_.closing.empty() ? 0
+                                  : kGap + kLinePitch * static_cast<double>(sheet_.closing.size());
+  }
+
+  // The rows that fit under the heads from top, in whole groups of rows, leaving room
+  // for the closing lines.
   std::size_t rowsFitting(double top) const {
-    const auto fit =
-        static_cast<std::size_t>(std::floor((kTableEnd - top - headsHeight()) / kRowPitch));
+    const auto fit = static_cast<std::size_t>(
+        std::floor((kTableEnd - closingHeight() - top - headsHeight()) / kRowPitch));
     const std::size_t group = std::max<std::size_t>(sheet_.rowsPerGroup, 1);
     return fit >= group ? fit - fit % group : std::max<std::size_t>(fit, 1);
   }
@@ -186,11 +198,20 @@ class SheetPages {
     const double rest = n > 1 ? std::min(kColumnWidth, (kRight - kLeft - kFirstColumnWidth) /
                                                            static_cast<double>(n - 1))
                               : 0;
-    double width = n > 0 ? kFirstColumnWidth + rest * static_cast<double>(n - 1) : 0;
-    double x = kLeft + (kRight - kLeft - width) / 2;
+    std::vector<double> widths;
+    widths.reserve(n);
+    for (std::size_t c = 0; c < n; ++c) {
+      const double own = sheet_.columns[c].width;
+      widths.push_back(own > 0 ? own : c == 0 ? kFirstColumnWidth : rest);
+    }
+    double width = 0;
+    for (double w : widths) width += w;
+    // Columns of their own widths are narrowed together to the text block.
+    const double scale = width > kRight - kLeft ? (kRight - kLeft) / width : 1;
+    double x = kLeft + (kRight - kLeft - width * scale) / 2;
     for (std::size_t c = 0; c < n; ++c) {
       edges_.push_back(x);
-      x += c == 0 ? kFirstColumnWidth : rest;
+      x += widths[c] * scale;
     }
     edges_.push_back(x);
     std::vector<double> widest(n, 0.0);
@@ -370,7 +391,20 @@ class SheetPages {
   void cell(double bodyTop, std::size_t line, std::size_t row, std::size_t column) {
     const double baseline =
         centredBaseline(bodyTop + kRowPitch * static_cast<double>(line), kRowPitch, kCellSize);
+    if (sheet_.columns[column].left) {
+      canvas_.text(p_.cell, cellOf(row, column), edges_[column] + 3, baseline);
+      return;
+    }
     canvas_.text(p_.cell, cellOf(row, column), valueEnds_[column], baseline, 1);
+  }
+
+  // The closing lines under the last page's table.
+  void closing(double tableBottom) {
+    double y = tableBottom + kGap;
+    for (const std::string& line : sheet_.closing) {
+      canvas_.text(p_.cell, line, kLeft, centredBaseline(y, kLinePitch, kCellSize));
+      y += kLinePitch;
+    }
   }
 
   void tableFrame(double top, std::size_t count) {

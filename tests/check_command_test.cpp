@@ -45,36 +45,70 @@ std::vector<std::string> wordsOf(const std::string& line) {
 // Ix 200, Zx 40 at 3.00 m: the simple-beam load 384 x 2.1E6 x 200 / (15 x 300^3) =
 // 398.2 kg/m2 and the bending-stress load 800 x 1400 x 40 / 300^2 = 497.8 kg/m2; at
 // 300 kg/m2 the spans (384 x 2.1E6 x 200 / (15 x 300))^(1/3) = 329.70 cm and
-// (800 x 1400 x 40 / 300)^(1/2) = 386.44 cm.
+// (800 x 1400 x 40 / 300)^(1/2) = 386.44 cm. The utilisation is the span over the
+// allowable span printed, cubed for a deflection and squared for a stress.
 TEST(CheckCommand, EachCriterionOfTheSupportWithItsUtilisation) {
   ChildResult ok = command({"check", "--ix", "200", "--zx", "40", "--span", "3.0", "--load", "300",
                             "--support", "simple"});
   EXPECT_EQ(ok.status, 0) << ok.errorOutput;
   EXPECT_EQ(ok.errorOutput, "");
   const std::vector<std::string> lines = linesOf(ok.output, LF);
-  ASSERT_GE(lines.size(), 9u) << ok.output;
-  EXPECT_EQ(lines[1], "section: t = 0.00 mm   Ix = 200.00 cm4/m   Zx = 40.00 cm3/m");
+  ASSERT_GE(lines.size(), 12u) << ok.output;
+  // No t given, none shown; one language; fb.
+  EXPECT_EQ(lines[1], "断面:     Ix = 200.00 cm4/m   Zx = 40.00 cm3/m");
   EXPECT_EQ(lines[2],
-            "basis:   E = 2100000 kg/cm2   fa = 1400 kg/cm2   L/300, cantilever L/200   "
-            "self-weight not included");
-  EXPECT_EQ(lines[3], "case:    span 3 m   load 300 kg/m2");
-  // 300 / 398 = 0.75377 and 300 / 497 = 0.60362, rounded up; the smaller load governs.
-  EXPECT_EQ(wordsOf(lines[6]), (std::vector<std::string>{"simple", "単純梁", "(L/300)", "*", "398",
-                                                         "3.297", "0.754", "OK"}));
+            "設計条件: E = 2100000 kg/cm2   fb = 1400 kg/cm2   たわみ L/300、片持ち梁 L/200   "
+            "自重は含まない");
+  EXPECT_EQ(lines[3], "照査:     スパン 3 m   荷重 300 kg/m2");
+  // δ = 5 x 3 x 300^4 / (384 x 2.1E6 x 200) = 0.7533 cm against 300/300 cm;
+  // (3 / 3.297)^3 = 0.75339, rounded up.
+  EXPECT_EQ(wordsOf(lines[6]),
+            (std::vector<std::string>{"単純梁", "単純梁", "(L/300)", "*", "398", "3.297", "δ", "=",
+                                      "7.53", "mm", "10.00", "mm", "0.754", "OK"}));
+  // σ = 3 x 300^2 / 8 / 40 = 843.75; (3 / 3.864)^2 = 0.60279.
   EXPECT_EQ(wordsOf(lines[7]),
-            (std::vector<std::string>{"曲げ応力", "(1400Kg/cm2)", "497", "3.864", "0.604", "OK"}));
-  EXPECT_EQ(lines.back(), "result: OK");
+            (std::vector<std::string>{"曲げ応力", "(1400Kg/cm2)", "497", "3.864", "σ", "=", "843.8",
+                                      "kg/cm2", "1400.0", "kg/cm2", "0.603", "OK"}));
+  EXPECT_EQ(lines[lines.size() - 2], "支持条件ごとの判定: 単純梁 OK");
+  EXPECT_EQ(lines.back(), "判定: OK");
 
-  // 400 kg/m2 is more than 398: not held, status 3.
+  // 400 kg/m2 is more than 398.2: the spans (1.6128E11 / 6000)^(1/3) = 299.56 cm and
+  // (800 x 1400 x 40 / 400)^(1/2) = 334.66 cm; (3 / 2.996)^3 = 1.00401 and
+  // (3 / 3.347)^2 = 0.80341, rounded up. t given is shown.
   ChildResult ng = command({"check", "--ix", "200", "--zx", "40", "--span", "3.0", "--load", "400",
-                            "--support", "simple"});
+                            "--support", "simple", "--t", "0.8"});
   EXPECT_EQ(ng.status, 3);
   const std::vector<std::string> ngLines = linesOf(ng.output, LF);
-  // 400 / 398 = 1.00503 and 400 / 497 = 0.80483, rounded up.
+  ASSERT_GE(ngLines.size(), 12u) << ng.output;
+  EXPECT_EQ(ngLines[1], "断面:     t = 0.80 mm   Ix = 200.00 cm4/m   Zx = 40.00 cm3/m");
   EXPECT_EQ(wordsOf(ngLines[6]).back(), "NG");
-  EXPECT_EQ(wordsOf(ngLines[6])[6], "1.006");
-  EXPECT_EQ(wordsOf(ngLines[7])[4], "0.805");
-  EXPECT_EQ(ngLines.back(), "result: NG");
+  EXPECT_EQ(wordsOf(ngLines[6])[12], "1.005");
+  EXPECT_EQ(wordsOf(ngLines[7])[10], "0.804");
+  EXPECT_EQ(ngLines.back(), "判定: NG");
+}
+
+// A load a little above the allowable load the table truncates, but within its span:
+// 398.1 kg/m2 at 3.00 m, where the simple beam carries 398.2 and 398.1 reaches
+// (1.6128E11 / (15 x 398.1))^(1/3) = 300.03 cm, printed 3.000. The row says OK, as its
+// span does: (3 / 3.000)^3 = 1.000. At a load row's printed span the case holds; a
+// millimetre more does not.
+TEST(CheckCommand, ARowNeverContradictsItsOwnAllowableSpan) {
+  ChildResult edge = command({"check", "--ix", "200", "--zx", "40", "--span", "3.0", "--load",
+                              "398.1", "--support", "simple"});
+  EXPECT_EQ(edge.status, 0) << edge.output;
+  const std::vector<std::string> lines = linesOf(edge.output, LF);
+  ASSERT_GE(lines.size(), 7u);
+  EXPECT_EQ(wordsOf(lines[6]),
+            (std::vector<std::string>{"単純梁", "単純梁", "(L/300)", "*", "398", "3.000", "δ", "=",
+                                      "10.00", "mm", "10.00", "mm", "1.000", "OK"}));
+  // The load table's rows at 300 kg/m2 for Ix 200, Zx 40 (above): 3.297 and 3.864 m
+  // for the simple beam; 4.000 m is past both.
+  for (const auto& [span, status] : std::vector<std::pair<std::string, int>>{
+           {"3.297", 0}, {"3.298", 3}, {"3.864", 3}}) {
+    ChildResult run = command({"check", "--ix", "200", "--zx", "40", "--span", span, "--load",
+                               "300", "--support", "simple", "--format", "json"});
+    EXPECT_EQ(run.status, status) << span;
+  }
 }
 
 // On today's basis the cantilever's loads are always the least, so a case that fails
@@ -83,46 +117,61 @@ TEST(CheckCommand, EachCriterionOfTheSupportWithItsUtilisation) {
 // (the factor 5 x 1000 / 100), the two-span beam's 384 x 2.1E6 x 200 / (30 x 500^3) =
 // 43.0, the bending stress's 800 x 1400 x 40 / 500^2 = 179.2, the cantilever's
 // (800 / 50) x 2.1E6 x 200 / 500^3 = 53.8 and its stress's 200 x 1400 x 40 / 500^2 = 44.8.
-TEST(CheckCommand, OneFailingSupportFailsTheCaseWhicheverItIs) {
+// Without --support each support has its verdict and the case none: status 0; a
+// support asked for that fails is status 3.
+TEST(CheckCommand, EachSupportHasItsVerdictAndOnlyOneAskedForSetsTheStatus) {
   std::vector<std::string> arguments = {"check", "--ix", "200", "--zx", "40"};
   arguments.insert(arguments.end(), {"--span", "5", "--load", "30"});
   arguments.insert(arguments.end(), {"--deflection", "1000", "--cantilever-deflection", "50"});
   ChildResult text = command(arguments);
-  EXPECT_EQ(text.status, 3) << text.errorOutput;
+  EXPECT_EQ(text.status, 0) << text.errorOutput;
   const std::vector<std::string> lines = linesOf(text.output, LF);
-  ASSERT_GE(lines.size(), 12u) << text.output;
+  ASSERT_GE(lines.size(), 15u) << text.output;
   // The spans at 30 kg/m2: (384 x 2.1E6 x 200 / (50 x 30))^(1/3) = 475.5 cm,
   // (384 x 2.1E6 x 200 / (30 x 30))^(1/3) = 563.8, (800 x 1400 x 40 / 30)^(1/2) = 1222.0,
   // (2.1E6 x 200 x 16 / 30)^(1/3) = 607.3 and (200 x 1400 x 40 / 30)^(1/2) = 611.0. The
-  // utilisations 30 / 25, 30 / 179, 30 / 43, 30 / 53 and 30 / 44, rounded up.
+  // utilisations (5 / 4.755)^3, (5 / 12.22)^2, (5 / 5.638)^3, (5 / 6.073)^3 and
+  // (5 / 6.11)^2, rounded up. δ = 5, 3 and 48 x 0.3 x 500^4 / (384 x 2.1E6 x 200) cm
+  // against 500/1000 and 500/50 cm; σ = 0.3 x 500^2 / 8 and / 2, over 40.
   const std::vector<std::string> rows[] = {
-      {"simple", "単純梁", "(L/1000)", "*", "25", "4.755", "1.200", "NG"},
-      {"曲げ応力", "(1400Kg/cm2)", "179", "12.220", "0.168", "OK"},
-      {"continuous", "２連続梁", "(L/1000)", "*", "43", "5.638", "0.698", "OK"},
-      {"曲げ応力", "(1400Kg/cm2)", "179", "12.220", "0.168", "OK"},
-      {"cantilever", "片持ち梁", "(L/50)", "53", "6.073", "0.567", "OK"},
-      {"同左応力", "(1400Kg/cm2)", "*", "44", "6.110", "0.682", "OK"},
+      {"単純梁", "単純梁", "(L/1000)", "*", "25", "4.755", "δ", "=", "5.81", "mm", "5.00", "mm",
+       "1.163", "NG"},
+      {"曲げ応力", "(1400Kg/cm2)", "179", "12.220", "σ", "=", "234.4", "kg/cm2", "1400.0", "kg/cm2",
+       "0.168", "OK"},
+      {"２連続梁", "２連続梁", "(L/1000)", "*", "43", "5.638", "δ", "=", "3.49", "mm", "5.00", "mm",
+       "0.698", "OK"},
+      {"曲げ応力", "(1400Kg/cm2)", "179", "12.220", "σ", "=", "234.4", "kg/cm2", "1400.0", "kg/cm2",
+       "0.168", "OK"},
+      {"片持ち梁", "片持ち梁", "(L/50)", "53", "6.073", "δ", "=", "55.80", "mm", "100.00", "mm",
+       "0.559", "OK"},
+      {"同左応力", "(1400Kg/cm2)", "*", "44", "6.110", "σ", "=", "937.5", "kg/cm2", "1400.0",
+       "kg/cm2", "0.670", "OK"},
   };
   for (std::size_t r = 0; r < std::size(rows); ++r) {
     EXPECT_EQ(wordsOf(lines[6 + r]), rows[r]) << lines[6 + r];
   }
-  EXPECT_EQ(lines.back(), "result: NG");
+  EXPECT_EQ(lines.back(), "支持条件ごとの判定: 単純梁 NG   ２連続梁 OK   片持ち梁 OK");
 
   std::vector<std::string> asJson = arguments;
   asJson.insert(asJson.end(), {"--format", "json"});
   ChildResult json = command(asJson);
-  EXPECT_EQ(json.status, 3) << json.errorOutput;
+  EXPECT_EQ(json.status, 0) << json.errorOutput;
   nlohmann::json check = nlohmann::json::parse(json.output);
   ASSERT_EQ(check["supports"].size(), 3u);
   EXPECT_EQ(check["supports"][0]["ok"], false);
   EXPECT_EQ(check["supports"][1]["ok"], true);
   EXPECT_EQ(check["supports"][2]["ok"], true);
-  EXPECT_EQ(check["ok"], false);
+  EXPECT_TRUE(check["ok"].is_null()) << "no verdict of the case without --support";
 
-  // The cantilever's own case on that basis still holds: what fails is the simple beam's.
-  std::vector<std::string> cantilever = arguments;
-  cantilever.insert(cantilever.end(), {"--support", "cantilever"});
-  EXPECT_EQ(command(cantilever).status, 0);
+  // Asked for: the simple beam fails (3), the cantilever holds (0), all of them fail.
+  for (const auto& [support, status] : std::vector<std::pair<std::string, int>>{
+           {"simple", 3}, {"cantilever", 0}, {"all", 3}}) {
+    std::vector<std::string> asked = arguments;
+    asked.insert(asked.end(), {"--support", support});
+    ChildResult run = command(asked);
+    EXPECT_EQ(run.status, status) << support;
+    EXPECT_EQ(linesOf(run.output, LF).back(), status == 0 ? "判定: OK" : "判定: NG") << support;
+  }
 }
 
 TEST(CheckCommand, JsonAndCsvCarryTheCaseTheSectionAndTheBasis) {
@@ -130,6 +179,7 @@ TEST(CheckCommand, JsonAndCsvCarryTheCaseTheSectionAndTheBasis) {
       {"check", "--ix", "200", "--zx", "40", "--span", "3", "--load", "300", "--format", "json"});
   nlohmann::json check = nlohmann::json::parse(json.output);
   EXPECT_EQ(check["section"]["ix"], 200.0);
+  EXPECT_TRUE(check["section"]["t"].is_null()) << "t not given";
   EXPECT_EQ(check["basis"]["deflection"], 300);
   EXPECT_EQ(check["case"]["span"], 3.0);
   ASSERT_EQ(check["supports"].size(), 3u) << "every support by default";
@@ -137,7 +187,12 @@ TEST(CheckCommand, JsonAndCsvCarryTheCaseTheSectionAndTheBasis) {
   EXPECT_EQ(simple["support"], "simple");
   EXPECT_EQ(simple["criteria"][0]["allowable_load"], 398);
   EXPECT_EQ(simple["criteria"][0]["utilisation"], 0.754);
+  // δ = 5 x 3 x 300^4 / (384 x 2.1E6 x 200) cm in mm, against 10 mm.
+  EXPECT_NEAR(simple["criteria"][0]["value"].get<double>(), 7.533482, 1e-6);
+  EXPECT_EQ(simple["criteria"][0]["limit"], 10.0);
+  EXPECT_EQ(simple["criteria"][0]["unit"], "mm");
   EXPECT_EQ(simple["criteria"][1]["allowable_load"], 497);
+  EXPECT_EQ(simple["criteria"][1]["value"], 843.75);
   EXPECT_EQ(simple["governing"]["key"], "simple_beam");
   EXPECT_EQ(simple["governing"]["by"], "deflection");
   // Two spans: 384 x 2.1E6 x 200 / (9 x 300^3) = 663.7; the cantilever 4 x 2.1E6 x 200 /
@@ -146,26 +201,33 @@ TEST(CheckCommand, JsonAndCsvCarryTheCaseTheSectionAndTheBasis) {
   EXPECT_EQ(check["supports"][2]["criteria"][0]["allowable_load"], 62);
   EXPECT_EQ(check["supports"][2]["criteria"][1]["allowable_load"], 124);
   EXPECT_EQ(check["supports"][2]["ok"], false);
-  EXPECT_EQ(check["ok"], false);
-  EXPECT_EQ(json.status, 3);
+  EXPECT_TRUE(check["ok"].is_null());
+  EXPECT_EQ(json.status, 0);
 
   ChildResult csv = command({"check", "--ix", "200", "--zx", "40", "--span", "3", "--load", "300",
                              "--support", "continuous", "--format", "csv", "--meta"});
   EXPECT_EQ(csv.status, 0) << csv.errorOutput;
   const std::vector<std::string> rows = linesOf(csv.output, CRLF);
-  // The section and the basis, the case, an empty row, the header and two criteria.
-  ASSERT_EQ(rows.size(), 16u) << csv.output;
+  // The section (no t) and the basis, the case, an empty row, the header and two criteria.
+  ASSERT_EQ(rows.size(), 15u) << csv.output;
   EXPECT_EQ(rows[0], "name,");
-  EXPECT_EQ(rows[4], "units,kgf");
-  EXPECT_EQ(rows[9], "self-weight,not included");
-  EXPECT_EQ(rows[10], "span (m),3");
-  EXPECT_EQ(rows[11], "load (kg/m2),300");
-  EXPECT_EQ(rows[12], "");
-  // 300 / 663 = 0.45249 rounded up; (384 x 2.1E6 x 200 / (9 x 300))^(1/3) = 390.86 cm.
-  EXPECT_EQ(rows[14], "continuous,two_span,２連続梁 (L/300),deflection,663,3.909,0.453,OK,");
-  // 300 / 497 = 0.604; (800 x 1400 x 40 / 300)^(1/2) cm as before; 497 is less than 663.
-  EXPECT_EQ(rows[15],
-            "continuous,bending_stress,曲げ応力 (1400Kg/cm2),stress,497,3.864,0.604,OK,yes");
+  EXPECT_EQ(rows[1], "Ix (cm4/m),200");
+  EXPECT_EQ(rows[3], "units,kgf");
+  EXPECT_EQ(rows[8], "self-weight,not included");
+  EXPECT_EQ(rows[9], "span (m),3");
+  EXPECT_EQ(rows[10], "load (kg/m2),300");
+  EXPECT_EQ(rows[11], "");
+  EXPECT_EQ(rows[12],
+            "support,criterion,heading,kind,allowable load (kg/m2),allowable span (m),value,"
+            "limit,unit,utilisation,result,governing,support result");
+  // (384 x 2.1E6 x 200 / (9 x 300))^(1/3) = 390.86 cm: (3 / 3.909)^3 = 0.45203 rounded
+  // up; δ = 3 x 3 x 300^4 / (384 x 2.1E6 x 200) = 0.4520 cm.
+  EXPECT_EQ(rows[13],
+            "continuous,two_span,２連続梁 (L/300),deflection,663,3.909,4.52,10.00,mm,0.453,OK,,OK");
+  // (3 / 3.864)^2 = 0.60279; 497 is less than 663.
+  EXPECT_EQ(rows[14],
+            "continuous,bending_stress,曲げ応力 (1400Kg/cm2),stress,497,3.864,843.8,1400.0,kg/cm2,"
+            "0.603,OK,yes,OK");
 }
 
 TEST(CheckCommand, SiAndTheBasisAsANewUserRunsThem) {

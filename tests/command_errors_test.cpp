@@ -61,8 +61,11 @@ TEST(CommandErrors, BadOptionsAreOneLineAndTheHintWithStatusTwoAndNoFile) {
       {{"span", "--ix", "200", "--zx", "40", "--date", "1\t2"}, {"--date"}},
       {{"span", "--ix", "200", "--zx", "40", "--tables", "span"}, {"--tables"}},
       {{"span", "--ix", "200", "--zx", "40", "--split", "dir"}, {"--split"}},
-      {{"check", "--ix", "200", "--zx", "40", "--span", "3", "--load", "300", "--project", "P"},
-       {"--project"}},
+      {{"check", "--ix", "200", "--zx", "40", "--span", "3", "--load", "300", "--tables", "span"},
+       {"--tables"}},
+      {{"roof", "--ix", "200", "--zx", "40", "--span", "3", "--support", "simple", "--dead", "20",
+        "--steel-f", "2100", "--meta"},
+       {"--meta"}},
       {{"load", "--ix", "200", "--zx", "40", "--deflection", "40", "--format", "csv"},
        {"--deflection", "'40'"}},
       {{"span", "--ix", "200", "--zx", "40", "--allowable-stress", "0", "--format", "json"},
@@ -70,8 +73,8 @@ TEST(CommandErrors, BadOptionsAreOneLineAndTheHintWithStatusTwoAndNoFile) {
       {{"span", "--ix", "200", "--zx", "40", "--modulus", "-1", "--format", "svg"},
        {"--modulus", "'-1'"}},
       {{"check", "--ix", "200", "--zx", "40", "--span", "3"}, {"--load"}},
-      {{"check", "--ix", "200", "--zx", "40", "--span", "3", "--load", "300", "--format", "pdf"},
-       {"--format", "pdf"}},
+      {{"check", "--ix", "200", "--zx", "40", "--span", "3", "--load", "300", "--format", "svg"},
+       {"--format", "svg"}},
   };
   for (const Case& c : cases) {
     TempDir dir;

@@ -310,7 +310,7 @@ TEST(DesignBasis, SiLoadsAndStressesAreReadAsTheNearestKgfValue) {
   }
 }
 
-TEST(CheckCase, AtATableRowTheUtilisationIsOneAndOneStepPastIsNotHeld) {
+TEST(CheckCase, AtATableRowItHoldsAndAMillimetrePastItsAllowableSpanDoesNot) {
   for (const Basis& b : kBases) {
     for (const Section& s : {kSections[0], kSections[1], kSections[2], kSections[5]}) {
       const TableModel table = buildTableModel(kSpanTable, plate(s), TableRun{.basis = b.given});
@@ -331,11 +331,15 @@ TEST(CheckCase, AtATableRowTheUtilisationIsOneAndOneStepPastIsNotHeld) {
           const CriterionCheck& criterion =
               check.criteria[governing == support.criteria[0].column ? 0 : 1];
           EXPECT_EQ(criterion.allowableLoad, row[governing].integer) << where;
-          EXPECT_EQ(criterion.thousandths, 1000u) << where;
+          ASSERT_TRUE(criterion.thousandths) << where;
+          EXPECT_LE(*criterion.thousandths, 1000u) << where;
           EXPECT_EQ(check.governing.column, governing) << where;
-          // One more unit of load does not; nor does the next span, where its governing
-          // load is less.
-          EXPECT_FALSE(checkCase(plate(s), b.given, {span, load + 1, p}).ok) << where;
+          // A millimetre past the allowable span printed at that load does not hold; nor
+          // does the next span, where its governing load is less.
+          const float past =
+              static_cast<float>(std::round(criterion.allowableSpan * 1000) + 1) / 1000;
+          const CaseQuery beyond{.span = past, .load = load, .support = p};
+          EXPECT_FALSE(checkCase(plate(s), b.given, beyond).ok) << where;
           if (r + 1 < table.rows.size()) {
             const RowCells next = table.rows[r + 1];
             const std::int32_t nextLoad = next[table.governing[r + 1][p].column].integer;

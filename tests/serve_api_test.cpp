@@ -87,13 +87,14 @@ TEST_F(ServeApi, EveryFormatIsTheCommandLinesBytes) {
         "simple"},
        "text/plain; charset=UTF-8", "attachment; filename=\"check.txt\"; filename*=UTF-8''check.txt"},
       // NG: the command ends with 3, the response is the check all the same.
-      {"/api/check?ix=200&zx=40&span=3.0&load=500&format=json",
-       {"check", "--ix", "200", "--zx", "40", "--span", "3.0", "--load", "500", "--format", "json"},
+      {"/api/check?ix=200&zx=40&span=3.0&load=500&format=json&support=all",
+       {"check", "--ix", "200", "--zx", "40", "--span", "3.0", "--load", "500", "--format", "json",
+        "--support", "all"},
        "application/json", "", 3},
       // 3000 N/m2 is 305 kg/m2: more than the cantilever's 62 at 3 m.
-      {"/api/check?ix=200&zx=40&span=3.0&load=3000&units=si&format=csv&meta=on",
+      {"/api/check?ix=200&zx=40&span=3.0&load=3000&units=si&format=csv&meta=on&support=cantilever",
        {"check", "--ix", "200", "--zx", "40", "--span", "3.0", "--load", "3000", "--units", "si",
-        "--format", "csv", "--meta"},
+        "--format", "csv", "--meta", "--support", "cantilever"},
        "text/csv; charset=utf-8", "", 3},
   };
   const auto client = server_->client();

@@ -308,7 +308,7 @@ TEST(CheckOptions, TheCaseIsRequiredAndAboveZero) {
   EXPECT_EQ(checkError(with({"--span", "3", "--load", "300", "--support", "fixed"})),
             "--support: 'fixed' is not one of simple, continuous, cantilever, all");
   EXPECT_EQ(checkError(with({"--span", "3", "--load", "300", "--format", "svg"})),
-            "--format: 'svg' is not one of text, csv, json");
+            "--format: 'svg' is not one of text, csv, json, pdf");
   EXPECT_EQ(checkError(with({"--span", "3", "--load", "300", "--all-rows"})),
             "unknown option '--all-rows'");
   EXPECT_EQ(checkError(with({"--span", "3", "--load", "300", "--span", "4"})),
