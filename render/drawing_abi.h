@@ -140,8 +140,8 @@ using DrawingEntry = const DrawingEntryPoints* (*)();
 // Nothing with a constructor, a destructor or a virtual function may be added: it would
 // be an object of one of the two runtimes.
 template <typename... Types>
-inline constexpr bool kPlainTypes = ((std::is_standard_layout_v<Types> &&
-                                      std::is_trivially_copyable_v<Types>)&&...);
+inline constexpr bool kPlainTypes =
+    ((std::is_standard_layout_v<Types> && std::is_trivially_copyable_v<Types>) && ...);
 static_assert(kPlainTypes<DrawingOutput, DrawingFiles, DrawingText, DrawingStrike, DrawingChart,
                           DrawingProperty, DrawingColumn, DrawingColumnGroup, DrawingSheet,
                           DrawingEntryPoints>);
