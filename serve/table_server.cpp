@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "serve/api_routes.h"
+#include "serve/page_routes.h"
 #include "serve/replies.h"
 
 namespace roofspan {
@@ -71,6 +72,7 @@ TableServer::TableServer(const ServeOptions& options, RequestLog& log)
     return HandlerResponse::Handled;
   }));
   addApiRoutes(*this, std::chrono::seconds(options.responseSeconds));
+  addPageRoutes(*this);
 }
 
 int TableServer::bind() {

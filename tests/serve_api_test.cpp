@@ -258,6 +258,29 @@ TEST_F(ServeApi, BadCataloguesAreRefusedWithTheirLine) {
   EXPECT_EQ(split->body, R"({"error":"unknown parameter 'split'"})");
 }
 
+TEST_F(ServeApi, ThePageIsItsFilesAsBuiltIn) {
+  const auto client = server_->client();
+  const std::pair<std::string, std::pair<std::string, std::string>> pages[] = {
+      {"/", {"index.html", "text/html; charset=utf-8"}},
+      {"/app.js", {"app.js", "text/javascript; charset=utf-8"}},
+      {"/app.css", {"app.css", "text/css; charset=utf-8"}},
+  };
+  for (const auto& [target, file] : pages) {
+    SCOPED_TRACE(target);
+    const std::string bytes = fileText(std::string(ROOFSPAN_PAGE_DIR) + "/" + file.first);
+    ASSERT_GT(bytes.size(), 1000U);
+    const httplib::Result response = client->Get(target);
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, 200);
+    EXPECT_EQ(response->get_header_value("Content-Type"), file.second);
+    EXPECT_EQ(response->body, bytes);
+    // Nothing of it is fetched from elsewhere.
+    for (const std::string elsewhere : {"http", "://", "\"//", "'//", "(//"}) {
+      EXPECT_EQ(bytes.find(elsewhere), std::string::npos) << elsewhere;
+    }
+  }
+}
+
 TEST_F(ServeApi, EveryResponseCarriesTheSafetyHeaders) {
   const auto client = server_->client();
   const httplib::Headers fromElsewhere = {{"Origin", "http://elsewhere.example"}};

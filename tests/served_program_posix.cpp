@@ -16,7 +16,8 @@ ServedProgram::ServedProgram(const std::vector<std::string>& options)
         child.argv = {ROOFSPAN_BINARY, "serve", "--listen", "127.0.0.1:0"};
         child.argv.insert(child.argv.end(), options.begin(), options.end());
         child.printer = false;
-        child.environment = {{"LC_ALL", "C.UTF-8"}};
+        // In a ThreadSanitizer build a race ends the server at once, failing the test.
+        child.environment = {{"LC_ALL", "C.UTF-8"}, {"TSAN_OPTIONS", "halt_on_error=1"}};
         return child;
       }()) {
   if (!program_.waitForOutput("/\n", 10000)) return;
