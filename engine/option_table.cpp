@@ -122,8 +122,8 @@ constexpr std::string_view kIxHelp[] = {"second moment of area Ix, cm4/m, above 
 constexpr std::string_view kZxHelp[] = {"section modulus Zx, cm3/m, above zero (required)"};
 constexpr std::string_view kTHelp[] = {"plate thickness t, mm, zero or more, printed (default 0)"};
 constexpr std::string_view kNameHelp[] = {
-    "plate type name, at most 40 characters; 20 bytes of Shift-JIS",
-    "for check, cut to them in the text and printout reports"};
+    "plate type name, at most 40 characters; check takes 20",
+    "bytes of Shift-JIS, text and printout cut it to them"};
 constexpr std::string_view kOutputHelp[] = {
     "write to FILE, complete or not at all (default: standard", "output; - is standard output)"};
 constexpr std::string_view kBomHelp[] = {"with --format csv: begin with the UTF-8 byte-order mark"};
@@ -149,17 +149,17 @@ constexpr std::string_view kRoofModulusHelp[] = {
 constexpr std::string_view kAllRowsHelp[] = {
     "the span tables' every span to 12.00 m, also below the", "least load"};
 constexpr std::string_view kSpansHelp[] = {
-    "the span-based table's spans, m to the centimetre: from FROM",
-    "to TO by STEP (0.5:6:0.25), at most 2000 rows"};
+    "the span-based table's spans in m, to the centimetre,",
+    "FROM to TO by STEP (0.5:6:0.25), at most 2000 rows"};
 constexpr std::string_view kLoadsHelp[] = {
-    "the load-based table's loads, whole kg/m2 or with --units si",
-    "N/m2: from FROM to TO by STEP (500:8000:250), at most 2000 rows"};
+    "the load-based table's loads, whole kg/m2 (N/m2 with",
+    "--units si), FROM to TO by STEP, at most 2000 rows"};
 constexpr std::string_view kColumnsHelp[] = {
-    "all (default): the five criteria and each support's governing",
-    "value; criteria: the five alone; governing: the governing values",
-    "alone, each marked with the criterion that governs"};
+    "all (default): the five criteria and each support's",
+    "governing value; criteria: the five alone; governing:",
+    "the governing values alone, marked with what governs"};
 constexpr std::string_view kLangHelp[] = {
-    "ja (default) or en: the headings and words of csv, json, pdf", "and svg"};
+    "ja (default) or en: the headings and words of csv, json,", "pdf and svg"};
 constexpr std::string_view kSpanHelp[] = {"the span, m, above zero (required)"};
 constexpr std::string_view kLoadHelp[] = {
     "the uniform load, kg/m2 or with --units si N/m2, above zero",
