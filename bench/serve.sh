@@ -34,21 +34,23 @@ url=$(head -1 "$work/url")
 rss() { awk '/^VmRSS/ { print $2 }' "/proc/$server/status"; }
 
 # Requests until the server has answered at least the count since it started, by
-# its log's lines, in runs of a second of each target in turn.
+# its log's lines, in runs of a second of each target in turn, over a few connections
+# so that a run overshoots the count by little.
 answer_until() {
   local total=$1
   shift
-  while [ "$(wc -l <"$work/log")" -lt "$total" ]; do
+  while :; do
     for target in "$@"; do
-      wrk -t"$WRK_THREADS" -c"$CONNECTIONS" -d1s "$url$target" >/dev/null
+      [ "$(wc -l <"$work/log")" -lt "$total" ] || return 0
+      wrk -t1 -c2 -d1s "$url$target" >/dev/null
     done
   done
 }
 # The memory of the fresh server, after its first 10,000 requests and after 100,000,
 # a mixture of the formats (the sheets load the drawing module in the first 10,000).
 started=$(rss)
-mixture=('api/span?ix=200&zx=40&format=csv' 'api/load?ix=100&zx=20&format=json'
-         'api/span?ix=200&zx=40&format=pdf' '')
+mixture=('api/span?ix=200&zx=40&format=pdf' 'api/load?ix=100&zx=20&format=json'
+         'api/span?ix=200&zx=40&format=csv' '')
 answer_until 10000 "${mixture[@]}"
 first=$(wc -l <"$work/log")
 after10k=$(rss)

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "commands/document_properties.h"
 #include "commands/format_fields.h"
 #include "commands/sheet_pdf.h"
 #include "commands/table_formats.h"
+#include "render/sheet_layout.h"
 #include "textio/utf8.h"
 
 namespace roofspan {
@@ -70,14 +72,57 @@ class CsvWriter final : public CatalogWriter {
   std::vector<std::size_t> widths_;  // the columns of each of the plan's tables
 };
 
+// The contents pages of the tables listed, drawn one at a time, their sheets' first
+// pages numbered after them; the document's pages in all.
+std::size_t addContents(SheetDocument& document, std::span<const CatalogEntry> tables,
+                        const SheetTitle& title, std::vector<std::size_t>& firstPages) {
+  const std::size_t contents = contentsPages(tables.size());
+  std::size_t page = contents + 1;
+  for (const CatalogEntry& table : tables) {
+    firstPages.push_back(page);
+    page += table.pages;
+  }
+  const std::size_t documentPages = page - 1;
+  const std::string project = title.project.empty() ? "" : title.project + "　";
+  const std::size_t perPage = contentsEntriesPerPage();
+  for (std::size_t n = 0; n < contents; ++n) {
+    ContentsPage sheet{"目次",       project + title.date,
+                       "製品・断面", "板厚 t (mm)",
+                       "表",         "ページ",
+                       {},           "折板の荷重・スパン表　目次　" + project + title.date,
+                       n + 1,        contents,
+                       documentPages};
+    for (std::size_t i = n * perPage; i < std::min(tables.size(), (n + 1) * perPage); ++i) {
+      sheet.entries.push_back({tables[i].nameUtf8, tables[i].thickness,
+                               std::string(tables[i].table->title), firstPages[i], i});
+    }
+    document.addContents(sheet);
+  }
+  return documentPages;
+}
+
 class SheetWriter final : public CatalogWriter {
  public:
-  SheetWriter(OutputDevice& out, const FormatOptions& options)
-      : document_(openSheetDocument(out)), options_(options) {}
+  SheetWriter(OutputDevice& out, const CatalogPlan& plan)
+      : document_(openSheetDocument(out, catalogProperties(plan.options.title))),
+        options_(plan.options),
+        listed_(plan.contents) {
+    if (!listed_.empty()) {
+      documentPages_ = addContents(*document_, listed_, options_.title, firstPages_);
+    }
+  }
   void add(const TableModel& model, bool newSection) override {
     SheetData sheet = tableSheet(model, options_);
     if (newSection) sheet.outlineSection = outlineTitle(model);
     sheet.outlineSheet = model.table->name.in(options_.language);
+    // The table the contents listed here: the same, unless the catalogue changed between
+    // the readings, when nothing of the run is kept anyway.
+    const std::size_t at = added_++;
+    if (at < listed_.size() && listed_[at].table == model.table &&
+        listed_[at].nameUtf8 == model.nameUtf8) {
+      sheet.firstPage = firstPages_[at];
+      sheet.documentPages = documentPages_;
+    }
     document_->addSheet(sheet);
   }
   bool finish() override { return document_->finish() == WriteFailure::None; }
@@ -85,6 +130,10 @@ class SheetWriter final : public CatalogWriter {
  private:
   std::unique_ptr<SheetDocument> document_;
   const FormatOptions& options_;
+  std::span<const CatalogEntry> listed_;
+  std::vector<std::size_t> firstPages_;
+  std::size_t documentPages_ = 0;
+  std::size_t added_ = 0;
 };
 
 // The sheets as the table command draws them, no outline entry.
@@ -113,7 +162,7 @@ std::unique_ptr<CatalogWriter> catalogCsv(OutputDevice& out, const CatalogPlan& 
 }
 
 std::unique_ptr<CatalogWriter> catalogSheets(OutputDevice& out, const CatalogPlan& plan) {
-  return std::make_unique<SheetWriter>(out, plan.options);
+  return std::make_unique<SheetWriter>(out, plan);
 }
 
 std::string splitFileStem(std::string_view nameUtf8) {

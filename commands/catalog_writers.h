@@ -23,13 +23,23 @@ class CatalogWriter {
   virtual bool finish() = 0;
 };
 
+// A table of a catalogue as its contents list it, with the pages its sheet takes.
+struct CatalogEntry {
+  std::string nameUtf8;
+  std::string thickness;  // as the section block prints it: "1.20"
+  const TableSpec* table = nullptr;
+  std::size_t pages = 0;
+};
+
 // What a catalogue's document is made of before its first table: the tables it holds
 // (in the registry's order), how every table is computed (the basis, --all-rows for the
-// tables that take it, the user's rows of each table), and the formats' options.
+// tables that take it, the user's rows of each table), and the formats' options; for a
+// format that lists them first, every table that will be written, in their order.
 struct CatalogPlan {
   std::span<const TableSpec* const> tables;
   const TableRun& run;
   const FormatOptions& options;
+  std::span<const CatalogEntry> contents = {};
 };
 
 // One long CSV table, the section and the table in front of every row, each table's
@@ -40,8 +50,10 @@ std::unique_ptr<CatalogWriter> catalogCsv(OutputDevice& out, const CatalogPlan& 
 // kind of table's terms, then the tables, their rows as arrays.
 std::unique_ptr<CatalogWriter> catalogJson(OutputDevice& out, const CatalogPlan& plan);
 
-// The table sheets, an outline entry for each section and, under it, each of its tables;
-// raises a DrawingFault when they cannot be drawn.
+// The table sheets after their contents pages (of the plan's contents), an outline entry
+// for the contents, for each section and, under it, each of its tables; every page's
+// foot numbers it in its sheet and in the document. Raises a DrawingFault when they
+// cannot be drawn.
 std::unique_ptr<CatalogWriter> catalogSheets(OutputDevice& out, const CatalogPlan& plan);
 
 // A split catalogue's table sheets, each a PDF document to the next of files, in the

@@ -5,11 +5,13 @@
 #include <cstdio>
 
 #include "commands/basis_statement.h"
+#include "commands/document_properties.h"
 #include "commands/drawing_fault.h"
 #include "commands/format_fields.h"
 #include "commands/table_headings.h"
 #include "platform/local_date.h"
 #include "platform/memory_device.h"
+#include "render/sheet_layout.h"
 #include "tables/design_basis.h"
 
 namespace roofspan {
@@ -215,7 +217,7 @@ void addGroups(const TableModel& model, const std::vector<ShownColumn>& shown, L
   }
 }
 
-void addTable(const TableModel& model, const FormatOptions& options, SheetData& sheet) {
+void addHeads(const TableModel& model, const FormatOptions& options, SheetData& sheet) {
   const TableSpec& table = *model.table;
   const Language language = options.language;
   const std::vector<ShownColumn> shown = shownColumns(table, options.columns);
@@ -237,6 +239,12 @@ void addTable(const TableModel& model, const FormatOptions& options, SheetData& 
                              column.kind == ShownKind::Sequence});
   }
   addGroups(model, shown, language, sheet);
+}
+
+// The rows' cells of the shown columns, and the shade of each governing criterion's.
+void addCells(const TableModel& model, const FormatOptions& options, SheetData& sheet) {
+  const TableSpec& table = *model.table;
+  const std::vector<ShownColumn> shown = shownColumns(table, options.columns);
   const std::size_t columns = shown.size();
   sheet.cells.reserve(model.printed.size() * columns);
   sheet.shaded.assign(model.printed.size() * columns, 0);
@@ -260,9 +268,8 @@ void addTable(const TableModel& model, const FormatOptions& options, SheetData& 
   }
 }
 
-}  // namespace
-
-SheetData tableSheet(const TableModel& model, const FormatOptions& options) {
+// The sheet but for its rows' cells.
+SheetData sheetWithoutCells(const TableModel& model, const FormatOptions& options) {
   const TableSpec& table = *model.table;
   const Language language = options.language;
   const SheetWords& words = wordsIn(language);
@@ -283,17 +290,35 @@ SheetData tableSheet(const TableModel& model, const FormatOptions& options) {
                           std::string(markLegend(language)));
   }
   sheet.note = words.note;
-  addTable(model, options, sheet);
+  addHeads(model, options, sheet);
   // English is set apart by blanks, not by the ideographic space.
   if (language == Language::En) {
     sheet.separator = "  ";
     sheet.continued = " (continued)";
     sheet.noRows = "(no rows)";
   }
+  // Every page says what it is a page of, should it come loose.
+  const std::string date = sheet.titleFields.back().second;
   std::string identity =
       "t " + readableNumber(model.thickness.text) + " mm" + sheet.separator + sheet.title;
   sheet.footer = model.nameUtf8.empty() ? identity : model.nameUtf8 + sheet.separator + identity;
+  if (!title.project.empty()) sheet.footer += sheet.separator + title.project;
+  sheet.footer += sheet.separator + date;
   return sheet;
+}
+
+}  // namespace
+
+SheetData tableSheet(const TableModel& model, const FormatOptions& options) {
+  SheetData sheet = sheetWithoutCells(model, options);
+  addCells(model, options, sheet);
+  return sheet;
+}
+
+std::size_t tableSheetPages(const TableModel& model, const FormatOptions& options) {
+  SheetShape shape = sheetShape(sheetWithoutCells(model, options));
+  shape.rows = model.printed.size();
+  return paginate(shape).pages;
 }
 
 namespace {
@@ -317,8 +342,9 @@ std::unique_ptr<SheetDocument> opened(std::unique_ptr<SheetDocument> document) {
 
 }  // namespace
 
-std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out) {
-  return opened(sheetRenderers().openSheets(out));
+std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out,
+                                                 const DocumentProperties& properties) {
+  return opened(sheetRenderers().openSheets(out, properties));
 }
 
 std::unique_ptr<SheetDocument> openSheetFiles(OutputSequence& files) {
@@ -337,12 +363,16 @@ std::vector<std::pair<std::string, std::string>> titleFields(const std::string& 
 }
 
 std::string tableSheetPdf(const TableModel& model, const FormatOptions& options) {
-  return sheetPdf(tableSheet(model, options));
+  return sheetPdf(tableSheet(model, options), tableProperties(model, options.title));
 }
 
-std::string sheetPdf(const SheetData& sheet) {
+std::string sheetPdf(const SheetData& sheet, const DocumentProperties& properties) {
   MemoryDevice pdf;
-  std::unique_ptr<SheetDocument> document = openSheetDocument(pdf);
+  DocumentProperties named = properties;
+  if (named.title.empty()) {
+    named.title = sheet.section.empty() ? sheet.title : sheet.title + "　" + sheet.section;
+  }
+  std::unique_ptr<SheetDocument> document = openSheetDocument(pdf, named);
   document->addSheet(sheet);
   // A document in storage: its writes never fail, but the drawing may run out of memory.
   if (document->finish() != WriteFailure::None) {

@@ -19,9 +19,13 @@ namespace roofspan {
 // prints it. No outline entry: a catalogue adds its own.
 SheetData tableSheet(const TableModel& model, const FormatOptions& options);
 
+// The pages the model's table sheet takes, as the module lays them out.
+std::size_t tableSheetPages(const TableModel& model, const FormatOptions& options);
+
 // A document of table sheets written to out through the drawing module; raises the
 // DrawingFault that says what is missing (the module, or a font for Japanese).
-std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out);
+std::unique_ptr<SheetDocument> openSheetDocument(OutputDevice& out,
+                                                 const DocumentProperties& properties);
 // Table sheets each a document of its own, to the next file of files; raises as above.
 std::unique_ptr<SheetDocument> openSheetFiles(OutputSequence& files);
 
@@ -29,8 +33,9 @@ std::unique_ptr<SheetDocument> openSheetFiles(OutputSequence& files);
 // drawn.
 std::string tableSheetPdf(const TableModel& model, const FormatOptions& options);
 
-// A document of the one sheet; raises as above.
-std::string sheetPdf(const SheetData& sheet);
+// A document of the one sheet with those properties (its title the sheet's title and
+// section where they give none); raises as above.
+std::string sheetPdf(const SheetData& sheet, const DocumentProperties& properties = {});
 
 // The title block's fields in the language: the section's name, the project and the
 // engineer where given, and the date (today's when none is given).

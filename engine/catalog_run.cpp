@@ -9,6 +9,8 @@
 #include "commands/catalog_file.h"
 #include "commands/catalog_writers.h"
 #include "commands/drawing_fault.h"
+#include "commands/format_fields.h"
+#include "commands/sheet_pdf.h"
 #include "engine/engine.h"
 #include "platform/local_date.h"
 #include "tables/table_model.h"
@@ -38,11 +40,34 @@ class CatalogRun {
     options_.meta = false;  // the rows of many sections have no one section to begin with
   }
 
+  // For a document that lists its tables first, computes each table once before (some
+  // 30 µs a table, against the milliseconds of drawing its sheet), leaving out those
+  // that fault, as the writing will; reads the catalogue through once more. False when
+  // interrupted.
+  bool listTables(RereadableInput& input) {
+    if (request_.catalog.split || !request_.format->catalogContents) return true;
+    CatalogReader reader(input, request_.catalog.tables);
+    for (CatalogSection entry; reader.next(entry);) {
+      for (const TableSpec* table : entry.tables) {
+        if (progress_.stopped()) return false;
+        try {
+          const TableModel model =
+              buildTableModel(*table, entry.section, rowsOf(*table), entry.given.utf8);
+          contents_.push_back({model.nameUtf8, readableNumber(model.thickness.text), table,
+                               tableSheetPages(model, options_)});
+        } catch (const RunTimeFault&) {
+          // Told when the tables are written.
+        }
+      }
+    }
+    return input.restart();
+  }
+
   // Readies the parts, and the one document where the tables are not split or the
   // writer of the split files where the format has one.
   bool open() {
     if (!parts_.open()) return false;
-    const CatalogPlan plan = {catalog_.tables, request_.run, options_};
+    const CatalogPlan plan = {catalog_.tables, request_.run, options_, contents_};
     if (request_.catalog.split) {
       if (request_.format->splitCatalog != nullptr) {
         writer_ = request_.format->splitCatalog(files_, plan);
@@ -53,6 +78,14 @@ class CatalogRun {
     if (document == nullptr) return false;
     writer_ = request_.format->catalog(*document, plan);
     return parts_.good();
+  }
+
+  // The run of the table's rows: --all-rows is for the tables that take it, as their
+  // commands do.
+  TableRun rowsOf(const TableSpec& table) const {
+    TableRun rows = request_.run;
+    rows.allRows = rows.allRows && !table.allRowsHelp.empty();
+    return rows;
   }
 
   // The section's table, written; false when a part failed.
@@ -121,6 +154,7 @@ class CatalogRun {
   FilesInOrder files_{parts_};
   CatalogProgress& progress_;
   FormatOptions options_;
+  std::vector<CatalogEntry> contents_;
   std::unique_ptr<CatalogWriter> writer_;
   std::set<std::string> stems_;
   std::string stem_;
@@ -148,12 +182,10 @@ int writeTables(const Request& request, const CatalogSummary& catalog, Rereadabl
     for (const TableSpec* table : entry.tables) {
       if (progress.stopped()) return 1;
       ++tables;
-      // --all-rows is for the tables that take it, as their commands do.
-      TableRun rows = request.run;
-      rows.allRows = rows.allRows && !table->allRowsHelp.empty();
       try {
         // Every format of a catalogue is one beside the report: the name is whole.
-        if (!run.add(entry, buildTableModel(*table, entry.section, rows, entry.given.utf8))) {
+        if (!run.add(entry, buildTableModel(*table, entry.section, run.rowsOf(*table),
+                                            entry.given.utf8))) {
           return 1;
         }
       } catch (const RunTimeFault& fault) {
@@ -203,6 +235,11 @@ CatalogEnd runCatalog(const Request& request, const CatalogSummary& catalog,
                       RereadableInput& catalogue, CatalogParts& parts, CatalogProgress& progress) {
   try {
     CatalogRun run(request, catalog, parts, progress);
+    if (!run.listTables(catalogue)) {
+      if (!catalogue.failure().empty())
+        progress.note(request.catalog.name + ": " + catalogue.failure());
+      return {1, std::nullopt};
+    }
     if (!run.open()) return {1, std::nullopt};
     return {writeTables(request, catalog, catalogue, run, progress), std::nullopt};
   } catch (const DrawingFault& fault) {

@@ -8,6 +8,7 @@
 #include "commands/sheet_pdf.h"
 #include "commands/table_chart.h"
 #include "commands/table_formats.h"
+#include "workbook/workbook_formats.h"
 
 namespace roofspan {
 namespace {
@@ -23,13 +24,19 @@ constexpr std::string_view kPdfHelp[] = {"the table sheet, A4: title block, prop
                                          "to a terminal"};
 constexpr std::string_view kPrintoutHelp[] = {"the report's pages as printing renders them,",
                                               "never to a terminal"};
+constexpr std::string_view kXlsxHelp[] = {"a workbook: the section and basis, heads with units,",
+                                          "numbers in the report's decimals, governing values",
+                                          "shaded, heads frozen, A4; never to a terminal"};
 constexpr std::string_view kSvgHelp[] = {"a chart of the five columns, governing lines bold"};
 
-constexpr std::string_view kCatalogPdfHelp[] = {"one table sheet per section and table, in",
-                                                "the file's order, an outline entry per section"};
+constexpr std::string_view kCatalogPdfHelp[] = {"contents pages linked to a table sheet per",
+                                                "section and table, in the file's order, an",
+                                                "outline entry per section"};
 constexpr std::string_view kCatalogCsvHelp[] = {"one table, the section's name, t, Ix, Zx and the",
                                                 "table before every row"};
 constexpr std::string_view kCatalogJsonHelp[] = {"an array of the table commands' objects"};
+constexpr std::string_view kCatalogXlsxHelp[] = {"a contents sheet linked to a worksheet per",
+                                                 "section and table"};
 
 constexpr FormatSpec kFormats[] = {
     {.name = "text",
@@ -70,7 +77,8 @@ constexpr FormatSpec kFormats[] = {
      .roof = &roofSheetPdf,
      .catalog = &catalogSheets,
      .catalogHelp = kCatalogPdfHelp,
-     .splitCatalog = &catalogSheetFiles},
+     .splitCatalog = &catalogSheetFiles,
+     .catalogContents = true},
     {.name = "printout",
      .extension = "pdf",
      .mediaType = "application/pdf",
@@ -83,6 +91,14 @@ constexpr FormatSpec kFormats[] = {
      .mediaType = "image/svg+xml",
      .table = &tableChartSvg,
      .tableHelp = kSvgHelp},
+    {.name = "xlsx",
+     .extension = "xlsx",
+     .mediaType = "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet",
+     .notForTerminal = "a workbook",
+     .table = &tableXlsx,
+     .tableHelp = kXlsxHelp,
+     .catalog = &catalogXlsx,
+     .catalogHelp = kCatalogXlsxHelp},
 };
 
 }  // namespace

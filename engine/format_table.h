@@ -39,13 +39,15 @@ struct FormatSpec {
   std::string (*check)(const CheckReport& report, const FormatOptions& options) = nullptr;
   // The check of a roof.
   std::string (*roof)(const RoofReport& report, const FormatOptions& options) = nullptr;
-  // A catalogue's one document, and the help's lines for it.
+  // A catalogue's one document, and the help's lines for it; catalogContents says that
+  // it lists the tables first, which are then computed once before (CatalogPlan).
   std::unique_ptr<CatalogWriter> (*catalog)(OutputDevice& out, const CatalogPlan& plan) = nullptr;
   std::span<const std::string_view> catalogHelp = {};
   // A split catalogue's files, a table each, where they are not each the table's bytes
   // as table() makes them one by one.
   std::unique_ptr<CatalogWriter> (*splitCatalog)(OutputSequence& files,
                                                  const CatalogPlan& plan) = nullptr;
+  bool catalogContents = false;
 };
 
 // Whether the format has a writer for what the command makes.

@@ -184,7 +184,7 @@ void drawSheet(const roofspan::Renderers& renderers, InputReader& in, const std:
   sheet.outlineSection = textOf(in);
   sheet.outlineSheet = textOf(in);
   roofspan::MemoryDevice pdf;
-  std::unique_ptr<roofspan::SheetDocument> document = renderers.openSheets(pdf);
+  std::unique_ptr<roofspan::SheetDocument> document = renderers.openSheets(pdf, {});
   if (document == nullptr) fail("no sheet document", input);
   const int sheets = 1 + in.byte() % 2;
   for (int i = 0; i < sheets; ++i) document->addSheet(sheet);

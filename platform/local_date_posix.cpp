@@ -24,7 +24,8 @@ std::string utcTimeNow() {
   char text[40] = "";
   if (::gmtime_r(&now.tv_sec, &utc) != nullptr) {
     const std::size_t size = ::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
-    static_cast<void>(std::snprintf(text + size, sizeof text - size, ".%03ldZ", now.tv_nsec / 1000000));
+    static_cast<void>(
+        std::snprintf(text + size, sizeof text - size, ".%03ldZ", now.tv_nsec / 1000000));
   }
   return text;
 }

@@ -48,9 +48,13 @@ int namelessFileIn(int at, const char* path, int access, mode_t mode) {
   return aboveStandardHandles(fd);
 }
 
-int namelessTemporaryFile(const char* prefix) {
+std::string temporaryDirectory() {
   const char* set = std::getenv("TMPDIR");
-  const std::string directory = set != nullptr && *set != '\0' ? set : "/tmp";
+  return set != nullptr && *set != '\0' ? set : "/tmp";
+}
+
+int namelessTemporaryFile(const char* prefix) {
+  const std::string directory = temporaryDirectory();
   int fd = namelessFileIn(AT_FDCWD, directory.c_str(), O_RDWR, 0600);
   if (fd >= 0 || errno != EOPNOTSUPP) return fd;
   std::string name = directory + "/" + prefix + "-XXXXXX";

@@ -2,6 +2,8 @@
 
 #include <sys/types.h>
 
+#include <string>
+
 namespace roofspan {
 
 // A descriptor the program opened for itself, moved to 3 or above at once, the one it
@@ -32,5 +34,8 @@ int namelessFileIn(int at, const char* path, int access, mode_t mode);
 // it, else a new file called prefix and six random characters whose name is removed at
 // once. -1 with errno set on failure.
 int namelessTemporaryFile(const char* prefix);
+
+// The directory of the program's temporary files: TMPDIR, or /tmp.
+std::string temporaryDirectory();
 
 }  // namespace roofspan

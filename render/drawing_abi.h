@@ -109,9 +109,71 @@ struct DrawingSheet {
   DrawingText continued, noRows, separator;
   std::size_t closingLines;
   const DrawingText* closing;
+  std::size_t firstPage, documentPages;
 };
 
-// A document being drawn, the module's own.
+// One of a document's contents pages (ContentsPage).
+struct DrawingContentsEntry {
+  DrawingText section, detail, table;
+  std::size_t page, target;
+};
+
+struct DrawingContents {
+  DrawingText title, subtitle, sectionHead, detailHead, tableHead, pageHead;
+  std::size_t entries;
+  const DrawingContentsEntry* entry;
+  DrawingText footer;
+  std::size_t page, pages, documentPages;
+};
+
+// A document's properties (DocumentProperties).
+struct DrawingDocumentInfo {
+  DrawingText title, author, subject, keywords;
+  std::int64_t created;  // seconds since 1970 (UTC); 0 for the time of writing
+};
+
+// A workbook (workbook/workbook_data.h): the styles its cells refer to by index, its
+// document properties, and each worksheet's cells in the order of their rows.
+struct DrawingCellStyle {
+  DrawingText numberFormat;
+  double fontSize;
+  int bold, shaded, heading, framed, link, align;
+};
+
+struct DrawingCell {
+  std::uint32_t row, column;
+  int kind;  // CellKind: 0 text, 1 number, 2 a link to the worksheet named target
+  DrawingText text;
+  double number;
+  std::size_t style;
+  DrawingText target;
+};
+
+struct DrawingWorkbook {
+  DrawingDocumentInfo info;
+  DrawingText scratchDirectory;  // where the library keeps its files until the end
+  std::size_t styles;
+  const DrawingCellStyle* style;
+};
+
+struct DrawingRowHeight {
+  std::uint32_t row;
+  double points;
+};
+
+struct DrawingWorksheet {
+  DrawingText name;
+  std::size_t columns;
+  const double* columnWidths;
+  std::size_t rowHeights;
+  const DrawingRowHeight* rowHeight;
+  std::size_t cells;
+  const DrawingCell* cell;
+  std::uint32_t frozenRows, frozenColumns, repeatFirst, repeatCount;
+  DrawingText header, footer;
+};
+
+// A document being drawn (or a workbook being written), the module's own.
 struct DrawingDocument;
 
 // The module's entry points. The open functions return nullptr when no usable font is
@@ -122,8 +184,10 @@ struct DrawingEntryPoints {
   DrawingDocument* (*openPages)(DrawingOutput out);
   DrawingFailure (*printPage)(DrawingDocument* pages, const DrawingStrike* strikes,
                               std::size_t count);
-  DrawingDocument* (*openSheets)(DrawingOutput out);
+  DrawingDocument* (*openSheets)(DrawingOutput out, const DrawingDocumentInfo* info);
   DrawingFailure (*addSheet)(DrawingDocument* sheets, const DrawingSheet* sheet);
+  // A contents page of a document of sheets, the contents before its first sheet.
+  DrawingFailure (*addContents)(DrawingDocument* sheets, const DrawingContents* contents);
   // Sheets added as to openSheets, each written as a document of its own to its file.
   DrawingDocument* (*openSheetFiles)(DrawingFiles files);
   // Writes the rest of the document; returns the first failure of its output.
@@ -131,6 +195,13 @@ struct DrawingEntryPoints {
   DrawingFailure (*failure)(const DrawingDocument* document);
   void (*close)(DrawingDocument* document);
   int (*chartSvg)(const DrawingChart* chart, DrawingOutput out);
+  // A workbook written to the file of that name when finished (the module's library
+  // writes only to a named file); nullptr when it cannot be begun. Cells may be added
+  // to a worksheet already added, by its place, in rows after its last.
+  DrawingDocument* (*openWorkbook)(const char* path, const DrawingWorkbook* workbook);
+  DrawingFailure (*addWorksheet)(DrawingDocument* workbook, const DrawingWorksheet* sheet);
+  DrawingFailure (*addCells)(DrawingDocument* workbook, std::size_t sheet, const DrawingCell* cells,
+                             std::size_t count);
 };
 
 using DrawingEntry = const DrawingEntryPoints* (*)();
@@ -140,11 +211,13 @@ using DrawingEntry = const DrawingEntryPoints* (*)();
 // Nothing with a constructor, a destructor or a virtual function may be added: it would
 // be an object of one of the two runtimes.
 template <typename... Types>
-inline constexpr bool kPlainTypes =
-    ((std::is_standard_layout_v<Types> && std::is_trivially_copyable_v<Types>) && ...);
+inline constexpr bool kPlainTypes = ((std::is_standard_layout_v<Types> &&
+                                      std::is_trivially_copyable_v<Types>)&&...);
 static_assert(kPlainTypes<DrawingOutput, DrawingFiles, DrawingText, DrawingStrike, DrawingChart,
                           DrawingProperty, DrawingColumn, DrawingColumnGroup, DrawingSheet,
-                          DrawingEntryPoints>);
+                          DrawingContentsEntry, DrawingContents, DrawingDocumentInfo,
+                          DrawingCellStyle, DrawingCell, DrawingWorkbook, DrawingRowHeight,
+                          DrawingWorksheet, DrawingEntryPoints>);
 
 inline constexpr const char* kDrawingEntryName = "roofspan_drawing";
 inline constexpr const char* kDrawingModuleFile = "roofspan-render.so";

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/memory_device.h"
+#include "render/document_info.h"
 #include "render/renderers.h"
 
 namespace roofspan {
@@ -127,7 +128,9 @@ struct SheetTexts {
             text(sheet.noRows),
             text(sheet.separator),
             closing.size(),
-            closing.data()};
+            closing.data(),
+            sheet.firstPage,
+            sheet.documentPages};
   }
 
   std::vector<DrawingText> fieldLabels, fieldValues, basis, cells, closing;
@@ -146,6 +149,27 @@ class ModuleSheets final : public SheetDocument, ModuleDocument {
     const DrawingSheet drawn = texts.of(sheet);
     module_.addSheet(document_, &drawn);
   }
+  void addContents(const ContentsPage& contents) override {
+    std::vector<DrawingContentsEntry> entries;
+    entries.reserve(contents.entries.size());
+    for (const ContentsEntry& entry : contents.entries) {
+      entries.push_back(
+          {text(entry.section), text(entry.detail), text(entry.table), entry.page, entry.target});
+    }
+    const DrawingContents drawn = {text(contents.title),
+                                   text(contents.subtitle),
+                                   text(contents.sectionHead),
+                                   text(contents.detailHead),
+                                   text(contents.tableHead),
+                                   text(contents.pageHead),
+                                   entries.size(),
+                                   entries.data(),
+                                   text(contents.footer),
+                                   contents.page,
+                                   contents.pages,
+                                   contents.documentPages};
+    module_.addContents(document_, &drawn);
+  }
   WriteFailure finish() override { return ModuleDocument::finish(); }
   WriteFailure failure() const override { return ModuleDocument::failure(); }
 };
@@ -158,8 +182,10 @@ std::unique_ptr<DocumentRenderer> Renderers::openPdf(OutputDevice& out) const {
   return std::make_unique<ModulePages>(module_, document);
 }
 
-std::unique_ptr<SheetDocument> Renderers::openSheets(OutputDevice& out) const {
-  DrawingDocument* document = module_.openSheets(outputTo(out));
+std::unique_ptr<SheetDocument> Renderers::openSheets(OutputDevice& out,
+                                                     const DocumentProperties& properties) const {
+  const DrawingDocumentInfo info = documentInfo(properties);
+  DrawingDocument* document = module_.openSheets(outputTo(out), &info);
   if (document == nullptr) return nullptr;
   return std::make_unique<ModuleSheets>(module_, document);
 }

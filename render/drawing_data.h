@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -11,6 +12,17 @@ namespace roofspan {
 // What the drawing module draws, worked out by the program before: the texts and
 // values of a chart and of a table sheet. The program builds them and hands them over
 // as the plain types of render/drawing_abi.h; the module builds them again on its side.
+
+// What a document says of itself in its properties (a PDF's document information, a
+// workbook's): its title, who drew it up, what for, and words to find it by; when it
+// was made, in seconds since 1970 (UTC), 0 for the time it is written. UTF-8.
+struct DocumentProperties {
+  std::string title;
+  std::string author;
+  std::string subject;
+  std::string keywords;
+  std::int64_t created = 0;
+};
 
 // What a chart shows, worked out before it is drawn: the lines are the columns after
 // the first of the rows, over column 0, drawn thin, and each support's governing
@@ -89,6 +101,10 @@ struct SheetData {
   std::vector<unsigned char> shaded;
   std::size_t rowsPerGroup = 5;  // a rule after every so many rows; pages break there
   std::string footer;            // what identifies a loose page, beside "k / n"
+  // The document's number of the sheet's first page and its pages in all, which the
+  // foot gives besides the sheet's own; 0 for a document of this sheet alone.
+  std::size_t firstPage = 0;
+  std::size_t documentPages = 0;
   // The document's outline: a new entry at this sheet's first page when outlineSection
   // is not empty, and this sheet's entry under the latest section entry when
   // outlineSheet is not empty.
@@ -108,6 +124,27 @@ struct SheetData {
     const std::size_t at = row * columns.size() + column;
     return at < shaded.size() && shaded[at] != 0;
   }
+};
+
+// One of a document's contents pages, drawn before its first sheet: a line for each of
+// so many sheets (its section, the section's detail, its table and the page it begins
+// on), each a link to that page; and what the sheets' feet say, for the page's own.
+struct ContentsEntry {
+  std::string section;
+  std::string detail;  // "1.20"
+  std::string table;
+  std::size_t page = 0;    // the document's, from 1
+  std::size_t target = 0;  // the sheet's place among the document's, from 0
+};
+struct ContentsPage {
+  std::string title;     // 目次
+  std::string subtitle;  // the project and the date
+  std::string sectionHead, detailHead, tableHead, pageHead;
+  std::vector<ContentsEntry> entries;
+  std::string footer;
+  std::size_t page = 1;  // of the contents pages, which begin the document
+  std::size_t pages = 1;
+  std::size_t documentPages = 0;
 };
 
 }  // namespace roofspan

@@ -12,6 +12,7 @@
 #include "render/pdf_renderer.h"
 #include "render/sheet_files.h"
 #include "render/table_sheet.h"
+#include "workbook/xlsx_writer.h"
 
 namespace roofspan {
 namespace {
@@ -33,6 +34,11 @@ class CallbackDevice final : public OutputDevice {
 };
 
 constexpr DrawingFailure kFailed = static_cast<DrawingFailure>(WriteFailure::Other);
+
+DocumentProperties propertiesOf(const DrawingDocumentInfo& info) {
+  return {textOf(info.title), textOf(info.author), textOf(info.subject), textOf(info.keywords),
+          info.created};
+}
 
 // The program's files behind the callback it gave, each file's device kept until the
 // next is asked for.
@@ -87,6 +93,8 @@ SheetData sheetOf(const DrawingSheet& drawn) {
   for (std::size_t i = 0; i < drawn.closingLines; ++i) {
     sheet.closing.push_back(textOf(drawn.closing[i]));
   }
+  sheet.firstPage = drawn.firstPage;
+  sheet.documentPages = drawn.documentPages;
   return sheet;
 }
 
@@ -116,7 +124,7 @@ ChartData chartOf(const DrawingChart& drawn) {
 }  // namespace
 }  // namespace roofspan
 
-// A document is the device it writes to and the renderer of its kind.
+// A document is the device it writes to and the renderer of its kind, or a workbook.
 struct roofspan::DrawingDocument {
   explicit DrawingDocument(DrawingOutput out) : device(out), files(DrawingFiles{}) {}
   explicit DrawingDocument(DrawingFiles out) : device(DrawingOutput{}), files(out) {}
@@ -124,6 +132,7 @@ struct roofspan::DrawingDocument {
   CallbackFiles files;
   std::unique_ptr<PdfRenderer> pages;
   std::unique_ptr<TableSheetRenderer> sheets;
+  std::unique_ptr<XlsxWriter> workbook;
   std::unique_ptr<SheetFilesRenderer> sheetFiles;
   Page page;  // the page being printed, its room kept from page to page
 };
@@ -157,10 +166,10 @@ DrawingFailure printPage(DrawingDocument* document, const DrawingStrike* strikes
   }
 }
 
-DrawingDocument* openSheets(DrawingOutput out) noexcept {
+DrawingDocument* openSheets(DrawingOutput out, const DrawingDocumentInfo* info) noexcept {
   try {
     auto document = std::make_unique<DrawingDocument>(out);
-    document->sheets = TableSheetRenderer::open(document->device);
+    document->sheets = TableSheetRenderer::open(document->device, propertiesOf(*info));
     return document->sheets == nullptr ? nullptr : document.release();
   } catch (...) {
     return nullptr;
@@ -190,9 +199,35 @@ DrawingFailure addSheet(DrawingDocument* document, const DrawingSheet* sheet) no
   }
 }
 
+DrawingFailure addContents(DrawingDocument* document, const DrawingContents* drawn) noexcept {
+  try {
+    ContentsPage contents{textOf(drawn->title),
+                          textOf(drawn->subtitle),
+                          textOf(drawn->sectionHead),
+                          textOf(drawn->detailHead),
+                          textOf(drawn->tableHead),
+                          textOf(drawn->pageHead),
+                          {},
+                          textOf(drawn->footer),
+                          drawn->page,
+                          drawn->pages,
+                          drawn->documentPages};
+    for (std::size_t i = 0; i < drawn->entries; ++i) {
+      const DrawingContentsEntry& entry = drawn->entry[i];
+      contents.entries.push_back({textOf(entry.section), textOf(entry.detail), textOf(entry.table),
+                                  entry.page, entry.target});
+    }
+    document->sheets->addContents(contents);
+    return static_cast<DrawingFailure>(document->sheets->failure());
+  } catch (...) {
+    return kFailed;
+  }
+}
+
 DrawingFailure finish(DrawingDocument* document) noexcept {
   try {
     const WriteFailure failure = document->pages        ? document->pages->finish()
+                                 : document->workbook   ? document->workbook->finish()
                                  : document->sheetFiles ? document->sheetFiles->finish()
                                                         : document->sheets->finish();
     return static_cast<DrawingFailure>(failure);
@@ -203,9 +238,39 @@ DrawingFailure finish(DrawingDocument* document) noexcept {
 
 DrawingFailure failure(const DrawingDocument* document) noexcept {
   const WriteFailure failure = document->pages        ? document->pages->failure()
+                               : document->workbook   ? document->workbook->failure()
                                : document->sheetFiles ? document->sheetFiles->failure()
                                                       : document->sheets->failure();
   return static_cast<DrawingFailure>(failure);
+}
+
+DrawingDocument* openWorkbook(const char* path, const DrawingWorkbook* workbook) noexcept {
+  try {
+    auto document = std::make_unique<DrawingDocument>(DrawingOutput{nullptr, nullptr});
+    document->workbook = XlsxWriter::open(path, *workbook);
+    return document->workbook == nullptr ? nullptr : document.release();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+DrawingFailure addWorksheet(DrawingDocument* document, const DrawingWorksheet* sheet) noexcept {
+  try {
+    document->workbook->addWorksheet(*sheet);
+    return static_cast<DrawingFailure>(document->workbook->failure());
+  } catch (...) {
+    return kFailed;
+  }
+}
+
+DrawingFailure addCells(DrawingDocument* document, std::size_t sheet, const DrawingCell* cells,
+                        std::size_t count) noexcept {
+  try {
+    document->workbook->addCells(sheet, cells, count);
+    return static_cast<DrawingFailure>(document->workbook->failure());
+  } catch (...) {
+    return kFailed;
+  }
 }
 
 void close(DrawingDocument* document) noexcept { delete document; }
@@ -227,11 +292,15 @@ constexpr DrawingEntryPoints kEntryPoints = {
     .printPage = &printPage,
     .openSheets = &openSheets,
     .addSheet = &addSheet,
+    .addContents = &addContents,
     .openSheetFiles = &openSheetFiles,
     .finish = &finish,
     .failure = &failure,
     .close = &close,
     .chartSvg = &chartSvg,
+    .openWorkbook = &openWorkbook,
+    .addWorksheet = &addWorksheet,
+    .addCells = &addCells,
 };
 
 }  // namespace

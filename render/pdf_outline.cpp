@@ -1,6 +1,7 @@
 #include "render/pdf_outline.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -11,7 +12,7 @@ namespace roofspan {
 namespace {
 
 // The first bytes of a line kept by the scan: enough for every line it looks for.
-constexpr std::size_t kLineKept = 64;
+constexpr std::size_t kLineKept = 256;
 
 bool endsWithObject(std::string_view line) { return line.ends_with(" 0 obj"); }
 
@@ -55,6 +56,13 @@ std::string pdfString(std::string_view utf8) {
   return text + ">";
 }
 
+// A measure in C's notation whatever the locale: 51.02.
+std::string measure(float value) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
+  return {text, end.ptr};
+}
+
 }  // namespace
 
 void PdfOutline::scan(const char* data, std::size_t size) {
@@ -81,8 +89,16 @@ void PdfOutline::line(std::string_view text) {
     } else {
       catalogBody_ += std::string(text) + "\n";
     }
+  } else if (inPage_) {
+    if (text == ">>") {
+      inPage_ = false;
+    } else {
+      pageBody_ += std::string(text) + "\n";
+    }
   } else if (endsWithObject(previous_) && text.starts_with("<< /Type /Page %")) {
     page_ = number(previous_);
+    pageBody_ = std::string(text) + "\n";
+    inPage_ = true;
   } else if (endsWithObject(previous_) && text == "<< /Type /Catalog") {
     catalog_ = number(previous_);
     catalogBody_.clear();
@@ -122,7 +138,20 @@ void PdfOutline::add(std::string_view title, bool top, bool interned) {
   entries_.push_back(entry);
 }
 
+void PdfOutline::addLink(double left, double bottom, double right, double top, std::size_t target) {
+  pageHasLinks_ = true;
+  links_.push_back({static_cast<std::uint32_t>(linkedPages_.size()), static_cast<float>(left),
+                    static_cast<float>(bottom), static_cast<float>(right), static_cast<float>(top),
+                    static_cast<std::uint32_t>(target)});
+}
+
+void PdfOutline::markTarget() { targetPending_ = true; }
+
 void PdfOutline::pageShown() {
+  if (pageHasLinks_) linkedPages_.push_back({page_, std::move(pageBody_)});
+  pageHasLinks_ = false;
+  if (targetPending_) targets_.push_back(static_cast<std::uint32_t>(page_));
+  targetPending_ = false;
   for (; unresolved_ < entries_.size(); ++unresolved_) {
     entries_[unresolved_].page = static_cast<std::uint32_t>(page_);
   }
@@ -165,8 +194,31 @@ std::string PdfOutline::object(std::size_t i, std::uint64_t base) const {
   return text + "   /Dest [" + reference(entry.page) + " /XYZ null null 0]\n>>\nendobj\n";
 }
 
+std::string PdfOutline::linkObject(const Link& link) const {
+  return "<< /Type /Annot /Subtype /Link /Rect [" + measure(link.left) + " " +
+         measure(link.bottom) + " " + measure(link.right) + " " + measure(link.top) +
+         "] /Border [0 0 0] /Dest [" + reference(targets_[link.target]) + " /XYZ null null 0] >>";
+}
+
 WriteFailure PdfOutline::writeUpdate(OutputDevice& out) {
   if (entries_.empty() || catalog_ == 0 || size_ == 0) return WriteFailure::None;
+  // The links to a page that was drawn; each numbered after the outline's entries.
+  std::vector<const Link*> links;
+  for (const Link& link : links_) {
+    if (link.target < targets_.size()) links.push_back(&link);
+  }
+  const std::uint64_t firstLink = size_ + 1 + entries_.size();
+  const auto linkText = [&](std::size_t k) {
+    return std::to_string(firstLink + k) + " 0 obj\n" + linkObject(*links[k]) + "\nendobj\n";
+  };
+  const auto pageText = [&](std::size_t p) {
+    std::string text = std::to_string(linkedPages_[p].object) + " 0 obj\n" +
+                       linkedPages_[p].dictionary + "   /Annots [";
+    for (std::size_t k = 0; k < links.size(); ++k) {
+      if (links[k]->page == p) text += " " + reference(firstLink + k);
+    }
+    return text + " ]\n>>\nendobj\n";
+  };
   const std::uint64_t base = size_;  // the outline's root; its entries follow
   std::size_t tops = 0, first = SIZE_MAX, last = 0;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -194,6 +246,8 @@ WriteFailure PdfOutline::writeUpdate(OutputDevice& out) {
   put(catalog);
   put(root);
   for (std::size_t i = 0; i < entries_.size(); ++i) put(object(i, base));
+  for (std::size_t k = 0; k < links.size(); ++k) put(linkText(k));
+  for (std::size_t p = 0; p < linkedPages_.size(); ++p) put(pageText(p));
   const auto entryLine = [](std::uint64_t offset) {
     char line[24];
     static_cast<void>(std::snprintf(line, sizeof line, "%010llu 00000 n \n",
@@ -203,13 +257,22 @@ WriteFailure PdfOutline::writeUpdate(OutputDevice& out) {
   std::uint64_t offset = written_;
   put("xref\n0 1\n0000000000 65535 f \n" + std::to_string(catalog_) + " 1\n" + entryLine(offset));
   offset += catalog.size();
-  put(std::to_string(base) + " " + std::to_string(entries_.size() + 1) + "\n" + entryLine(offset));
+  put(std::to_string(base) + " " + std::to_string(entries_.size() + 1 + links.size()) + "\n" +
+      entryLine(offset));
   offset += root.size();
   for (std::size_t i = 0; i < entries_.size(); ++i) {
     put(entryLine(offset));
     offset += object(i, base).size();
   }
-  put("trailer\n<< /Size " + std::to_string(base + 1 + entries_.size()) + "\n   /Root " +
+  for (std::size_t k = 0; k < links.size(); ++k) {
+    put(entryLine(offset));
+    offset += linkText(k).size();
+  }
+  for (std::size_t p = 0; p < linkedPages_.size(); ++p) {
+    put(std::to_string(linkedPages_[p].object) + " 1\n" + entryLine(offset));
+    offset += pageText(p).size();
+  }
+  put("trailer\n<< /Size " + std::to_string(firstLink + links.size()) + "\n   /Root " +
       reference(catalog_) + "\n" + (info_.empty() ? "" : info_ + "\n") + "   /Prev " +
       std::to_string(crossReference_) + "\n>>\nstartxref\n" + std::to_string(offset) + "\n%%EOF\n");
   return failure;

@@ -9,7 +9,9 @@ namespace {
 bool isSpace(char c) {
   return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == '\0';
 }
-bool isDelimiter(char c) { return std::string_view("()<>[]{}/%").find(c) != std::string_view::npos; }
+bool isDelimiter(char c) {
+  return std::string_view("()<>[]{}/%").find(c) != std::string_view::npos;
+}
 bool isRegular(char c) { return !isSpace(c) && !isDelimiter(c); }
 
 std::size_t skipSpace(std::string_view text, std::size_t at) {
@@ -104,9 +106,8 @@ bool PdfPages::read(std::string_view pdf) {
   const std::size_t start = pdf.rfind("startxref");
   std::uint64_t table = 0;
   std::size_t at = 0;
-  if (start == std::string_view::npos ||
-      !numberAt(pdf, skipSpace(pdf, start + 9), table, &at) || table >= pdf.size() ||
-      pdf.substr(table, 4) != "xref") {
+  if (start == std::string_view::npos || !numberAt(pdf, skipSpace(pdf, start + 9), table, &at) ||
+      table >= pdf.size() || pdf.substr(table, 4) != "xref") {
     return false;
   }
   // The cross-reference: subsections of a first object number and a count, each entry

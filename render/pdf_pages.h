@@ -31,11 +31,11 @@ class PdfPages {
   bool copyObject(std::uint32_t number, std::uint32_t newNumber, std::string& out);
 
   std::string_view pdf_;
-  std::string_view header_;                // up to the first object
-  std::vector<std::uint64_t> offsets_;     // by object number; 0 for none
-  std::vector<std::uint64_t> ends_;        // where each object's bytes end
-  std::vector<std::uint32_t> pages_;       // the page objects, in order
-  std::uint32_t pageTree_ = 0;             // the Pages object the pages name as parent
+  std::string_view header_;             // up to the first object
+  std::vector<std::uint64_t> offsets_;  // by object number; 0 for none
+  std::vector<std::uint64_t> ends_;     // where each object's bytes end
+  std::vector<std::uint32_t> pages_;    // the page objects, in order
+  std::uint32_t pageTree_ = 0;          // the Pages object the pages name as parent
   std::uint32_t info_ = 0;
   // Of the document being extracted: each old object's new number (0: not yet), and the
   // objects still to copy.

@@ -9,6 +9,7 @@
 #include "render/drawing_abi.h"
 #include "render/drawing_data.h"
 #include "render/page.h"
+#include "workbook/workbook_data.h"
 
 namespace roofspan {
 
@@ -32,8 +33,24 @@ class SheetDocument {
   // Draws the sheet's pages: a first page with the title block, then as many
   // continuation pages as its rows need, each repeating the column heads.
   virtual void addSheet(const SheetData& sheet) = 0;
+  // Draws a contents page, each entry a link to its page; all of them before the first
+  // sheet.
+  virtual void addContents(const ContentsPage& contents) = 0;
   // Writes the rest of the document (outline, fonts, page tree); nothing can be added
   // after it. Returns the first failure of the output, as does failure() at any time.
+  virtual WriteFailure finish() = 0;
+  virtual WriteFailure failure() const = 0;
+};
+
+// A workbook being written to the file of a name, worksheet after worksheet; the file
+// is whole after finish().
+class WorkbookDocument {
+ public:
+  virtual ~WorkbookDocument() = default;
+  virtual void addWorksheet(const Worksheet& sheet) = 0;
+  // Cells added to the worksheet added at that place, in rows after its last.
+  virtual void addCells(std::size_t sheet, const std::vector<WorkbookCell>& cells) = 0;
+  // Writes the file; the first failure, as does failure() at any time.
   virtual WriteFailure finish() = 0;
   virtual WriteFailure failure() const = 0;
 };
@@ -53,10 +70,15 @@ class Renderers {
   std::optional<std::string> chartSvg(const ChartData& chart) const;
   // A PDF document of table sheets written to out, A4 portrait; nullptr when no usable
   // font is installed.
-  std::unique_ptr<SheetDocument> openSheets(OutputDevice& out) const;
+  std::unique_ptr<SheetDocument> openSheets(OutputDevice& out,
+                                            const DocumentProperties& properties) const;
   // Table sheets each a PDF document of its own, written to the next of files, one a
   // sheet in their order (some together, once drawn); nullptr as above.
   std::unique_ptr<SheetDocument> openSheetFiles(OutputSequence& files) const;
+  // A workbook written to the file called path when finished; nullptr when it cannot be
+  // begun.
+  std::unique_ptr<WorkbookDocument> openWorkbook(const std::string& path,
+                                                 const WorkbookInfo& info) const;
 
  private:
   const DrawingEntryPoints& module_;

@@ -11,7 +11,7 @@ constexpr std::size_t kSheetsABatch = 128;
 
 std::unique_ptr<SheetFilesRenderer> SheetFilesRenderer::open(OutputSequence& files) {
   auto owner = std::unique_ptr<SheetFilesRenderer>(new SheetFilesRenderer(files, nullptr));
-  owner->renderer_ = TableSheetRenderer::open(owner->batches_[0]);
+  owner->renderer_ = TableSheetRenderer::open(owner->batches_[0], {});
   if (owner->renderer_ == nullptr) return nullptr;
   return owner;
 }

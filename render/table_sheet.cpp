@@ -4,54 +4,25 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "render/pdf_stream.h"
-#include "render/sheet_canvas.h"
+#include "render/contents_pages.h"
+#include "render/sheet_layout.h"
+#include "render/sheet_parts.h"
 
 namespace roofspan {
 namespace {
 
-// The sheet's measures in PDF points: A4 portrait, margins of 18 mm at the sides and
-// 15 mm at the top; the foot's baseline 14 mm above the bottom edge.
-constexpr double kMillimetre = 72.0 / 25.4;
-constexpr double kPageWidth = 210 * kMillimetre;
-constexpr double kPageHeight = 297 * kMillimetre;
-constexpr double kLeft = 18 * kMillimetre;
-constexpr double kRight = kPageWidth - 18 * kMillimetre;
-constexpr double kTop = 15 * kMillimetre;
-constexpr double kFootBaseline = kPageHeight - 14 * kMillimetre;
-constexpr double kFootRule = kFootBaseline - 11;
-constexpr double kTableEnd = kFootRule - 6;  // the last row ends above this
-constexpr double kGap = 10;                  // between the blocks of a page
+using namespace sheet_layout;
 
-constexpr double kTitleSize = 14;
-constexpr double kTextSize = 9;
-constexpr double kCellSize = 8.5;
-constexpr double kFootSize = 7.5;
-constexpr double kSuperscriptScale = 0.62;
-
-constexpr double kTitleRow = 26;     // the title block's first row
-constexpr double kFieldPitch = 14;   // its rows of fields, and the headings' row below
-constexpr double kFieldLabel = 72;   // the width of the fields' labels
-constexpr double kLinePitch = 11.5;  // the properties and the basis
-constexpr double kValueEnd = 158;    // where a property's value ends, from the left edge
-constexpr double kContinuationHead = 20;
-constexpr double kHeadPitch = 11;  // each line of the column heads
-constexpr double kRowPitch = 10.2;
+constexpr double kFieldLabel = 72;  // the width of the fields' labels
+constexpr double kValueEnd = 158;   // where a property's value ends, from the left edge
 constexpr double kFirstColumnWidth = 58;
 constexpr double kColumnWidth = 64;  // the widest a value column gets
 
 constexpr double kShade = 0.88;         // the grey of a governing cell
 constexpr double kHeadingShade = 0.93;  // the grey behind the headings of a block
-
-// The baseline of a line of text of the size, centred in a band from top. The middle
-// of IPAGothic's digits and capitals stands 0.46 em above the baseline.
-double centredBaseline(double top, double band, double size) {
-  return top + band / 2 + 0.46 * size;
-}
 
 // Joins texts into a stamp's key; the separator is in none of the sheets' texts.
 void keyAdd(std::string& key, std::string_view part) {
@@ -61,57 +32,9 @@ void keyAdd(std::string& key, std::string_view part) {
 
 }  // namespace
 
-struct TableSheetRenderer::Parts {
-  PdfStream stream;
-  PageFonts fonts{PageFonts::Metrics::Design};
-  TextFont title, text, cell, foot;
-  cairo_surface_t* surface = nullptr;
-  cairo_t* cr = nullptr;
-  std::optional<SheetCanvas> canvas;
-  PdfOutline outline;
-  std::size_t pages = 0;  // shown since the document began
-
-  ~Parts() {
-    canvas.reset();
-    endSurface();
-  }
-
-  void endSurface() {
-    if (cr != nullptr) cairo_destroy(cr);
-    if (surface != nullptr) cairo_surface_destroy(surface);
-    cr = nullptr;
-    surface = nullptr;
-  }
-
-  bool loadFont(TextFont& font, double size) {
-    font.size = size;
-    font.normal = fonts.load(size);
-    font.small = fonts.load(size * kSuperscriptScale);
-    return font.normal != nullptr && font.small != nullptr;
-  }
-
-  bool loadFonts() {
-    return loadFont(title, kTitleSize) && loadFont(text, kTextSize) && loadFont(cell, kCellSize) &&
-           loadFont(foot, kFootSize);
-  }
-
-  void start() {
-    stream.outline = &outline;
-    surface = cairo_pdf_surface_create_for_stream(writePdfStream, &stream, kPageWidth, kPageHeight);
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_TITLE, "roofspan");
-    cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "roofspan");
-    cr = cairo_create(surface);
-    if (canvas) {
-      canvas->retarget(cr);
-    } else {
-      canvas.emplace(cr);
-    }
-  }
-};
-
 namespace {
 
-using Parts = TableSheetRenderer::Parts;
+using Parts = SheetDocumentParts;
 
 // One sheet laid out: the columns' places, the pages its rows need, and the drawing of
 // each page. What every sheet of the document repeats is drawn as stamps; only the
@@ -119,15 +42,19 @@ using Parts = TableSheetRenderer::Parts;
 class SheetPages {
  public:
   SheetPages(Parts& parts, const SheetData& sheet)
-      : p_(parts), canvas_(*parts.canvas), sheet_(sheet) {
+      : p_(parts),
+        canvas_(*parts.canvas),
+        sheet_(sheet),
+        shape_(sheetShape(sheet)),
+        layout_(paginate(shape_)) {
     placeColumns();
   }
 
   void draw() {
     const std::size_t rows = sheet_.rows();
-    const std::size_t first = rowsFitting(firstTableTop());
-    const std::size_t later = rowsFitting(continuationTableTop());
-    const std::size_t pages = rows <= first ? 1 : 1 + (rows - first + later - 1) / later;
+    const std::size_t first = layout_.firstRows;
+    const std::size_t later = layout_.laterRows;
+    const std::size_t pages = layout_.pages;
     std::size_t next = 0;
     for (std::size_t page = 1; page <= pages; ++page) {
       if (page == 1) {
@@ -137,6 +64,8 @@ class SheetPages {
       } else {
         continuationHeading(kTop);
       }
+      // The contents' links lead to the sheet's first page.
+      if (sheet_.documentPages > 0 && page == 1) p_.outline.markTarget();
       const std::size_t count = std::min(rows - next, page == 1 ? first : later);
       const double top = page == 1 ? firstTableTop() : continuationTableTop();
       table(top, next, count);
@@ -154,40 +83,16 @@ class SheetPages {
   }
 
  private:
-  double titleBlockHeight() const {
-    return kTitleRow + static_cast<double>(sheet_.titleFields.size()) * kFieldPitch;
-  }
-  double propertiesTop() const { return kTop + titleBlockHeight() + kGap; }
-  bool hasProperties() const {
-    return !sheet_.properties.empty() || !sheet_.basis.empty() || !sheet_.note.empty();
-  }
-  double propertiesHeight() const {
-    if (!hasProperties()) return 0;
-    const std::size_t lines = std::max(sheet_.properties.size(), sheet_.basis.size());
-    return kFieldPitch + kLinePitch * static_cast<double>(lines) + 6 +
-           (sheet_.note.empty() ? 0 : kFieldPitch);
-  }
+  double titleBlockHeight() const { return roofspan::titleBlockHeight(shape_); }
+  double propertiesTop() const { return roofspan::propertiesTop(shape_); }
+  bool hasProperties() const { return roofspan::hasProperties(shape_); }
+  double propertiesHeight() const { return roofspan::propertiesHeight(shape_); }
   double propertiesSplit() const { return kLeft + (kRight - kLeft) * 0.42; }
-  double headsHeight() const { return kHeadPitch * (sheet_.groups.empty() ? 2 : 3); }
-  double firstTableTop() const {
-    return propertiesTop() + propertiesHeight() + (hasProperties() ? kGap : 0);
-  }
-  static double continuationTableTop() { return kTop + kContinuationHead + kGap; }
+  double headsHeight() const { return layout_.headsHeight; }
+  double firstTableTop() const { return layout_.firstTableTop; }
 
   // The room the closing lines take under the table.
-  double closingHeight() const {
-    return sheet_.closing.empty() ? 0
-                                  : kGap + kLinePitch * static_cast<double>(sheet_.closing.size());
-  }
-
-  // The rows that fit under the heads from top, in whole groups of rows, leaving room
-  // for the closing lines.
-  std::size_t rowsFitting(double top) const {
-    const auto fit = static_cast<std::size_t>(
-        std::floor((kTableEnd - closingHeight() - top - headsHeight()) / kRowPitch));
-    const std::size_t group = std::max<std::size_t>(sheet_.rowsPerGroup, 1);
-    return fit >= group ? fit - fit % group : std::max<std::size_t>(fit, 1);
-  }
+  double closingHeight() const { return roofspan::closingHeight(shape_); }
 
   // The columns centred in the text block; each column's values right-aligned under
   // the middle of its head, as wide as its widest value, their ends on the grid of
@@ -458,25 +363,34 @@ class SheetPages {
     }
   }
 
+  // The sheet's page k / n, and the document's where it holds more than the sheet.
   void foot(std::size_t page, std::size_t pages) {
     canvas_.text(p_.foot, sheet_.footer, kLeft, kFootBaseline);
-    canvas_.text(p_.foot, std::to_string(page) + " / " + std::to_string(pages), kRight,
-                 kFootBaseline, 1);
+    std::string number = std::to_string(page) + " / " + std::to_string(pages);
+    if (sheet_.documentPages > 0) {
+      number += "　通し " + std::to_string(sheet_.firstPage + page - 1) + " / " +
+                std::to_string(sheet_.documentPages);
+    }
+    canvas_.text(p_.foot, number, kRight, kFootBaseline, 1);
   }
 
   Parts& p_;
   SheetCanvas& canvas_;
   const SheetData& sheet_;
+  const SheetShape shape_;
+  const SheetPagination layout_;
   std::vector<double> edges_;      // each column's left edge, then the table's right edge
   std::vector<double> valueEnds_;  // where each column's values end
 };
 
 }  // namespace
 
-std::unique_ptr<TableSheetRenderer> TableSheetRenderer::open(OutputDevice& out) {
+std::unique_ptr<TableSheetRenderer> TableSheetRenderer::open(OutputDevice& out,
+                                                             const DocumentProperties& properties) {
   auto parts = std::make_unique<Parts>();
   parts->stream.out = &out;
   if (!parts->loadFonts()) return nullptr;
+  parts->properties = properties;
   parts->start();
   return std::unique_ptr<TableSheetRenderer>(new TableSheetRenderer(std::move(parts)));
 }
@@ -484,6 +398,11 @@ std::unique_ptr<TableSheetRenderer> TableSheetRenderer::open(OutputDevice& out) 
 TableSheetRenderer::TableSheetRenderer(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
 
 TableSheetRenderer::~TableSheetRenderer() = default;
+
+void TableSheetRenderer::addContents(const ContentsPage& contents) {
+  if (parts_->stream.failure != WriteFailure::None) return;
+  drawContents(*parts_, contents);
+}
 
 void TableSheetRenderer::addSheet(const SheetData& sheet) {
   if (parts_->stream.failure != WriteFailure::None) return;

@@ -7,6 +7,8 @@
 
 namespace roofspan {
 
+struct SheetDocumentParts;  // render/sheet_parts.h
+
 // Table sheets drawn into a PDF document: A4 portrait, a title block, the section's
 // properties and the design basis, the table with thin rules and its heads repeated on
 // every continuation page, the section and "k / n" at the foot of every page, and an
@@ -15,8 +17,10 @@ namespace roofspan {
 // drawing module.
 class TableSheetRenderer final {
  public:
-  // A document written to out; nullptr when no usable font is installed.
-  static std::unique_ptr<TableSheetRenderer> open(OutputDevice& out);
+  // A document written to out, with those properties; nullptr when no usable font is
+  // installed.
+  static std::unique_ptr<TableSheetRenderer> open(OutputDevice& out,
+                                                  const DocumentProperties& properties);
   ~TableSheetRenderer();
   TableSheetRenderer(const TableSheetRenderer&) = delete;
   TableSheetRenderer& operator=(const TableSheetRenderer&) = delete;
@@ -24,6 +28,8 @@ class TableSheetRenderer final {
   // Draws the sheet's pages: a first page with the title block, then as many
   // continuation pages as its rows need, each repeating the column heads.
   void addSheet(const SheetData& sheet);
+  // Draws a contents page, each entry a link to its page (render/contents_pages.h).
+  void addContents(const ContentsPage& contents);
   // Writes the rest of the document (outline, fonts, page tree); returns the first
   // failure of the output, as does failure() at any time.
   WriteFailure finish();
@@ -34,7 +40,7 @@ class TableSheetRenderer final {
   // The pages shown since the document began.
   std::size_t pages() const;
 
-  struct Parts;  // the cairo objects and the fonts
+  using Parts = SheetDocumentParts;  // the cairo objects and the fonts
 
  private:
   explicit TableSheetRenderer(std::unique_ptr<Parts> parts);

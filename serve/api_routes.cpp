@@ -10,9 +10,9 @@ namespace {
 
 void serveSection(const CommandSpec& command, const httplib::Request& request,
                   httplib::Response& response) {
-  const ApiArguments given = argumentsOf(
-      command, std::vector<std::pair<std::string, std::string>>(request.params.begin(),
-                                                                 request.params.end()));
+  const ApiArguments given =
+      argumentsOf(command, std::vector<std::pair<std::string, std::string>>(request.params.begin(),
+                                                                            request.params.end()));
   if (!given.error.empty()) return replyError(response, 400, given.error);
   ParsedOptions parsed = readArguments(command, given.arguments);
   if (!parsed.error.empty()) return replyError(response, 400, parsed.error);

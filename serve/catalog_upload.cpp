@@ -97,9 +97,9 @@ void serveCatalog(const CommandSpec& command, const httplib::Request& request,
                           " s a response may take; send fewer sections at a time");
   }
   if (!progress.notes().empty()) {
-    response.set_header("X-Roofspan-Notes", nlohmann::json(progress.notes()).dump(
-                                                -1, ' ', true,
-                                                nlohmann::json::error_handler_t::replace));
+    response.set_header("X-Roofspan-Notes",
+                        nlohmann::json(progress.notes())
+                            .dump(-1, ' ', true, nlohmann::json::error_handler_t::replace));
   }
   replyOutput(response, document.bytes(), std::string(options.format->mediaType),
               document.fileName());

@@ -14,15 +14,15 @@ namespace roofspan {
 struct ConnectionLimits {
   std::chrono::milliseconds receive{10000};   // to receive a whole request
   std::chrono::milliseconds response{30000};  // to make and send its response
-  std::size_t headBytes = 16384;  // the request line and the headers
+  std::size_t headBytes = 16384;              // the request line and the headers
   std::size_t bodyBytes = 1U << 20;
 };
 
 // One request and its response as they passed through the connection: what the log
 // line says of them.
 struct Exchange {
-  std::string requestLine;  // "GET /api/span?ix=200 HTTP/1.1"
-  int status = 0;           // of the response's status line; 0 when none was sent
+  std::string requestLine;    // "GET /api/span?ix=200 HTTP/1.1"
+  int status = 0;             // of the response's status line; 0 when none was sent
   std::size_t bodyBytes = 0;  // sent after the response's headers
   std::chrono::steady_clock::time_point started;
 };
@@ -83,7 +83,7 @@ class ConnectionStream final : public httplib::Stream {
   std::chrono::steady_clock::time_point respondBy_;
   std::size_t headRead_ = 0;
   std::size_t bodyRead_ = 0;
-  unsigned headEnd_ = 0;      // of CR LF CR LF matched so far in the request's head
+  unsigned headEnd_ = 0;  // of CR LF CR LF matched so far in the request's head
   bool inHead_ = true;
   unsigned responseHeadEnd_ = 0;
   bool inResponseHead_ = true;

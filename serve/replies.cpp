@@ -23,8 +23,8 @@ std::string dispositionOf(std::string_view fileName) {
   constexpr char kHex[] = "0123456789ABCDEF";
   for (const char c : fileName) {
     const auto byte = static_cast<unsigned char>(c);
-    const bool plain = byte > 0x20 && byte < 0x7F && c != '"' && c != '\\' && c != ';' &&
-                       c != '%' && c != '\'';
+    const bool plain =
+        byte > 0x20 && byte < 0x7F && c != '"' && c != '\\' && c != ';' && c != '%' && c != '\'';
     ascii.push_back(plain ? c : '_');
     if (plain) {
       encoded.push_back(c);

@@ -37,8 +37,8 @@ void RequestLog::write(std::string_view client, const Exchange& exchange) {
                                 .count();
   const std::string text = utcTimeNow() + " " + loggedWord(client) + " " + loggedWord(method) +
                            " " + loggedWord(target) + " " + std::to_string(exchange.status) + " " +
-                           std::to_string(exchange.bodyBytes) + " " +
-                           std::to_string(milliseconds) + "\n";
+                           std::to_string(exchange.bodyBytes) + " " + std::to_string(milliseconds) +
+                           "\n";
   const std::lock_guard<std::mutex> lock(mutex_);
   output_.write(text.data(), text.size());
 }

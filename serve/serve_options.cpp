@@ -80,7 +80,8 @@ std::optional<std::string> readAddress(const ServeOptionSpec& spec, std::string_
 std::optional<std::string> readCount(const ServeOptionSpec& spec, std::string_view value,
                                      std::size_t& stored) {
   std::size_t scale = 1;
-  if (spec.kind == ServeValue::Bytes && !value.empty() && (value.back() == 'K' || value.back() == 'M')) {
+  if (spec.kind == ServeValue::Bytes && !value.empty() &&
+      (value.back() == 'K' || value.back() == 'M')) {
     scale = value.back() == 'K' ? 1024 : 1024 * 1024;
     value.remove_suffix(1);
   }

@@ -8,12 +8,12 @@ namespace roofspan {
 
 // How `roofspan serve` runs: where it listens and the limits each connection is held to.
 struct ServeOptions {
-  std::string host = "127.0.0.1";  // loopback unless another address is given
-  int port = 8080;                 // 0: a free port, which the first line names
-  std::size_t threads = 32;        // connections served at once
-  std::size_t maxUpload = 1U << 20;  // the most bytes of a request's body
-  int receiveSeconds = 10;    // to receive a whole request, from its first byte
-  int responseSeconds = 30;   // to make and send a response
+  std::string host = "127.0.0.1";      // loopback unless another address is given
+  int port = 8080;                     // 0: a free port, which the first line names
+  std::size_t threads = 32;            // connections served at once
+  std::size_t maxUpload = 1U << 20;    // the most bytes of a request's body
+  int receiveSeconds = 10;             // to receive a whole request, from its first byte
+  int responseSeconds = 30;            // to make and send a response
   std::size_t clientConnections = 16;  // held at once by one client address
   bool help = false;
 };

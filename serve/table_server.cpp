@@ -16,14 +16,18 @@ constexpr int kBacklog = 1024;
 // How long a connection kept alive waits for its next request.
 constexpr std::chrono::milliseconds kKeepAlive{1000};
 constexpr std::size_t kRequestsPerConnection = 1000;
+// How long a connection kept alive waits for its next request before it gives way to
+// one that waits for a thread: a client that sends its next request at once is not cut
+// off as it sends it (a connection closed under a request in flight fails it).
+constexpr std::chrono::milliseconds kGiveWayAfter{100};
 
 // The answer to a connection over its client's share, written before its request is read.
 void refuseConnection(const TcpConnection& connection) {
   const std::string body = R"({"error": "too many connections from this client at once"})";
-  const std::string response = "HTTP/1.1 429 Too Many Requests\r\nContent-Type: application/json\r\n"
-                               "Content-Length: " +
-                               std::to_string(body.size()) +
-                               "\r\nConnection: close\r\nRetry-After: 1\r\n\r\n" + body;
+  const std::string response =
+      "HTTP/1.1 429 Too Many Requests\r\nContent-Type: application/json\r\n"
+      "Content-Length: " +
+      std::to_string(body.size()) + "\r\nConnection: close\r\nRetry-After: 1\r\n\r\n" + body;
   if (connection.waitWritable(1000)) connection.send(response.data(), response.size());
 }
 
@@ -66,11 +70,11 @@ TableServer::TableServer(const ServeOptions& options, RequestLog& log)
   };
   set_error_handler(HandlerWithResponse(
       [](const httplib::Request&, httplib::Response& response) -> HandlerResponse {
-    if (!response.body.empty()) return HandlerResponse::Unhandled;
-    const int status = response.status;
-    replyError(response, status, errorWords(status));
-    return HandlerResponse::Handled;
-  }));
+        if (!response.body.empty()) return HandlerResponse::Unhandled;
+        const int status = response.status;
+        replyError(response, status, errorWords(status));
+        return HandlerResponse::Handled;
+      }));
   addApiRoutes(*this, std::chrono::seconds(options.responseSeconds));
   addPageRoutes(*this);
 }
@@ -124,19 +128,22 @@ bool TableServer::process_and_close_socket(::socket_t socket) {
 }
 
 void TableServer::serveRequests(ConnectionStream& stream, const std::string& client) {
-  // Whether an idle connection may go on waiting for its next request.
-  auto waitOn = [this] {
-    WorkerPool* pool = pool_;
-    return !stopping() && (pool == nullptr || pool->waiting() == 0);
+  // Whether a connection idle since then may go on waiting for its next request: once
+  // it has waited the time given, only while no other connection waits for a thread.
+  auto waitOn = [this](std::chrono::steady_clock::time_point since,
+                       std::chrono::milliseconds time) {
+    return [this, since, time] {
+      WorkerPool* pool = pool_;
+      return !stopping() && (std::chrono::steady_clock::now() - since < time || pool == nullptr ||
+                             pool->waiting() == 0);
+    };
   };
   // The first request may take its whole time to arrive, but gives way to others after
-  // the keep-alive time; the next ones wait the keep-alive time, and not at all once
-  // others are waiting.
-  const auto accepted = std::chrono::steady_clock::now();
-  auto firstWait = [&] {
-    return std::chrono::steady_clock::now() - accepted < kKeepAlive ? !stopping() : waitOn();
-  };
-  if (!stream.awaitRequest(limits_.receive, firstWait)) return;
+  // the keep-alive time; the next ones wait the keep-alive time, and give way after a
+  // moment.
+  if (!stream.awaitRequest(limits_.receive, waitOn(std::chrono::steady_clock::now(), kKeepAlive))) {
+    return;
+  }
   for (std::size_t served = 0;; ++served) {
     stream.beginRequest();
     const WorkerPool* pool = pool_;
@@ -146,7 +153,9 @@ void TableServer::serveRequests(ConnectionStream& stream, const std::string& cli
     const bool answered = process_request(stream, last, closed, nullptr);
     if (!stream.exchange().requestLine.empty()) log_.write(client, stream.exchange());
     if (!answered || closed || last) return;
-    if (!stream.awaitRequest(kKeepAlive, waitOn)) return;
+    if (!stream.awaitRequest(kKeepAlive, waitOn(std::chrono::steady_clock::now(), kGiveWayAfter))) {
+      return;
+    }
   }
 }
 

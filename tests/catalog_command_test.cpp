@@ -187,14 +187,17 @@ TEST(Catalog, StandardInputIsReadForADash) {
 // One page of a PDF: its text, and what its foot says.
 struct SheetPage {
   std::string text;
-  std::string foot;  // the last line, single-spaced
-  int page = 0, pages = 0;
+  std::string foot;                         // the last line, single-spaced
+  int page = 0, pages = 0;                  // of its sheet
+  int documentPage = 0, documentPages = 0;  // of the whole
 };
 
-std::vector<SheetPage> sheetPages(const std::string& pdf) {
+// The sheets' pages, after the contents pages, which are counted.
+std::vector<SheetPage> sheetPages(const std::string& pdf, std::size_t* contents = nullptr) {
   std::vector<SheetPage> pages;
   const std::string text = pdfText(pdf);
-  static const std::regex pageOf(R"(([0-9]+) / ([0-9]+)$)");
+  static const std::regex pageOf(R"(([0-9]+) / ([0-9]+) 通し ([0-9]+) / ([0-9]+)$)");
+  std::size_t contentsPages = 0;
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = text.find('\f', at);
     if (end == std::string::npos) break;
@@ -207,9 +210,16 @@ std::vector<SheetPage> sheetPages(const std::string& pdf) {
     if (std::regex_search(page.foot, m, pageOf)) {
       page.page = std::stoi(m[1]);
       page.pages = std::stoi(m[2]);
+      page.documentPage = std::stoi(m[3]);
+      page.documentPages = std::stoi(m[4]);
     }
     at = end + 1;
+    if (page.foot.starts_with("折板の荷重・スパン表 目次 ")) {
+      ++contentsPages;
+      pages.pop_back();
+    }
   }
+  if (contents != nullptr) *contents = contentsPages;
   return pages;
 }
 
@@ -255,11 +265,19 @@ TEST(Catalog, PdfIsASheetForEachTableInFileOrderWithAnOutlineEntryForEachSection
   ChildResult run = roofspan({"catalog", fixturePath(), "-o", pdf});
   expectTheFaultReported(run, fixturePath(), fixtureSections());
   EXPECT_EQ(run.output, "");
-  std::vector<SheetPage> pages = sheetPages(pdf);
-  ASSERT_EQ(static_cast<int>(pages.size()), pdfPageCount(pdf));
+  std::size_t contents = 0;
+  std::vector<SheetPage> pages = sheetPages(pdf, &contents);
+  const int all = pdfPageCount(pdf);
+  ASSERT_EQ(static_cast<int>(pages.size() + contents), all);
+  // The contents first (59 tables, 53 lines a page), with the outline's first entry.
+  EXPECT_EQ(contents, 2u);
   std::vector<OutlineEntry> outline = pdfOutline(pdf);
-  std::size_t next = 0;     // the page
-  std::size_t entries = 0;  // the outline's section entries
+  ASSERT_FALSE(outline.empty());
+  EXPECT_EQ(outline[0].title, "目次");
+  EXPECT_EQ(outline[0].page, 1);
+  const int before = static_cast<int>(contents);
+  std::size_t next = 0;     // the sheets' page
+  std::size_t entries = 1;  // the outline's section entries
   for (const FixtureSection& s : fixtureSections()) {
     if (s.faults) continue;
     SCOPED_TRACE(s.name);
@@ -267,11 +285,11 @@ TEST(Catalog, PdfIsASheetForEachTableInFileOrderWithAnOutlineEntryForEachSection
     const OutlineEntry& entry = outline[entries++];
     nlohmann::json json = nlohmann::json::parse(tableCommandOutput(s, s.tables[0], "json"));
     EXPECT_TRUE(entry.title.starts_with(s.name + "  t ")) << entry.title;
-    EXPECT_EQ(entry.page, static_cast<int>(next) + 1);
+    EXPECT_EQ(entry.page, before + static_cast<int>(next) + 1);
     ASSERT_EQ(entry.entries.size(), s.tables.size());
     for (std::size_t t = 0; t < s.tables.size(); ++t) {
       EXPECT_EQ(entry.entries[t].title, tableTitle(s.tables[t]));
-      EXPECT_EQ(entry.entries[t].page, static_cast<int>(next) + 1);
+      EXPECT_EQ(entry.entries[t].page, before + static_cast<int>(next) + 1);
       // The sheet's pages, each naming the section, the table and its place.
       ASSERT_LT(next, pages.size());
       const int count = pages[next].pages;
@@ -283,6 +301,8 @@ TEST(Catalog, PdfIsASheetForEachTableInFileOrderWithAnOutlineEntryForEachSection
         EXPECT_NE(foot.find(tableTitle(s.tables[t])), std::string::npos) << foot;
         EXPECT_EQ(pages[next].page, k) << foot;
         EXPECT_EQ(pages[next].pages, count) << foot;
+        EXPECT_EQ(pages[next].documentPage, before + static_cast<int>(next) + 1) << foot;
+        EXPECT_EQ(pages[next].documentPages, all) << foot;
       }
     }
   }
@@ -353,7 +373,7 @@ TEST(Catalog, EightProfilesOfFourThicknessesAreSixtyFourSheetsOrMore) {
         << page.foot;
   }
   EXPECT_EQ(sheets, 66u) << "33 sections, both tables";
-  EXPECT_EQ(pdfOutline(pdf).size(), 33u);
+  EXPECT_EQ(pdfOutline(pdf).size(), 34u);  // the contents' entry first
   // Its span-based sheet is the second last: one page, 1.00 to 5.90 m.
   const SheetPage& last = pages[pages.size() - 3];
   EXPECT_EQ(last.pages, 1) << last.foot;

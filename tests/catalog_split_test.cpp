@@ -77,7 +77,8 @@ TEST(CatalogSplit, SheetsAreOnePdfEachWithTheSectionsFoot) {
   std::ofstream(dir.file("in.csv")) << "name,t,ix,zx,table\nV-200,1.2,200,40,both\n"
                                        "a/b,1.0,1608,300,span\nv-200,1.2,100,20,load\n";
   fs::create_directory(dir.file("out"));
-  ChildResult run = roofspan({"catalog", dir.file("in.csv"), "--split", dir.file("out")});
+  ChildResult run = roofspan({"catalog", dir.file("in.csv"), "--split", dir.file("out"),
+                              "--project", "P-7", "--date", "2024-05-03"});
   ASSERT_EQ(run.status, 0) << run.errorOutput;
   EXPECT_EQ(directoryEntries(dir.file("out")),
             std::set<std::string>(
@@ -86,9 +87,12 @@ TEST(CatalogSplit, SheetsAreOnePdfEachWithTheSectionsFoot) {
     const char* file;
     int pages;
     const char* foot;
-  } sheets[] = {{"V-200-span.pdf", 1, "V-200 t 1.20 mm 折板の荷重・スパン表（スパン基準） 1 / 1"},
-                {"a_b-span.pdf", 2, "a/b t 1.00 mm 折板の荷重・スパン表（スパン基準） 2 / 2"},
-                {"v-200-2-load.pdf", 2, "v-200 t 1.20 mm 折板の荷重・スパン表（荷重基準） 2 / 2"}};
+  } sheets[] = {
+      {"V-200-span.pdf", 1,
+       "V-200 t 1.20 mm 折板の荷重・スパン表（スパン基準） P-7 2024-05-03 1 / 1"},
+      {"a_b-span.pdf", 2, "a/b t 1.00 mm 折板の荷重・スパン表（スパン基準） P-7 2024-05-03 2 / 2"},
+      {"v-200-2-load.pdf", 2,
+       "v-200 t 1.20 mm 折板の荷重・スパン表（荷重基準） P-7 2024-05-03 2 / 2"}};
   for (const Sheet& sheet : sheets) {
     const std::string pdf = dir.file("out/" + std::string(sheet.file));
     EXPECT_EQ(pdfPageCount(pdf), sheet.pages) << sheet.file;
@@ -131,7 +135,7 @@ TEST(CatalogSplit, TheSheetsOfALongCatalogueAreEachTheTableCommandsSheet) {
       EXPECT_EQ(pdfCrossReferenceFault(dir.read("out/" + s.name + "-" + table + ".pdf")), "");
       const std::string title = table == "span" ? "（スパン基準）" : "（荷重基準）";
       const std::string foot = s.name + " t " + (s.t == "0.8" ? "0.80" : "1.20") +
-                               " mm 折板の荷重・スパン表" + title + " 1 / ";
+                               " mm 折板の荷重・スパン表" + title + " 2027-01-01 1 / ";
       const std::string text = singleSpaced(pdfText(file));
       EXPECT_NE(text.find(foot), std::string::npos);
       EXPECT_EQ(text.find(s.name == "S-100" ? "S-101" : "S-100"), std::string::npos)

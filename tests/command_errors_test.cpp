@@ -53,7 +53,7 @@ TEST(CommandErrors, BadOptionsAreOneLineAndTheHintWithStatusTwoAndNoFile) {
       {{"span", "--ix", "1", "--ix", "2", "--zx", "40"}, {"--ix", "more than once"}},
       {{"span", "--ix", "1,5", "--zx", "40"}, {"--ix", "'1,5'", "write 1.5"}},
       {{"span", "--ix", "200", "--zx", "40", "--units", "si"},
-       {"--units", "csv, json, pdf and svg"}},
+       {"--units", "csv, json, pdf, svg and xlsx"}},
       {{"load", "--ix", "200", "--zx", "40", "--modulus", "2E6", "--format", "printout"},
        {"--modulus", "--format printout"}},
       {{"span", "--ix", "200", "--zx", "40", "--project", std::string(41, 'x')}, {"--project"}},

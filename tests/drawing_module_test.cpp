@@ -315,10 +315,12 @@ TEST(DrawingModule, TooLittleAddressSpaceIsToldBeforeTheLibrariesStart) {
        "",
        "84000",
        "roofspan span: the sheet cannot be drawn: "},
+      // The dialogue's program maps a little more than the table commands' before it
+      // draws: 84,000 kB left it 8 kB short.
       {"--print-to",
        {ROOFSPAN_BINARY, "--print-to", dir.file("p.pdf")},
        kPrinted,
-       "84000",
+       "84100",
        "PRN: the printed pages cannot be drawn: "},
   };
   for (const Case& c : cases) {

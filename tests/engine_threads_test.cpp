@@ -57,7 +57,8 @@ std::vector<Request> requests() {
       requestOf({"check", "--ix", "200", "--zx", "40", "--span", "3.0", "--load", "300", "--format",
                  "json"}),
       requestOf({"check", "--ix", "80", "--zx", "14.55", "--span", "2.5", "--load", "800",
-                 "--format", "csv", "--units", "si", "--deflection", "250", "--support", "cantilever"}),
+                 "--format", "csv", "--units", "si", "--deflection", "250", "--support",
+                 "cantilever"}),
       requestOf({"span", "--ix", "200", "--zx", "40", "--name", "折板88型", "--format", "pdf",
                  "--project", "第3工場", "--date", date}),
       requestOf({"load", "--ix", "100", "--zx", "20", "--format", "pdf", "--units", "si", "--date",
@@ -65,13 +66,28 @@ std::vector<Request> requests() {
       requestOf({"span", "--ix", "200", "--zx", "40", "--name", "V-200", "--format", "svg"}),
       requestOf({"load", "--ix", "1607.14", "--zx", "300", "--format", "svg"}),
       requestOf({"span", "--ix", "200", "--zx", "40", "--name", "折板", "--format", "printout"}),
-      requestOf({"roof", "--ix", "200", "--zx", "40", "--support", "continuous", "--span", "3",
-                 "--dead", "20", "--snow", "150", "--wind", "-150", "--region", "heavy-snow",
-                 "--steel-f", "2100", "--fastener-capacity-per-m", "600", "--format", "json"}),
-      requestOf({"roof", "--ix", "200", "--zx", "40", "--support", "cantilever", "--span", "1",
-                 "--back-span", "3", "--dead", "20", "--snow", "600", "--steel-f", "2100",
-                 "--fastener-capacity", "100", "--fastener-pitch", "250",
-                 "--format", "pdf", "--date", date}),
+      requestOf({"span", "--ix", "200", "--zx", "40", "--name", "折板88型", "--format", "xlsx",
+                 "--project", "第3工場", "--date", date}),
+      requestOf({"load", "--ix", "100", "--zx", "20", "--format", "xlsx", "--units", "si", "--date",
+                 date}),
+      requestOf({"roof",      "--ix",       "200",       "--zx",   "40",
+                 "--support", "continuous", "--span",    "3",      "--dead",
+                 "20",        "--snow",     "150",       "--wind", "-150",
+                 "--region",  "heavy-snow", "--steel-f", "2100",   "--fastener-capacity-per-m",
+                 "600",       "--format",   "json"}),
+      requestOf({"roof",       "--ix",
+                 "200",        "--zx",
+                 "40",         "--support",
+                 "cantilever", "--span",
+                 "1",          "--back-span",
+                 "3",          "--dead",
+                 "20",         "--snow",
+                 "600",        "--steel-f",
+                 "2100",       "--fastener-capacity",
+                 "100",        "--fastener-pitch",
+                 "250",        "--format",
+                 "pdf",        "--date",
+                 date}),
       requestOf({"check", "--ix", "200", "--zx", "40", "--span", "3.0", "--load", "300", "--format",
                  "pdf", "--date", date}),
   };
@@ -91,9 +107,10 @@ TEST(EngineThreads, EachRequestMadeAtOnceOnEightThreadsIsTheRequestMadeAlone) {
   EXPECT_TRUE(alone[8].starts_with("%PDF-")) << alone[8].substr(0, 40);
   EXPECT_TRUE(alone[10].starts_with("<?xml")) << alone[10].substr(0, 40);
   EXPECT_TRUE(alone[12].starts_with("%PDF-")) << alone[12].substr(0, 40);
-  EXPECT_TRUE(alone[13].ends_with("|0")) << alone[13].substr(alone[13].size() - 40);
-  EXPECT_TRUE(alone[14].starts_with("%PDF-")) << alone[14].substr(0, 40);
-  EXPECT_TRUE(alone[15].starts_with("%PDF-")) << alone[15].substr(0, 40);
+  EXPECT_TRUE(alone[13].starts_with("PK\x03\x04")) << alone[13].substr(0, 40);  // a zip
+  EXPECT_TRUE(alone[15].ends_with("|0")) << alone[15].substr(alone[15].size() - 40);
+  EXPECT_TRUE(alone[16].starts_with("%PDF-")) << alone[16].substr(0, 40);
+  EXPECT_TRUE(alone[17].starts_with("%PDF-")) << alone[17].substr(0, 40);
 
   // Every thread makes every request, each starting at another one, all of them
   // released together.

@@ -31,6 +31,21 @@ int pdfPageCount(const std::string& path) {
   return std::regex_search(info, match, pages) ? std::stoi(match[1]) : -1;
 }
 
+std::map<std::string, std::string> pdfInfo(const std::string& path) {
+  std::map<std::string, std::string> fields;
+  static const std::regex field("^([A-Za-z ]+): +(.*)$");
+  const std::string info = run({"/usr/bin/pdfinfo", "-enc", "UTF-8", path});
+  for (std::size_t at = 0; at < info.size();) {
+    std::size_t end = info.find('\n', at);
+    if (end == std::string::npos) end = info.size();
+    const std::string line = info.substr(at, end - at);
+    std::smatch match;
+    if (std::regex_match(line, match, field)) fields[match[1]] = match[2];
+    at = end + 1;
+  }
+  return fields;
+}
+
 std::string pdfText(const std::string& path, int first, int last) {
   std::vector<std::string> argv = {"/usr/bin/pdftotext", "-layout", "-enc", "UTF-8", "-f",
                                    std::to_string(first)};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ int pdfPageCount(const std::string& path);
 // The text pdftotext finds on the pages first to last (1-based, 0: to the end), in its
 // layout mode: each line of a page one line of text.
 std::string pdfText(const std::string& path, int first = 1, int last = 0);
+
+// The document information pdfinfo gives, field by field ("Title", "Author", ...), in
+// UTF-8.
+std::map<std::string, std::string> pdfInfo(const std::string& path);
 
 // pdffonts' table of the fonts the file uses.
 std::string pdfFonts(const std::string& path);

@@ -51,8 +51,10 @@ struct SameBytesCase {
 TEST_F(ServeApi, EveryFormatIsTheCommandLinesBytes) {
   const std::string named = "attachment; filename=\"V-200-span.";
   const SameBytesCase cases[] = {
-      {"/api/span?ix=200&zx=40", {"span", "--ix", "200", "--zx", "40"},
-       "text/plain; charset=UTF-8", ""},
+      {"/api/span?ix=200&zx=40",
+       {"span", "--ix", "200", "--zx", "40"},
+       "text/plain; charset=UTF-8",
+       ""},
       {"/api/span?name=V-200&t=1.2&ix=200&zx=40&format=csv",
        {"span", "--name", "V-200", "--t", "1.2", "--ix", "200", "--zx", "40", "--format", "csv"},
        "text/csv; charset=utf-8",
@@ -60,42 +62,52 @@ TEST_F(ServeApi, EveryFormatIsTheCommandLinesBytes) {
       {"/api/span?name=V-200&ix=200&zx=40&format=csv&meta=on&bom=1&units=si",
        {"span", "--name", "V-200", "--ix", "200", "--zx", "40", "--format", "csv", "--meta",
         "--bom", "--units", "si"},
-       "text/csv; charset=utf-8", ""},
+       "text/csv; charset=utf-8",
+       ""},
       {"/api/span?name=V-200&ix=200&zx=40&format=json&all-rows=on&deflection=200",
-       {"span", "--name", "V-200", "--ix", "200", "--zx", "40", "--format", "json",
-        "--all-rows", "--deflection", "200"},
-       "application/json", named + "json\"; filename*=UTF-8''V-200-span.json"},
+       {"span", "--name", "V-200", "--ix", "200", "--zx", "40", "--format", "json", "--all-rows",
+        "--deflection", "200"},
+       "application/json",
+       named + "json\"; filename*=UTF-8''V-200-span.json"},
       {"/api/load?name=%E6%8A%98%E6%9D%BF88%E5%9E%8B&ix=147&zx=16.7&format=pdf&project=P1"
        "&engineer=E&date=2027-01-03",
-       {"load", "--name", "折板88型", "--ix", "147", "--zx", "16.7", "--format", "pdf",
-        "--project", "P1", "--engineer", "E", "--date", "2027-01-03"},
+       {"load", "--name", "折板88型", "--ix", "147", "--zx", "16.7", "--format", "pdf", "--project",
+        "P1", "--engineer", "E", "--date", "2027-01-03"},
        "application/pdf",
        // The client reads %XX in a header back as the byte (the raw bytes are below).
        "attachment; filename=\"______88___-load.pdf\"; filename*=UTF-8''折板88型-load.pdf"},
-      {"/api/load?ix=100&zx=20&format=printout", {"load", "--ix", "100", "--zx", "20", "--format",
-                                                  "printout"},
-       "application/pdf", ""},
+      {"/api/load?ix=100&zx=20&format=printout",
+       {"load", "--ix", "100", "--zx", "20", "--format", "printout"},
+       "application/pdf",
+       ""},
       {"/api/span?ix=200&zx=40&format=svg&modulus=205939.65&allowable-stress=137.29&units=si",
        {"span", "--ix", "200", "--zx", "40", "--format", "svg", "--modulus", "205939.65",
         "--allowable-stress", "137.29", "--units", "si"},
-       "image/svg+xml", ""},
+       "image/svg+xml",
+       ""},
       {"/api/load?ix=100&zx=20&format=csv&cantilever-deflection=250",
        {"load", "--ix", "100", "--zx", "20", "--format", "csv", "--cantilever-deflection", "250"},
-       "text/csv; charset=utf-8", ""},
+       "text/csv; charset=utf-8",
+       ""},
       {"/api/check?ix=200&zx=40&span=3.0&load=300&support=simple",
        {"check", "--ix", "200", "--zx", "40", "--span", "3.0", "--load", "300", "--support",
         "simple"},
-       "text/plain; charset=UTF-8", "attachment; filename=\"check.txt\"; filename*=UTF-8''check.txt"},
+       "text/plain; charset=UTF-8",
+       "attachment; filename=\"check.txt\"; filename*=UTF-8''check.txt"},
       // NG: the command ends with 3, the response is the check all the same.
       {"/api/check?ix=200&zx=40&span=3.0&load=500&format=json&support=all",
        {"check", "--ix", "200", "--zx", "40", "--span", "3.0", "--load", "500", "--format", "json",
         "--support", "all"},
-       "application/json", "", 3},
+       "application/json",
+       "",
+       3},
       // 3000 N/m2 is 305 kg/m2: more than the cantilever's 62 at 3 m.
       {"/api/check?ix=200&zx=40&span=3.0&load=3000&units=si&format=csv&meta=on&support=cantilever",
        {"check", "--ix", "200", "--zx", "40", "--span", "3.0", "--load", "3000", "--units", "si",
         "--format", "csv", "--meta", "--support", "cantilever"},
-       "text/csv; charset=utf-8", "", 3},
+       "text/csv; charset=utf-8",
+       "",
+       3},
   };
   const auto client = server_->client();
   for (const SameBytesCase& c : cases) {
@@ -116,8 +128,9 @@ TEST_F(ServeApi, EveryFormatIsTheCommandLinesBytes) {
 
 TEST_F(ServeApi, AFileNameIsAsciiAndPercentEncodedUtf8) {
   RawConnection raw("127.0.0.1", server_->port());
-  ASSERT_TRUE(raw.send("GET /api/load?name=%E6%8A%98%3B&ix=147&zx=16.7&format=csv HTTP/1.1\r\n"
-                       "Host: a\r\nConnection: close\r\n\r\n"));
+  ASSERT_TRUE(
+      raw.send("GET /api/load?name=%E6%8A%98%3B&ix=147&zx=16.7&format=csv HTTP/1.1\r\n"
+               "Host: a\r\nConnection: close\r\n\r\n"));
   bool closed = false;
   const std::string response = raw.receive(5000, closed);
   EXPECT_TRUE(closed);
@@ -138,9 +151,9 @@ TEST_F(ServeApi, CatalogueUploadIsTheCommandLinesDocument) {
         runCommand({"catalog", fixturePath(), "--format", format, "--units", "si"});
     // The fixture's FAULT section: its table is told and left out, the rest written.
     ASSERT_EQ(command.status, 1) << command.errorOutput;
-    const httplib::MultipartFormDataItems items = {
-        {"file", csv, fixturePath(), "text/csv"}, {"format", format, "", ""},
-        {"units", "si", "", ""}};
+    const httplib::MultipartFormDataItems items = {{"file", csv, fixturePath(), "text/csv"},
+                                                   {"format", format, "", ""},
+                                                   {"units", "si", "", ""}};
     const httplib::Result response = client->Post("/api/catalog", items);
     ASSERT_TRUE(response);
     EXPECT_EQ(response->status, 200) << response->body;
@@ -172,16 +185,19 @@ TEST_F(ServeApi, RefusalsAreTheCommandLinesWithStatus400) {
       {"/api/span?zx=40", {"span", "--zx", "40"}, ""},
       {"/api/span?ix=1&ix=2&zx=40", {"span", "--ix", "1", "--ix", "2", "--zx", "40"}, ""},
       {"/api/load?ix=1%2C5&zx=40", {"load", "--ix", "1,5", "--zx", "40"}, ""},
-      {"/api/span?ix=200&zx=40&format=bogus", {"span", "--ix", "200", "--zx", "40", "--format",
-                                               "bogus"}, ""},
-      {"/api/span?ix=200&zx=40&units=si", {"span", "--ix", "200", "--zx", "40", "--units", "si"},
+      {"/api/span?ix=200&zx=40&format=bogus",
+       {"span", "--ix", "200", "--zx", "40", "--format", "bogus"},
        ""},
-      {"/api/span?ix=200&zx=40&deflection=20", {"span", "--ix", "200", "--zx", "40",
-                                                "--deflection", "20"}, ""},
-      {"/api/span?ix=200&zx=40&name=caf%C3%A9", {"span", "--ix", "200", "--zx", "40", "--name",
-                                                 "café"}, ""},
-      {"/api/check?ix=200&zx=40&span=3", {"check", "--ix", "200", "--zx", "40", "--span", "3"},
+      {"/api/span?ix=200&zx=40&units=si",
+       {"span", "--ix", "200", "--zx", "40", "--units", "si"},
        ""},
+      {"/api/span?ix=200&zx=40&deflection=20",
+       {"span", "--ix", "200", "--zx", "40", "--deflection", "20"},
+       ""},
+      {"/api/span?ix=200&zx=40&name=caf%C3%A9",
+       {"span", "--ix", "200", "--zx", "40", "--name", "café"},
+       ""},
+      {"/api/check?ix=200&zx=40&span=3", {"check", "--ix", "200", "--zx", "40", "--span", "3"}, ""},
       {"/api/check?ix=200&zx=40&span=3&load=1&support=roof",
        {"check", "--ix", "200", "--zx", "40", "--span", "3", "--load", "1", "--support", "roof"},
        ""},
@@ -241,8 +257,7 @@ TEST_F(ServeApi, BadCataloguesAreRefusedWithTheirLine) {
       client->Post("/api/catalog", httplib::MultipartFormDataItems{{"file", bad, "bad.csv", ""}});
   ASSERT_TRUE(response);
   EXPECT_EQ(response->status, 400);
-  EXPECT_EQ(response->body,
-            R"({"error":"bad.csv, line 3, column 3 (ix): '2O0' is not a number"})");
+  EXPECT_EQ(response->body, R"({"error":"bad.csv, line 3, column 3 (ix): '2O0' is not a number"})");
   // Not multipart, or without its file: told what to send.
   for (const httplib::Result& wrong :
        {client->Post("/api/catalog", bad, "text/csv"),
@@ -284,8 +299,8 @@ TEST_F(ServeApi, ThePageIsItsFilesAsBuiltIn) {
 TEST_F(ServeApi, EveryResponseCarriesTheSafetyHeaders) {
   const auto client = server_->client();
   const httplib::Headers fromElsewhere = {{"Origin", "http://elsewhere.example"}};
-  for (const std::string target : {"/api/span?ix=200&zx=40&format=json", "/api/span?ix=0",
-                                   "/no/such/page", "/api/catalog"}) {
+  for (const std::string target :
+       {"/api/span?ix=200&zx=40&format=json", "/api/span?ix=0", "/no/such/page", "/api/catalog"}) {
     SCOPED_TRACE(target);
     const httplib::Result response = client->Get(target, fromElsewhere);
     ASSERT_TRUE(response);
@@ -309,10 +324,10 @@ TEST_F(ServeApi, EachRequestIsOneLineOfTheLog) {
   const httplib::Result table = client->Get("/api/load?ix=100&zx=20&format=csv");
   ASSERT_TRUE(table);
   // Written once the response has gone: waited for, a bounded time.
-  const std::regex line("(^|\n)\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}Z 127\\.0\\.0\\.1 GET "
-                        "/api/load\\?ix=100&zx=20&format=csv " +
-                        std::to_string(table->status) + " " + std::to_string(table->body.size()) +
-                        " \\d+\n");
+  const std::regex line(
+      "(^|\n)\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}Z 127\\.0\\.0\\.1 GET "
+      "/api/load\\?ix=100&zx=20&format=csv " +
+      std::to_string(table->status) + " " + std::to_string(table->body.size()) + " \\d+\n");
   std::string log;
   for (int tries = 0; tries < 100 && !std::regex_search(log, line); ++tries) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -45,9 +45,12 @@ TEST(ServeLimits, ASecondServerCannotTakeThePort) {
 TEST(ServeLimits, BadOptionsAreRefusedBeforeListening) {
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{"serve", "--threads", "0"}, "--threads: '0' is not a whole number from 1 to 1024"},
-      {{"serve", "--listen", "localhost"}, "--listen: 'localhost' is not ADDRESS:PORT with a port from 0 to 65535"},
-      {{"serve", "--listen", "127.0.0.1:65536"}, "--listen: '127.0.0.1:65536' is not ADDRESS:PORT with a port from 0 to 65535"},
-      {{"serve", "--max-upload=2G"}, "--max-upload: '2G' is not a whole number from 1 to 1073741824"},
+      {{"serve", "--listen", "localhost"},
+       "--listen: 'localhost' is not ADDRESS:PORT with a port from 0 to 65535"},
+      {{"serve", "--listen", "127.0.0.1:65536"},
+       "--listen: '127.0.0.1:65536' is not ADDRESS:PORT with a port from 0 to 65535"},
+      {{"serve", "--max-upload=2G"},
+       "--max-upload: '2G' is not a whole number from 1 to 1073741824"},
       {{"serve", "--threads", "4", "--threads", "8"}, "--threads: given more than once"},
       {{"serve", "--bogus"}, "unknown option '--bogus'"},
   };
@@ -132,15 +135,16 @@ TEST(ServeLimits, OversizedRequestsAreRefused) {
   const auto client = server.client();
   // A body over the limit: 413, told in JSON, before the body is taken.
   const std::string body(std::size_t{70} * 1024, 'x');
-  const httplib::Result large = client->Post(
-      "/api/catalog", httplib::MultipartFormDataItems{{"file", body, "big.csv", ""}});
+  const httplib::Result large =
+      client->Post("/api/catalog", httplib::MultipartFormDataItems{{"file", body, "big.csv", ""}});
   ASSERT_TRUE(large);
   EXPECT_EQ(large->status, 413);
   EXPECT_NE(large->body.find("--max-upload"), std::string::npos) << large->body;
   // A head of more than 16 KiB, and a URL of more than 8 KiB.
   RawConnection longHead("127.0.0.2", server.port());
   ASSERT_TRUE(longHead.send("GET / HTTP/1.1\r\nHost: a\r\n"));
-  for (int i = 0; i < 40; ++i) longHead.send("X-Filler-" + std::to_string(i) + ": " + std::string(500, 'y') + "\r\n");
+  for (int i = 0; i < 40; ++i)
+    longHead.send("X-Filler-" + std::to_string(i) + ": " + std::string(500, 'y') + "\r\n");
   bool closed = false;
   const std::string headAnswer = longHead.receive(3000, closed);
   EXPECT_TRUE(closed);
@@ -163,7 +167,8 @@ TEST(ServeLimits, ABurstOfNewConnectionsIsTakenAtOnce) {
   const Clock::time_point start = Clock::now();
   for (int i = 0; i < kClients; ++i) {
     clients.push_back(std::make_unique<RawConnection>("127.0.0.1", server.port()));
-    clients.back()->send("GET " + kGoodTarget + " HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
+    clients.back()->send("GET " + kGoodTarget +
+                         " HTTP/1.1\r\nHost: a\r\nConnection: close\r\n\r\n");
   }
   int answered = 0;
   for (auto& connection : clients) {
@@ -189,8 +194,9 @@ TEST(ServeLimits, SigtermLetsTheRequestInFlightFinish) {
   bool idleClosed = false;
   ASSERT_TRUE(idle.receive(1000, idleClosed).starts_with("HTTP/1.1 200 "));
   auto upload = std::async(std::launch::async, [&] {
-    const httplib::Result response = server.client()->Post(
-        "/api/catalog?format=csv", httplib::MultipartFormDataItems{{"file", catalogue, "c.csv", ""}});
+    const httplib::Result response =
+        server.client()->Post("/api/catalog?format=csv",
+                              httplib::MultipartFormDataItems{{"file", catalogue, "c.csv", ""}});
     return std::make_pair(response ? response->status : -1,
                           std::make_pair(response ? response->body.size() : 0, Clock::now()));
   });
@@ -204,7 +210,10 @@ TEST(ServeLimits, SigtermLetsTheRequestInFlightFinish) {
   EXPECT_EQ(status, 200);
   EXPECT_GT(received.second, signalled);
   EXPECT_GT(received.first, 2000U * 100U);  // at least a row of each span row
-  EXPECT_LT(toEnd - std::chrono::duration_cast<std::chrono::milliseconds>(received.second - signalled).count(), 1000);
+  EXPECT_LT(
+      toEnd - std::chrono::duration_cast<std::chrono::milliseconds>(received.second - signalled)
+                  .count(),
+      1000);
   // The idle connection was let go, not waited for.
   idle.receive(100, idleClosed);
   EXPECT_TRUE(idleClosed);

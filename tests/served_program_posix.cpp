@@ -75,7 +75,8 @@ bool RawConnection::send(const std::string& bytes) {
 std::string RawConnection::receive(int timeoutMilliseconds, bool& closed) {
   std::string received;
   closed = false;
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+  const auto until =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                           until - std::chrono::steady_clock::now())

@@ -95,13 +95,13 @@ TEST(TableOptions, EachRefusalNamesTheOptionAndTheValue) {
       // What the report as printed cannot show, and what only CSV takes.
       {{"--units", "si"},
        "--units: --format text is the report as printed, on its own basis; "
-       "csv, json, pdf and svg take it"},
+       "csv, json, pdf, svg and xlsx take it"},
       {{"--deflection", "250", "--format", "printout"},
        "--deflection: --format printout is the report as printed, on its own basis; csv, json, "
-       "pdf and svg take it"},
+       "pdf, svg and xlsx take it"},
       {{"--modulus", "2.1E6"},
        "--modulus: --format text is the report as printed, on its own "
-       "basis; csv, json, pdf and svg take it"},
+       "basis; csv, json, pdf, svg and xlsx take it"},
       {{"--meta", "--format", "json"}, "--meta: only --format csv takes it"},
       // The case's options are check's.
       {{"--span", "3"}, "unknown option '--span'"},

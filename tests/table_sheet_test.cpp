@@ -96,14 +96,16 @@ TEST(TableSheet, IsOneA4PageWithTitleBlockPropertiesBasisAndEveryRow) {
   for (const std::string& row : rows) {
     EXPECT_EQ(countOf(text, "\n" + row + "\n"), 1u) << row;
   }
-  EXPECT_NE(text.find("\n折板V-200 t 1.20 mm 折板の荷重・スパン表（スパン基準） 1 / 1\n"),
+  // The foot: the section, the table, the project and the date, and the page.
+  EXPECT_NE(text.find("\n折板V-200 t 1.20 mm 折板の荷重・スパン表（スパン基準） 倉庫新築工事 "
+                      "2024-05-01 1 / 1\n"),
             std::string::npos);
 }
 
 TEST(TableSheet, AContinuationPageNamesTheSectionAndRepeatsTheHeads) {
   TempDir dir;
-  const std::vector<std::string> section = {"span", "--ix",   "1608", "--zx",
-                                            "300",  "--name", "TALL"};
+  const std::vector<std::string> section = {"span",   "--ix", "1608",   "--zx",      "300",
+                                            "--name", "TALL", "--date", "2024-05-02"};
   const std::string pdf = sheet(dir, section);
   ASSERT_EQ(pdfPageCount(pdf), 2);
   const std::string first = singleSpaced(pdfText(pdf, 1, 1));
@@ -115,7 +117,7 @@ TEST(TableSheet, AContinuationPageNamesTheSectionAndRepeatsTheHeads) {
   EXPECT_NE(second.find("TALL 折板の荷重・スパン表（スパン基準）（続き）"), std::string::npos);
   EXPECT_EQ(second.find("製品・断面"), std::string::npos) << "the title block only on page 1";
   // t not given is 0.
-  EXPECT_NE(second.find("\nTALL t 0.00 mm 折板の荷重・スパン表（スパン基準） 2 / 2\n"),
+  EXPECT_NE(second.find("\nTALL t 0.00 mm 折板の荷重・スパン表（スパン基準） 2024-05-02 2 / 2\n"),
             std::string::npos);
   // 111 rows, 1.00 to 12.00 m, each on one of the pages, and the first page's in whole
   // groups of five.
@@ -276,7 +278,7 @@ std::string drawn(const std::vector<SheetData>& sheets, const TempDir& dir) {
   EXPECT_NE(drawing.renderers, nullptr) << drawing.error;
   if (drawing.renderers == nullptr) return {};
   MemoryDevice out;
-  std::unique_ptr<SheetDocument> document = drawing.renderers->openSheets(out);
+  std::unique_ptr<SheetDocument> document = drawing.renderers->openSheets(out, {});
   EXPECT_NE(document, nullptr);
   for (const SheetData& sheet : sheets) document->addSheet(sheet);
   EXPECT_EQ(document->finish(), WriteFailure::None);

@@ -212,7 +212,7 @@ TEST(TableWords, EachLanguageAlone) {
   EXPECT_EQ(text.status, 2);
   EXPECT_EQ(text.errorOutput,
             "roofspan span: --lang: --format text is the report as printed, in its own words; "
-            "csv, json, pdf and svg take it\nTry 'roofspan span --help' for the options.\n");
+            "csv, json, pdf, svg and xlsx take it\nTry 'roofspan span --help' for the options.\n");
   EXPECT_EQ(runCommand({"span", "--ix", "200", "--zx", "40", "--lang", "ja"}).status, 0);
   EXPECT_EQ(runCommand({"span", "--ix", "200", "--zx", "40", "--lang", "fr"}).errorOutput,
             "roofspan span: --lang: 'fr' is not one of ja, en\n"

@@ -145,11 +145,11 @@ TEST(UserRows, OutsideTheirLimitsAreRefused) {
       {{"load", "--loads", "1:2000000:1000"},
        "--loads: '1:2000000:1000' is not three whole numbers from 1 to 1000000"},
       {{"span", "--spans", "1:2:1", "--format", "text"},
-       "--spans: --format text is the report as printed, with its own rows; csv, json, pdf and "
-       "svg take it"},
+       "--spans: --format text is the report as printed, with its own rows; csv, json, pdf, "
+       "svg and xlsx take it"},
       {{"load", "--loads", "50:60:10", "--format", "printout"},
-       "--loads: --format printout is the report as printed, with its own rows; csv, json, pdf "
-       "and svg take it"},
+       "--loads: --format printout is the report as printed, with its own rows; csv, json, "
+       "pdf, svg and xlsx take it"},
       {{"load", "--spans", "1:2:1"}, "unknown option '--spans'"},
       {{"span", "--loads", "50:60:10"}, "unknown option '--loads'"},
   };
