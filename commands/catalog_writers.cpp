@@ -75,7 +75,11 @@ class CsvWriter final : public CatalogWriter {
 // The contents pages of the tables listed, drawn one at a time, their sheets' first
 // pages numbered after them; the document's pages in all.
 std::size_t addContents(SheetDocument& document, std::span<const CatalogEntry> tables,
-                        const SheetTitle& title, std::vector<std::size_t>& firstPages) {
+                        const FormatOptions& options, std::vector<std::size_t>& firstPages) {
+  const SheetTitle& title = options.title;
+  const bool en = options.language == Language::En;
+  // English is set apart by blanks, not by the ideographic space.
+  const std::string gap = en ? "  " : "　";
   const std::size_t contents = contentsPages(tables.size());
   std::size_t page = contents + 1;
   for (const CatalogEntry& table : tables) {
@@ -83,18 +87,25 @@ std::size_t addContents(SheetDocument& document, std::span<const CatalogEntry> t
     page += table.pages;
   }
   const std::size_t documentPages = page - 1;
-  const std::string project = title.project.empty() ? "" : title.project + "　";
+  const std::string project = title.project.empty() ? "" : title.project + gap;
   const std::size_t perPage = contentsEntriesPerPage();
   for (std::size_t n = 0; n < contents; ++n) {
-    ContentsPage sheet{"目次",       project + title.date,
-                       "製品・断面", "板厚 t (mm)",
-                       "表",         "ページ",
-                       {},           "折板の荷重・スパン表　目次　" + project + title.date,
-                       n + 1,        contents,
+    ContentsPage sheet{en ? "Contents" : "目次",
+                       project + title.date,
+                       en ? "Section" : "製品・断面",
+                       en ? "t (mm)" : "板厚 t (mm)",
+                       en ? "Table" : "表",
+                       en ? "Page" : "ページ",
+                       {},
+                       (en ? "Load/span tables" + gap + "Contents" : "折板の荷重・スパン表　目次") +
+                           gap + project + title.date,
+                       n + 1,
+                       contents,
                        documentPages};
     for (std::size_t i = n * perPage; i < std::min(tables.size(), (n + 1) * perPage); ++i) {
       sheet.entries.push_back({tables[i].nameUtf8, tables[i].thickness,
-                               std::string(tables[i].table->title), firstPages[i], i});
+                               std::string(tables[i].table->name.in(options.language)),
+                               firstPages[i], i});
     }
     document.addContents(sheet);
   }
@@ -108,7 +119,7 @@ class SheetWriter final : public CatalogWriter {
         options_(plan.options),
         listed_(plan.contents) {
     if (!listed_.empty()) {
-      documentPages_ = addContents(*document_, listed_, options_.title, firstPages_);
+      documentPages_ = addContents(*document_, listed_, options_, firstPages_);
     }
   }
   void add(const TableModel& model, bool newSection) override {

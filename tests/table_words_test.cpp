@@ -207,6 +207,22 @@ TEST(TableWords, EachLanguageAlone) {
               "２連続梁 決定値");
   }
 
+  // A catalogue's contents page in English.
+  {
+    TempDir dir;
+    ChildResult catalog = roofspan({"catalog", "-", "--lang", "en", "-o", dir.file("c.pdf")},
+                                   "name,t,ix,zx,table\nV-200,1.2,200,40,both\n");
+    ASSERT_EQ(catalog.status, 0) << catalog.errorOutput;
+    const std::string contents = singleSpaced(pdfText(dir.file("c.pdf"), 1, 1));
+    for (const char* word : {"Contents", "Section", "t (mm)", "Table", "Page",
+                             "Load/span table of roof plates (by load)"}) {
+      EXPECT_NE(contents.find(word), std::string::npos) << word << "\n" << contents;
+    }
+    for (const char* word : {"目次", "製品・断面", "ページ", "スパン基準"}) {
+      EXPECT_EQ(contents.find(word), std::string::npos) << word << "\n" << contents;
+    }
+  }
+
   // The report as printed has its own words.
   ChildResult text = runCommand({"span", "--ix", "200", "--zx", "40", "--lang", "en"});
   EXPECT_EQ(text.status, 2);
