@@ -147,13 +147,16 @@ class SheetWriter final : public CatalogWriter {
   std::size_t added_ = 0;
 };
 
-// The sheets as the table command draws them, no outline entry.
+// The sheets as the table command draws them, no outline entry, each file with the
+// properties the table command gives its document.
 class SheetFilesWriter final : public CatalogWriter {
  public:
   SheetFilesWriter(OutputSequence& files, const FormatOptions& options)
       : document_(openSheetFiles(files)), options_(options) {}
   void add(const TableModel& model, bool) override {
-    document_->addSheet(tableSheet(model, options_));
+    SheetData sheet = tableSheet(model, options_);
+    sheet.document = tableProperties(model, options_.title);
+    document_->addSheet(sheet);
   }
   bool finish() override { return document_->finish() == WriteFailure::None; }
 
