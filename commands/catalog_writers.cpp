@@ -124,13 +124,16 @@ class SheetWriter final : public CatalogWriter {
   std::size_t added_ = 0;
 };
 
-// The sheets as the table command draws them, no outline entry.
+// The sheets as the table command draws them, no outline entry, each file with the
+// properties the table command gives its document.
 class SheetFilesWriter final : public CatalogWriter {
  public:
   SheetFilesWriter(OutputSequence& files, const SheetTitle& title)
       : document_(openSheetFiles(files)), title_(title) {}
   void add(const TableModel& model, bool) override {
-    document_->addSheet(tableSheet(model, title_));
+    SheetData sheet = tableSheet(model, title_);
+    sheet.document = tableProperties(model, title_);
+    document_->addSheet(sheet);
   }
   bool finish() override { return document_->finish() == WriteFailure::None; }
 

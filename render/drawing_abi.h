@@ -17,7 +17,7 @@ extern "C" {
 
 // Raised with each change to anything below, so that a module of another build, which
 // its identity check keeps out anyway, could not be called wrongly.
-inline constexpr std::uint32_t kDrawingAbiVersion = 3;
+inline constexpr std::uint32_t kDrawingAbiVersion = 4;
 
 // A write's outcome, as WriteFailure numbers it: 0 written, then NoSpace, AccessDenied,
 // Other, Interrupted.
@@ -83,6 +83,12 @@ struct DrawingColumnGroup {
   DrawingText label;
 };
 
+// A document's properties (DocumentProperties).
+struct DrawingDocumentInfo {
+  DrawingText title, author, subject, keywords;
+  std::int64_t created;  // seconds since 1970 (UTC); 0 for the time of writing
+};
+
 // A table sheet (SheetData): rows x columns cells and shades (non-zero: shaded).
 struct DrawingSheet {
   DrawingText title, section;
@@ -108,6 +114,7 @@ struct DrawingSheet {
   std::size_t closingLines;
   const DrawingText* closing;
   std::size_t firstPage, documentPages;
+  DrawingDocumentInfo document;
 };
 
 // One of a document's contents pages (ContentsPage).
@@ -122,12 +129,6 @@ struct DrawingContents {
   const DrawingContentsEntry* entry;
   DrawingText footer;
   std::size_t page, pages, documentPages;
-};
-
-// A document's properties (DocumentProperties).
-struct DrawingDocumentInfo {
-  DrawingText title, author, subject, keywords;
-  std::int64_t created;  // seconds since 1970 (UTC); 0 for the time of writing
 };
 
 // A workbook (workbook/workbook_data.h): the styles its cells refer to by index, its

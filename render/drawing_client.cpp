@@ -127,7 +127,8 @@ struct SheetTexts {
             closing.size(),
             closing.data(),
             sheet.firstPage,
-            sheet.documentPages};
+            sheet.documentPages,
+            documentInfo(sheet.document)};
   }
 
   std::vector<DrawingText> fieldLabels, fieldValues, basis, cells, closing;

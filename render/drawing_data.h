@@ -110,6 +110,9 @@ struct SheetData {
   std::string outlineSheet;
   // Lines under the table on its last page: a calculation's formulas and its verdict.
   std::vector<std::string> closing;
+  // The properties of the sheet's own document where it is written as one among others
+  // (a split catalogue's file); a document of many sheets has its own.
+  DocumentProperties document;
 
   std::size_t rows() const { return columns.empty() ? 0 : cells.size() / columns.size(); }
   std::string_view cell(std::size_t row, std::size_t column) const {

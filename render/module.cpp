@@ -92,6 +92,7 @@ SheetData sheetOf(const DrawingSheet& drawn) {
   }
   sheet.firstPage = drawn.firstPage;
   sheet.documentPages = drawn.documentPages;
+  sheet.document = propertiesOf(drawn.document);
   return sheet;
 }
 

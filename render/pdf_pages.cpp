@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/utf8_character.h"
+
 namespace roofspan {
 namespace {
 
@@ -98,7 +100,49 @@ void appendOffset(std::string& out, std::uint64_t offset) {
   out.append(" 00000 n \n");
 }
 
+// The end of the dictionary value at: a name, a string, or numbers and words up to the
+// next key or the dictionary's end; at itself for a value not read here (an array, a
+// dictionary).
+std::size_t endOfValue(std::string_view text, std::size_t at) {
+  if (at >= text.size()) return at;
+  if (text[at] == '/') {
+    for (++at; at < text.size() && isRegular(text[at]);) ++at;
+    return at;
+  }
+  if (text[at] == '(' || (text[at] == '<' && text.substr(at, 2) != "<<")) {
+    return endOfLiteral(text, at);
+  }
+  std::size_t end = at;
+  while (at < text.size() && isRegular(text[at])) {
+    while (at < text.size() && isRegular(text[at])) ++at;
+    end = at;
+    at = skipSpace(text, at);
+  }
+  return end;
+}
+
 }  // namespace
+
+std::string pdfTextString(std::string_view utf8) {
+  constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out = "<FEFF";
+  const auto unit = [&](std::uint32_t u) {
+    for (int shift = 12; shift >= 0; shift -= 4) out.push_back(kHex[(u >> shift) & 0xF]);
+  };
+  for (std::size_t at = 0; at < utf8.size();) {
+    const Utf8Character c = decodeUtf8(utf8, at);
+    at += c.length == 0 ? 1 : c.length;
+    const std::uint32_t code = c.length == 0 ? 0xFFFD : static_cast<std::uint32_t>(c.code);
+    if (code < 0x10000) {
+      unit(code);
+    } else {
+      unit(0xD800 + ((code - 0x10000) >> 10));
+      unit(0xDC00 + ((code - 0x10000) & 0x3FF));
+    }
+  }
+  out.push_back('>');
+  return out;
+}
 
 bool PdfPages::read(std::string_view pdf) {
   pdf_ = pdf;
@@ -227,7 +271,55 @@ bool PdfPages::copyObject(std::uint32_t number, std::uint32_t newNumber, std::st
   return true;
 }
 
-bool PdfPages::extract(std::size_t first, std::size_t count, std::string& out) {
+// The document's information under its new number, its entries of the keys of entries
+// replaced by theirs, in their place, and the rest of entries added at its end.
+bool PdfPages::copyInformation(std::uint32_t newNumber, std::span<const PdfEntry> entries,
+                               std::string& out) {
+  std::string copied;
+  const std::size_t pending = pending_.size();
+  // The information refers to nothing: an object it brought in would not be written.
+  if (!copyObject(info_, newNumber, copied) || pending_.size() != pending) return false;
+  const std::string_view text = copied;
+  std::size_t at = text.find("<<");
+  if (at == std::string_view::npos) return false;
+  out.append(text.substr(0, at));
+  out.append("<<");
+  std::vector<bool> written(entries.size(), false);
+  const auto entry = [&](std::string_view key, std::string_view value) {
+    if (value.empty()) return;
+    out.append(out.back() == '<' ? " " : "\n   ");
+    out.append(key);
+    out.push_back(' ');
+    out.append(value);
+  };
+  for (at = skipSpace(text, at + 2); at < text.size() && text[at] == '/';) {
+    std::size_t end = at + 1;
+    while (end < text.size() && isRegular(text[end])) ++end;
+    const std::string_view key = text.substr(at, end - at);
+    const std::size_t value = skipSpace(text, end);
+    end = endOfValue(text, value);
+    if (end == value) return false;
+    std::size_t replaced = 0;
+    while (replaced < entries.size() && entries[replaced].key != key) ++replaced;
+    if (replaced == entries.size()) {
+      entry(key, text.substr(value, end - value));
+    } else if (!written[replaced]) {
+      entry(key, entries[replaced].value);
+      written[replaced] = true;
+    }
+    at = skipSpace(text, end);
+  }
+  if (text.substr(at, 2) != ">>") return false;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (!written[i]) entry(entries[i].key, entries[i].value);
+  }
+  out.append("\n");
+  out.append(text.substr(at));
+  return true;
+}
+
+bool PdfPages::extract(std::size_t first, std::size_t count, std::span<const PdfEntry> information,
+                       std::string& out) {
   if (first + count > pages_.size() || count == 0) return false;
   for (std::uint32_t number : touched_) numbers_[number] = 0;
   touched_.clear();
@@ -257,11 +349,9 @@ bool PdfPages::extract(std::size_t first, std::size_t count, std::string& out) {
   out.append(" ]\n   /Count ");
   appendNumber(out, count);
   out.append("\n>>\nendobj\n");
-  // The information refers to nothing: an object it brought in would not be written.
   const std::uint32_t info = next_++;
   offsets.push_back(out.size());
-  const std::size_t copiedObjects = pending_.size();
-  if (!copyObject(info_, info, out) || pending_.size() != copiedObjects) return false;
+  if (!copyInformation(info, information, out)) return false;
   const std::uint32_t catalog = next_++;
   offsets.push_back(out.size());
   appendNumber(out, catalog);

@@ -2,11 +2,22 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace roofspan {
+
+// An entry of a PDF dictionary: its key (a name: /Title) and its value as written.
+struct PdfEntry {
+  std::string_view key;
+  std::string value;
+};
+
+// The PDF text string of a UTF-8 text: UTF-16BE, marked so, in hex (no byte of it needs
+// an escape); what is no UTF-8 becomes U+FFFD.
+std::string pdfTextString(std::string_view utf8);
 
 // A PDF document cairo has written, taken apart so that any run of its pages can be
 // written as a document of its own: those pages, every object they reach (their
@@ -22,13 +33,17 @@ class PdfPages {
   bool read(std::string_view pdf);
   std::size_t pages() const { return pages_.size(); }
   // The document of count pages from first, replacing out; false when an object they
-  // reach cannot be found.
-  bool extract(std::size_t first, std::size_t count, std::string& out);
+  // reach cannot be found. Its information is the document's with each entry of
+  // information in place of the document's of that key (an empty value: no such entry).
+  bool extract(std::size_t first, std::size_t count, std::span<const PdfEntry> information,
+               std::string& out);
 
  private:
   std::string_view object(std::uint32_t number) const;
   bool renumbered(std::uint32_t number, std::string& out);
   bool copyObject(std::uint32_t number, std::uint32_t newNumber, std::string& out);
+  bool copyInformation(std::uint32_t newNumber, std::span<const PdfEntry> entries,
+                       std::string& out);
 
   std::string_view pdf_;
   std::string_view header_;             // up to the first object

@@ -7,6 +7,20 @@ namespace {
 // document (some 4 KB a page) stays small.
 constexpr std::size_t kSheetsABatch = 128;
 
+// The entries of a sheet's document information, as a document of its own would have
+// them: the batch's title (roofspan) kept where the sheet gives none, as there.
+std::vector<PdfEntry> informationOf(const DocumentProperties& properties) {
+  std::vector<PdfEntry> entries;
+  if (!properties.title.empty()) entries.push_back({"/Title", pdfTextString(properties.title)});
+  const auto text = [](const std::string& utf8) {
+    return utf8.empty() ? std::string() : pdfTextString(utf8);
+  };
+  entries.push_back({"/Author", text(properties.author)});
+  entries.push_back({"/Subject", text(properties.subject)});
+  entries.push_back({"/Keywords", text(properties.keywords)});
+  return entries;
+}
+
 }  // namespace
 
 std::unique_ptr<SheetFilesRenderer> SheetFilesRenderer::open(OutputSequence& files) {
@@ -33,12 +47,14 @@ void SheetFilesRenderer::addSheet(const SheetData& sheet) {
     writeBatch(drawn.bytes);
     written_ = true;
     sheetPages_.clear();
+    sheetDocuments_.clear();
     pagesBefore_ = 0;
     if (failure_ != WriteFailure::None) return;
   }
   renderer_->addSheet(sheet);
   failure_ = renderer_->failure();
   sheetPages_.push_back(renderer_->pages() - pagesBefore_);
+  sheetDocuments_.push_back(sheet.document);
   pagesBefore_ = renderer_->pages();
 }
 
@@ -49,6 +65,7 @@ WriteFailure SheetFilesRenderer::finish() {
     writeBatch(batches_[drawing_].bytes);
   }
   sheetPages_.clear();
+  sheetDocuments_.clear();
   return failure_;
 }
 
@@ -59,9 +76,11 @@ void SheetFilesRenderer::writeBatch(const std::string& pdf) {
     failure_ = WriteFailure::Other;
     return;
   }
-  for (std::size_t count : sheetPages_) {
+  for (std::size_t sheet = 0; sheet < sheetPages_.size(); ++sheet) {
+    const std::size_t count = sheetPages_[sheet];
+    const std::vector<PdfEntry> information = informationOf(sheetDocuments_[sheet]);
     OutputDevice* file = files_.next();
-    if (file == nullptr || !pages_.extract(page, count, file_)) {
+    if (file == nullptr || !pages_.extract(page, count, information, file_)) {
       failure_ = WriteFailure::Other;
       return;
     }

@@ -15,8 +15,9 @@ namespace roofspan {
 // one a sheet in their order. They are drawn a batch at a time into one document, which
 // is then cut into the sheets' documents (PdfPages): its fonts are made once for the
 // batch, and what the sheets repeat is recorded once for the run, as in one document of
-// all of them. A sheet's document thus holds the glyphs of its batch's sheets. Part of
-// the drawing module.
+// all of them. A sheet's document thus holds the glyphs of its batch's sheets, and has
+// the properties the sheet gives for it (SheetData::document). Part of the drawing
+// module.
 class SheetFilesRenderer final {
  public:
   // nullptr when no usable font is installed.
@@ -37,6 +38,7 @@ class SheetFilesRenderer final {
   int drawing_ = 0;
   std::unique_ptr<TableSheetRenderer> renderer_;
   std::vector<std::size_t> sheetPages_;  // of the batch being drawn, a count a sheet
+  std::vector<DocumentProperties> sheetDocuments_;  // and each sheet's properties
   std::size_t pagesBefore_ = 0;
   bool written_ = false;  // a batch has been
   PdfPages pages_;

@@ -102,6 +102,79 @@ TEST(CatalogSplit, SheetsAreOnePdfEachWithTheSectionsFoot) {
   }
 }
 
+// Each file's document information is its own sheet's, as the table command gives it
+// (the title its table and section, --engineer the author, --project the subject),
+// not that of the document it was cut from; a file without them has none of its own.
+// A backslash and parentheses in a name must reach the title unmangled.
+TEST(CatalogSplit, EachPdfHasItsOwnSheetsProperties) {
+  struct Section {
+    const char* name;
+    const char* stem;
+    const char* t;
+    const char* ix;
+    const char* zx;
+    std::vector<std::string> tables;
+  } sections[] = {{"V-200", "V-200", "0.8", "200", "40", {"span", "load"}},
+                  {"折板Ｖ型", "折板Ｖ型", "1.2", "300", "50", {"span", "load"}},
+                  {"W(2)\\x", "W(2)_x", "0.8", "150", "30", {"span"}}};
+  const std::map<std::string, std::string> tableTitles = {
+      {"span", "折板の荷重・スパン表（スパン基準）"}, {"load", "折板の荷重・スパン表（荷重基準）"}};
+  TempDir dir;
+  std::string csv = "name,t,ix,zx,table\n";
+  for (const Section& s : sections) {
+    csv += std::string(s.name) + "," + s.t + "," + s.ix + "," + s.zx + "," +
+           (s.tables.size() == 2 ? "both" : s.tables[0]) + "\n";
+  }
+  std::ofstream(dir.file("in.csv")) << csv;
+  const std::vector<std::vector<std::string>> runs = {
+      {"--engineer", "山田 太郎", "--project", "第3工場 屋根改修"}, {}};
+  for (const std::vector<std::string>& by : runs) {
+    SCOPED_TRACE(by.empty() ? "no engineer or project" : "engineer and project");
+    const std::string folder = by.empty() ? "bare" : "named";
+    const std::string out = dir.file(folder);
+    fs::create_directory(out);
+    std::vector<std::string> arguments = {"catalog", dir.file("in.csv"), "--split", out,
+                                          "--date", "2027-01-04"};
+    arguments.insert(arguments.end(), by.begin(), by.end());
+    ChildResult run = roofspan(arguments);
+    ASSERT_EQ(run.status, 0) << run.errorOutput;
+    std::set<std::string> titles;
+    for (const Section& s : sections) {
+      for (const std::string& table : s.tables) {
+        const std::string name = folder + "/" + s.stem + "-" + table + ".pdf";
+        const std::string file = dir.file(name);
+        SCOPED_TRACE(file);
+        EXPECT_EQ(pdfCrossReferenceFault(dir.read(name)), "");
+        std::map<std::string, std::string> info = pdfInfo(file);
+        EXPECT_EQ(info["Title"], tableTitles.at(table) + "　" + s.name);
+        EXPECT_EQ(info["Keywords"],
+                  std::string("折板, 荷重・スパン表, 許容荷重, 許容スパン, ") + s.name);
+        EXPECT_EQ(info["Creator"], "roofspan");
+        if (by.empty()) {
+          EXPECT_EQ(info.count("Author"), 0u);
+          EXPECT_EQ(info.count("Subject"), 0u);
+        } else {
+          EXPECT_EQ(info["Author"], "山田 太郎");
+          EXPECT_EQ(info["Subject"], "第3工場 屋根改修");
+        }
+        titles.insert(info["Title"]);
+        std::vector<std::string> own = {table, "--name", s.name, "--t",  s.t, "--ix",
+                                        s.ix,  "--zx",   s.zx,   "--date", "2027-01-04",
+                                        "--format", "pdf", "-o", dir.file("own.pdf")};
+        own.insert(own.end(), by.begin(), by.end());
+        ASSERT_EQ(roofspan(own).status, 0);
+        std::map<std::string, std::string> ownInfo = pdfInfo(dir.file("own.pdf"));
+        for (const char* field : {"Title", "Author", "Subject", "Keywords", "Creator"}) {
+          EXPECT_EQ(info.count(field) ? info[field] : "(none)",
+                    ownInfo.count(field) ? ownInfo[field] : "(none)")
+              << field;
+        }
+      }
+    }
+    EXPECT_EQ(titles.size(), 5u) << "a title for each file";
+  }
+}
+
 // Many sheets are drawn into one document and cut apart: each file must still be a
 // sound PDF of its own sheet's pages only, and look exactly as the table command's
 // sheet does, whichever sheets were drawn beside it (a name in Japanese among them
