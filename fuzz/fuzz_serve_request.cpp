@@ -171,7 +171,7 @@ Response responseOf(const std::string& bytes, const std::string& input) {
 void checkHead(const Response& response, const std::string& bytes, const std::string& input) {
   for (const std::string& line : response.head) {
     if (line.find_first_of("\r\n") != std::string::npos || line.find(": ") == std::string::npos ||
-        line.find(": ") == 0) {
+        line.starts_with(": ")) {
       fail("a header line holds a CR or LF, or is no header", input, bytes);
     }
   }
