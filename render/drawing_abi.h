@@ -17,7 +17,7 @@ extern "C" {
 
 // Raised with each change to anything below, so that a module of another build, which
 // its identity check keeps out anyway, could not be called wrongly.
-inline constexpr std::uint32_t kDrawingAbiVersion = 4;
+inline constexpr std::uint32_t kDrawingAbiVersion = 5;
 
 // A write's outcome, as WriteFailure numbers it: 0 written, then NoSpace, AccessDenied,
 // Other, Interrupted.
@@ -86,7 +86,9 @@ struct DrawingColumnGroup {
 // A document's properties (DocumentProperties).
 struct DrawingDocumentInfo {
   DrawingText title, author, subject, keywords;
-  std::int64_t created;  // seconds since 1970 (UTC); 0 for the time of writing
+  // Seconds since 1970 (UTC), a PDF's /CreationDate and a workbook's; 0 for the time
+  // of writing.
+  std::int64_t created;
 };
 
 // A table sheet (SheetData): rows x columns cells and shades (non-zero: shaded).
