@@ -143,13 +143,13 @@ ParsedServeOptions parseServeOptions(std::span<const char* const> arguments) {
 std::string serveHelp() {
   std::string text =
       "Usage: roofspan serve [options]\n"
-      "Serves the tables, the sheet, the chart, the check and the catalogue to\n"
-      "browsers: the page at /, and the API at /api/span, /api/load, /api/check\n"
-      "(GET, with the commands' option names as query parameters: ix=200&zx=40&\n"
-      "format=csv) and /api/catalog (POST, multipart, the CSV file as its part\n"
-      "'file'). The first line on standard output is the URL; one line per request\n"
-      "goes to standard error. SIGTERM or SIGINT ends it once the requests in\n"
-      "flight are answered.\n\nOptions:\n";
+      "Serves the tables, the sheet, the chart, the check, the roof check and the\n"
+      "catalogue to browsers: the page at /, and the API at /api/span, /api/load,\n"
+      "/api/check, /api/roof (GET, with the commands' option names as query\n"
+      "parameters: ix=200&zx=40&format=csv) and /api/catalog (POST, multipart, the\n"
+      "CSV file as its part 'file'). The first line on standard output is the URL;\n"
+      "one line per request goes to standard error. SIGTERM or SIGINT ends it once\n"
+      "the requests in flight are answered.\n\nOptions:\n";
   for (const ServeOptionSpec& spec : kServeOptions) {
     std::string line = "  " + std::string(spec.name);
     if (!spec.value.empty()) line += " " + std::string(spec.value);

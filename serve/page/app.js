@@ -20,6 +20,15 @@ const TEXTS = {
     criterion: '検討項目', allowableLoad: '許容荷重', allowableSpan: '許容スパン (m)',
     utilisation: '検定比', result: '判定', governs: '* その支持条件を決める項目',
     noFile: 'CSV ファイルを選んでください',
+    roof: '屋根の照査 (荷重の組合せ)', ixNegative: '負曲げの Ix\' (cm4/m)',
+    zxNegative: '負曲げの Zx\' (cm3/m)', backSpan: '片持ち梁の後スパン (m)', dead: '固定荷重 G',
+    live: '積載荷重 P', snow: '積雪荷重 S', wind: '風圧力 W (負圧は負)', region: '区域',
+    general: '一般', heavySnow: '多雪区域', steelF: '鋼材の F', fastenerCapacity: '留め具 1 本の許容引抜き',
+    fastenerPitch: '留め具のピッチ (mm)', fastenerCapacityPerM: '留め具の許容引抜き (幅 1 m)',
+    runRoof: '組合せを照査する', combination: '組合せ', term: '期間', long: '長期', short: '短期',
+    governingItem: '決定項目', stress: '曲げ応力 σ', deflectionItem: 'たわみ δ', fastener: '留め具 支点',
+    skipped: '省略', governedBy: (label, u) => `（決定 ${label}、検定比 ${u}）`, roofText: 'テキスト', roofPdf: '計算書 (PDF)',
+    verdict: '判定',
   },
   en: {
     title: 'Load/span tables for corrugated steel roof plates', otherLanguage: '日本語',
@@ -40,6 +49,17 @@ const TEXTS = {
     criterion: 'Criterion', allowableLoad: 'Allowable load', allowableSpan: 'Allowable span (m)',
     utilisation: 'Utilisation', result: 'Result', governs: '* governs its support',
     noFile: 'Choose a CSV file',
+    roof: 'The roof under its load combinations', ixNegative: 'Ix\' of negative bending (cm4/m)',
+    zxNegative: 'Zx\' of negative bending (cm3/m)', backSpan: 'Back span of a cantilever (m)',
+    dead: 'Dead load G', live: 'Live load P', snow: 'Snow load S', wind: 'Wind W (suction negative)',
+    region: 'Region', general: 'General', heavySnow: 'Heavy snow', steelF: 'F of the steel',
+    fastenerCapacity: 'Allowable pull of one fastener', fastenerPitch: 'Fastener pitch (mm)',
+    fastenerCapacityPerM: 'Fasteners\' allowable pull (per m)', runRoof: 'Check the combinations',
+    combination: 'Combination', term: 'Term', long: 'long', short: 'short',
+    governingItem: 'Governing criterion', stress: 'Bending stress σ', deflectionItem: 'Deflection δ',
+    fastener: 'Fastener, support', skipped: 'skipped',
+    governedBy: (label, u) => ` (governing ${label}, utilisation ${u})`, roofText: 'Text',
+    roofPdf: 'Calculation sheet (PDF)', verdict: 'Result',
   },
 };
 
@@ -50,16 +70,23 @@ const BASIS_FIELDS = ['units', 'deflection', 'cantilever-deflection', 'allowable
   'modulus', 'all-rows'];
 const CHECK_FIELDS = ['span', 'load', 'support'];
 const TABLES = ['span', 'load'];
+// The roof's own options, its fields named by them in its form (their ids roof-…), and
+// those of the section form it takes as well.
+const ROOF_FIELDS = ['ix-negative', 'zx-negative', 'support', 'span', 'back-span', 'dead', 'live',
+  'snow', 'wind', 'region', 'steel-f', 'fastener-capacity', 'fastener-pitch',
+  'fastener-capacity-per-m'];
+const ROOF_SECTION_FIELDS = ['name', 't', 'ix', 'zx', 'units', 'deflection', 'cantilever-deflection',
+  'modulus'];
 
 let language = 'ja';
 const text = (key) => TEXTS[language][key];
 const byId = (id) => document.getElementById(id);
 
 // The fields' values as parameters; empty ones are left to the defaults.
-function parametersOf(fields) {
+function parametersOf(fields, fieldOf = byId) {
   const parameters = new URLSearchParams();
   for (const name of fields) {
-    const field = byId(name);
+    const field = fieldOf(name);
     if (field.type === 'checkbox') {
       if (field.checked) parameters.append(name, 'on');
     } else if (field.value.trim() !== '' && !(name === 'support' && field.value === 'all')) {
@@ -76,9 +103,9 @@ function clearMessages(form) {
 
 // A refusal names its option first ("--ix: '0' is not above zero"): it goes beside that
 // field; any other goes beside the form's button.
-function showRefusal(error, fallback) {
+function showRefusal(error, fallback, fieldOf = byId) {
   const named = /^--([a-z-]+):/.exec(error);
-  const field = named && byId(named[1]);
+  const field = named && (fieldOf(named[1]) || byId(named[1]));
   if (field) {
     field.setAttribute('aria-invalid', 'true');
     field.parentElement.querySelector('.message').value = error;
@@ -232,6 +259,76 @@ async function runCheck() {
   result.append(table, cell('p', `${text('governs')}  —  ${data.ok ? 'OK' : 'NG'}`));
 }
 
+const roofField = (name) => byId('roof').elements.namedItem(name);
+
+function roofParameters() {
+  const parameters = parametersOf(ROOF_SECTION_FIELDS);
+  for (const [name, value] of parametersOf(ROOF_FIELDS, roofField)) parameters.append(name, value);
+  return parameters;
+}
+
+// A combination's governing criterion: the one of the highest utilisation.
+function governingCriterion(combination) {
+  return combination.criteria.reduce((worst, c) => (c.utilisation > worst.utilisation ? c : worst));
+}
+
+function criterionName(criterion) {
+  if (criterion.kind === 'fastener') return `${text('fastener')} ${criterion.support}`;
+  return text(criterion.kind === 'stress' ? 'stress' : 'deflectionItem');
+}
+
+function renderRoof(data, parameters) {
+  const result = byId('roof-result');
+  const head = document.createElement('tr');
+  for (const key of ['combination', 'term', 'load', 'governingItem', 'utilisation', 'result']) {
+    head.append(cell('th', key === 'load' ? `${text(key)} (${data.loads.unit})` : text(key)));
+  }
+  result.querySelector('thead').replaceChildren(head);
+  const rows = data.combinations.map((combination) => {
+    const row = document.createElement('tr');
+    row.dataset.combination = combination.key;
+    row.append(cell('td', combination.label, 'text'), cell('td', text(combination.term), 'text'));
+    if (combination.skipped) {
+      row.append(cell('td', ''), cell('td', `${text('skipped')} (${combination.skipped})`, 'text'),
+        cell('td', ''), cell('td', ''));
+      return row;
+    }
+    const worst = governingCriterion(combination);
+    row.append(cell('td', String(combination.load)), cell('td', criterionName(worst), 'text'),
+      cell('td', worst.utilisation.toFixed(3)),
+      cell('td', combination.ok ? 'OK' : 'NG', combination.ok ? '' : 'ng'));
+    if (combination.key === data.governing) row.classList.add('governs');
+    return row;
+  });
+  result.querySelector('tbody').replaceChildren(...rows);
+  const governing = data.combinations.find((c) => c.key === data.governing);
+  const by = governing ? text('governedBy')(governing.label,
+    governingCriterion(governing).utilisation.toFixed(3)) : '';
+  result.querySelector('.verdict').textContent = `${text('verdict')}: ${data.ok ? 'OK' : 'NG'}${by}`;
+  for (const link of result.querySelectorAll('.downloads a')) {
+    const query = new URLSearchParams(parameters);
+    query.append('format', link.dataset.format);
+    link.href = `/api/roof?${query}`;
+  }
+  result.hidden = false;
+}
+
+async function runRoof() {
+  clearMessages(byId('roof'));
+  clearMessages(byId('section'));
+  byId('roof-fault').value = '';
+  const parameters = roofParameters();
+  const response = await fetch(`/api/roof?${parameters}&format=json`);
+  if (!response.ok) {
+    byId('roof-result').hidden = true;
+    const error = await errorOf(response);
+    if (response.status === 400) showRefusal(error, byId('roof-fault'), roofField);
+    else byId('roof-fault').value = error;
+    return;
+  }
+  renderRoof(await response.json(), parameters);
+}
+
 // The catalogue's file, made by the server and handed over as a download.
 async function makeCatalogue() {
   const fault = byId('catalog-fault');
@@ -270,6 +367,14 @@ function applyLanguage() {
   byId('allowable-stress').previousElementSibling.textContent =
     `${text('allowableStress')} (${si ? 'N/mm2' : 'kg/cm2'})`;
   byId('modulus').previousElementSibling.textContent = `${text('modulus')} (${si ? 'N/mm2' : 'kg/cm2'})`;
+  for (const name of ['dead', 'live', 'snow', 'wind']) {
+    roofField(name).previousElementSibling.textContent = `${text(name)} (${si ? 'N/m2' : 'kg/m2'})`;
+  }
+  roofField('steel-f').previousElementSibling.textContent = `${text('steelF')} (${si ? 'N/mm2' : 'kg/cm2'})`;
+  roofField('fastener-capacity').previousElementSibling.textContent =
+    `${text('fastenerCapacity')} (${si ? 'N' : 'kgf'})`;
+  roofField('fastener-capacity-per-m').previousElementSibling.textContent =
+    `${text('fastenerCapacityPerM')} (${si ? 'N/m' : 'kg/m'})`;
 }
 
 function start() {
@@ -285,6 +390,7 @@ function start() {
   const remake = () => {
     if (!byId('tables').hidden) makeTables();
     if (byId('check-result').childElementCount > 0) runCheck();
+    if (!byId('roof-result').hidden) runRoof();
   };
   byId('language').addEventListener('click', () => {
     language = language === 'ja' ? 'en' : 'ja';
@@ -296,6 +402,7 @@ function start() {
   for (const name of SECTION_FIELDS) byId(name).addEventListener('change', remake);
   byId('section').addEventListener('submit', (event) => { event.preventDefault(); makeTables(); });
   byId('check').addEventListener('submit', (event) => { event.preventDefault(); runCheck(); });
+  byId('roof').addEventListener('submit', (event) => { event.preventDefault(); runRoof(); });
   byId('catalog').addEventListener('submit', (event) => { event.preventDefault(); makeCatalogue(); });
   if (given.has('ix') || given.has('zx')) makeTables();
   if (given.has('span') || given.has('load')) runCheck();

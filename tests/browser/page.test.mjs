@@ -229,3 +229,94 @@ test('the Japanese text is drawn in IPAGothic', async (t) => {
       `${selector}: ${JSON.stringify(fonts)}`);
   }
 });
+
+// The roof of the worked example in the manual: a simple beam of 3.00 m in a heavy-snow
+// region, fasteners of 120 kgf at 200 mm. By hand its short-term snow combination governs,
+// by its deflection 4.269/10 mm = 0.427.
+const WORKED_ROOF = [['ix-negative', '180'], ['zx-negative', '30'], ['span', '3.0'], ['dead', '20'],
+  ['snow', '150'], ['wind', '-150'], ['steel-f', '2100'], ['fastener-capacity', '120'],
+  ['fastener-pitch', '200']];
+const workedRoofArguments = (fields = WORKED_ROOF) => ['roof', '--ix', '200', '--zx', '40',
+  '--support', 'simple', '--region', 'heavy-snow', ...fields.flatMap(([name, value]) => [`--${name}`, value])];
+
+test('the roof check of the worked example, its governing case and its sheet', async (t) => {
+  if (skipWhenMissing(t)) return;
+  await page.goto(url);
+  await page.fill('#ix', '200');
+  await page.fill('#zx', '40');
+  for (const [name, value] of WORKED_ROOF) await page.fill(`#roof-${name}`, value);
+  await page.selectOption('#roof-support', 'simple');
+  await page.selectOption('#roof-region', 'heavy-snow');
+  await page.click('#run-roof');
+  const governs = page.locator('#roof-result tr.governs');
+  await governs.waitFor();
+  const checked = JSON.parse(command(...workedRoofArguments(), '--format', 'json').toString());
+  const expected = checked.combinations.find((c) => c.key === checked.governing);
+  const cells = await governs.locator('td').allInnerTexts();
+  const shownUtilisation = Math.max(...expected.criteria.map((c) => c.utilisation)).toFixed(3);
+  assert.deepEqual([cells[0], cells[4], cells[5]], [expected.label, shownUtilisation, 'OK']);
+  assert.deepEqual([cells[0], cells[2], cells[3], cells[4]], ['短期(積雪) G+P+S', '170', 'たわみ δ', '0.427']);
+  // Every combination of the region with its result, the governing one marked alone.
+  const rows = await page.locator('#roof-result tbody tr').evaluateAll((lines) =>
+    lines.map((line) => [line.dataset.combination, line.cells[5].textContent]));
+  assert.deepEqual(rows, checked.combinations.map((c) => [c.key, c.ok ? 'OK' : 'NG']));
+  assert.equal(rows.length, 5);
+  assert.equal(await page.locator('#roof-result tr.governs').count(), 1);
+  // The verdict in the command line's words.
+  assert.equal(await page.locator('#roof-result .verdict').innerText(),
+    '判定: OK（決定 短期(積雪) G+P+S、検定比 0.427）');
+  await page.locator('#roof').screenshot({ path: path.join(pictures, 'serve-roof.png') });
+
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    page.click('#roof-result .downloads a[data-format=pdf]'),
+  ]);
+  assert.equal(download.suggestedFilename(), 'roof.pdf');
+  const bytes = readFileSync(await download.path());
+  assert.equal(bytes.subarray(0, 5).toString(), '%PDF-');
+  assert.equal(timeless(bytes), timeless(command(...workedRoofArguments(), '--format', 'pdf')));
+
+  // In English and in SI the same table is made again, its loads' labels following.
+  await page.click('#language');
+  await page.locator('#roof-result th', { hasText: 'Combination' }).waitFor();
+  await page.selectOption('#units', 'si');
+  await page.locator('#roof-result th', { hasText: 'N/m2' }).waitFor();
+  assert.equal(await page.locator('label[for=roof-dead]').innerText(), 'Dead load G (N/m2)');
+  const si = JSON.parse(command(...workedRoofArguments(), '--units', 'si', '--format', 'json').toString());
+  assert.equal(await page.locator('#roof-result tr.governs').getAttribute('data-combination'), si.governing);
+  await page.screenshot({ path: path.join(pictures, 'serve-roof-english.png'), fullPage: true });
+  await page.selectOption('#units', 'kgf');
+  await page.click('#language');
+});
+
+test('a roof field the command line refuses shows its message beside it', async (t) => {
+  if (skipWhenMissing(t)) return;
+  // Each: the worked example's fields changed (empty: not given), the field the refusal
+  // names, and words of it.
+  const cases = [
+    [{ 'steel-f': 'abc' }, 'steel-f', "'abc' is not a number"],
+    // The check form has a span of its own: the roof's refusal is not put beside it.
+    [{ span: '0' }, 'span', 'above zero'],
+    // Suction with no fasteners' capacity: an uplift is never passed unchecked.
+    [{ 'fastener-capacity': '', 'fastener-pitch': '' }, 'fastener-capacity', 'pulls at support A'],
+  ];
+  for (const [changes, named, words] of cases) {
+    const fields = WORKED_ROOF.map(([name, value]) => [name, changes[name] ?? value]);
+    for (const [name, value] of fields) await page.fill(`#roof-${name}`, value);
+    await page.click('#run-roof');
+    const message = page.locator(`output.message[for=roof-${named}]`);
+    await message.filter({ hasText: words }).waitFor();
+    const given = workedRoofArguments(fields.filter(([, value]) => value !== ''));
+    const refused = command(...given).toString().split('\n')[0];
+    assert.equal(await message.innerText(), refused.replace('roofspan roof: ', ''));
+    assert.equal(await page.getAttribute(`#roof-${named}`, 'aria-invalid'), 'true');
+    // The check form's field of the same name is left alone, and no table is shown.
+    assert.equal(await page.locator('output.message[for=span]').innerText(), '');
+    assert.equal(await page.locator('#roof-result').isHidden(), true);
+  }
+  await page.screenshot({ path: path.join(pictures, 'serve-roof-refused.png'), fullPage: true });
+  for (const [name, value] of WORKED_ROOF) await page.fill(`#roof-${name}`, value);
+  await page.click('#run-roof');
+  await page.locator('#roof-result tr.governs').waitFor();
+  assert.equal(await page.locator('output.message[for=roof-fastener-capacity]').innerText(), '');
+});
