@@ -42,7 +42,8 @@ const std::vector<Kind>& kinds() {
   return all;
 }
 
-// Writes kind's PDF into out with --date date; returns the path of the file to read.
+// Writes kind's PDF into out with --date date (none when empty); returns the path of
+// the file to read.
 std::string write(const TempDir& dir, const Kind& kind, const std::string& out,
                   const std::string& date) {
   std::vector<std::string> arguments;
@@ -51,8 +52,10 @@ std::string write(const TempDir& dir, const Kind& kind, const std::string& out,
   }
   arguments.push_back(out);
   if (!std::string(kind.file).empty()) fs::create_directory(out);
-  arguments.push_back("--date");
-  arguments.push_back(date);
+  if (!date.empty()) {
+    arguments.push_back("--date");
+    arguments.push_back(date);
+  }
   const ChildResult run = testing::roofspan(arguments);
   EXPECT_EQ(run.status, 0) << kind.name << ": " << run.errorOutput;
   return out + kind.file;
@@ -104,11 +107,12 @@ std::int64_t now() {
   return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
 }
 
-// No midnight to be made at: the time of writing, whatever the title block shows.
+// No midnight to be made at: the time of writing, whatever the title block shows; and
+// with no date, though a catalogue's sheets show the day it began.
 TEST(PdfCreationDate, AnyOtherDateLeavesTheTimeOfWriting) {
   TempDir dir;
   writeCatalogueInput(dir);
-  const char* dates[] = {"2023-02-29", "2027-13-01",    "2027-1-4",
+  const char* dates[] = {"",           "2023-02-29",    "2027-13-01", "2027-1-4",
                          "2027/01/04", "令和9年1月4日", "1969-12-31"};
   int written = 0;
   for (const char* date : dates) {
