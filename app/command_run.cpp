@@ -35,6 +35,7 @@ int runSectionCommand(const CommandSpec& command, std::span<const char* const> a
     if (const int signal = takeInterruption()) endByInterruption(signal);
     return status;
   }
+  if (!result.output->notice.empty()) messages.say(result.output->notice);
   const int written = messages.writeOutput(options.output, result.output->bytes);
   return written != 0 ? written : result.output->status;
 }

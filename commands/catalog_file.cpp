@@ -109,7 +109,7 @@ std::optional<std::string> readSection(const CsvRecord& record,
     switch (static_cast<Column>(c)) {
       case Column::Name:
         entry.name = field.text;
-        refused = readSectionName(place, field.text, Charset::Utf8, entry.section.name);
+        refused = readGivenName(place, field.text, Charset::Utf8, entry.section.name, entry.given);
         break;
       case Column::Thickness:
         refused = readSectionValue(place, field.text, SectionValue::Thickness, entry.section);

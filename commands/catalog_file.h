@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "commands/csv_reader.h"
+#include "commands/option_values.h"
 #include "platform/device.h"
 #include "tables/plate_section.h"
 #include "tables/table_description.h"
@@ -19,6 +20,7 @@ struct CatalogSection {
   std::size_t line = 0;  // the line of the file its record starts on
   std::string name;      // its name cell, as the file has it
   PlateSection section;  // as the table commands store --name, --t, --ix and --zx
+  GivenName given;       // the name whole, of up to 40 characters, as --name gives it
   std::vector<const TableSpec*> tables;
 };
 

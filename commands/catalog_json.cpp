@@ -75,30 +75,39 @@ void appendCell(std::string& json, const TableModel& model, std::size_t r, std::
 // The terms of a kind of table on the run's basis: its rows' rule, its columns with
 // the decimals each prints, its supports, and the members of each row, in order.
 Json layoutJson(const TableSpec& table, const CatalogPlan& plan) {
-  TableRun run;
-  run.basis = plan.basis;
-  run.allRows = plan.allRows && !table.allRowsHelp.empty();
+  TableRun run = plan.run;
+  run.allRows = run.allRows && !table.allRowsHelp.empty();
+  const FormatOptions& options = plan.options;
   Json layout;
-  layout["rows"] = table.rowRule(run);
-  layout["columns"] = columnsJson(table, plan.basis);
-  for (std::size_t c = 0; c < table.columns.size(); ++c) {
-    const ColumnSpec& column = table.columns[c];
-    layout["columns"][c]["decimals"] = column.kind == ElementKind::Integer ? 0 : column.decimals;
-  }
-  layout["supports"] = supportsJson(table);
+  layout["title"] = table.name.in(options.language);
+  layout["rows"] = table.rowRule(run, options.language);
+  layout["columns"] = columnsJson(table, run.basis, options);
+  layout["supports"] = supportsJson(table, run.basis, options);
   Json& row = layout["row"] = Json::array();
-  for (const ColumnSpec& column : table.columns) row.push_back(column.key);
-  for (const SupportSpec& support : table.supports) row.push_back(support.key);
+  std::size_t shownCriteria = 0;
+  for (const ShownColumn& column : shownColumns(table, options.columns)) {
+    if (column.kind == ShownKind::Governing) {
+      row.push_back(table.supports[column.index].key);
+      continue;
+    }
+    const ColumnSpec& spec = table.columns[column.index];
+    layout["columns"][shownCriteria++]["decimals"] =
+        spec.kind == ElementKind::Integer ? 0 : spec.decimals;
+    row.push_back(spec.key);
+  }
   return layout;
 }
 
 class CompactJsonWriter final : public CatalogWriter {
  public:
-  CompactJsonWriter(OutputDevice& out, const CatalogPlan& plan) : out_(out) {
+  CompactJsonWriter(OutputDevice& out, const CatalogPlan& plan)
+      : out_(out), options_(plan.options) {
     Json head;
     head["schema"] = kJsonSchema;
-    head["section_unit"] = sectionJson({})["unit"];
-    head["basis"] = basisJson(plan.basis);
+    head["lang"] = languageName(options_.language);
+    head["column_set"] = columnSetName(options_.columns);
+    head["section_unit"] = sectionJson({}, "")["unit"];
+    head["basis"] = basisJson(plan.run.basis, options_.language);
     Json& layouts = head["layouts"] = Json::object();
     for (const TableSpec* table : plan.tables) {
       layouts[std::string(table->command)] = layoutJson(*table, plan);
@@ -113,25 +122,30 @@ class CompactJsonWriter final : public CatalogWriter {
   void add(const TableModel& model, bool) override {
     Json entry;
     entry["table"] = model.table->command;
-    Json section = sectionJson(model.section);
+    Json section = sectionJson(model.section, model.nameUtf8);
     section.erase("unit");
     entry["section"] = std::move(section);
-    entry["stopped"] = stoppedText(model);
+    entry["stopped"] = stoppedText(model, options_.language);
     json_.assign(first_ ? "\n    " : ",\n    ");
     first_ = false;
     json_.append(compactText(entry));
     json_.pop_back();  // its closing brace: the rows follow
     json_.append(",\"rows\":[");
+    const std::vector<ShownColumn> shown = shownColumns(*model.table, options_.columns);
     for (std::size_t r = 0; r < model.rows.size(); ++r) {
       json_.append(r == 0 ? "\n      [" : ",\n      [");
-      for (std::size_t c = 0; c < model.table->columns.size(); ++c) {
-        if (c > 0) json_.push_back(',');
-        appendCell(json_, model, r, c, scratch_);
-      }
-      for (std::size_t s = 0; s < model.table->supports.size(); ++s) {
-        json_.push_back(',');
+      bool first = true;
+      for (const ShownColumn& column : shown) {
+        if (!first) json_.push_back(',');
+        first = false;
+        if (column.kind != ShownKind::Governing) {
+          appendCell(json_, model, r, column.index, scratch_);
+          continue;
+        }
+        const std::size_t s = column.index;
         const GoverningValue& governing = model.governing[r][s];
-        if (governing.known) {
+        // The criterion's key stands for its cell, where the row has the cell.
+        if (governing.known && options_.columns != ColumnSet::Governing) {
           json_.append("\"").append(model.table->columns[governing.column].key).append("\"");
         } else {
           json_.append(compactText(governingJson(model, r, s)));
@@ -151,6 +165,7 @@ class CompactJsonWriter final : public CatalogWriter {
 
  private:
   OutputDevice& out_;
+  const FormatOptions& options_;
   bool first_ = true;
   std::string json_;     // one table's text, its room kept from table to table
   std::string scratch_;  // a cell's printed text as the number gives it

@@ -23,49 +23,63 @@ std::string outlineTitle(const TableModel& model) {
   return model.nameUtf8 + "  t " + readableNumber(model.thickness.text) + " mm";
 }
 
+// One long table: the section's name, t, Ix, Zx and the table before every row, then
+// each table's columns in columns of its own, so that every column holds one quantity
+// in one unit; a row leaves the other tables' columns empty.
 class CsvWriter final : public CatalogWriter {
  public:
-  CsvWriter(OutputDevice& out, const CatalogPlan& plan) : out_(out) {
-    std::vector<std::string> header = {"name", "t (mm)", "Ix (cm4/m)", "Zx (cm3/m)", "table"};
-    std::vector<std::vector<std::string>> headings;
-    std::size_t width = 0;
+  CsvWriter(OutputDevice& out, const CatalogPlan& plan) : out_(out), plan_(plan) {
+    const bool en = plan.options.language == Language::En;
+    std::vector<std::string> header = {en ? "name" : "名称", "t (mm)", "Ix (cm⁴/m)", "Zx (cm³/m)",
+                                       en ? "table" : "表"};
     for (const TableSpec* table : plan.tables) {
-      headings.push_back(csvHeader(*table, plan.basis));
-      width = std::max(width, headings.back().size());
-    }
-    // A column's head names each table's heading of it, each once; a table of fewer
-    // columns has none there.
-    for (std::size_t c = 0; c < width; ++c) {
-      std::string joined;
-      for (const std::vector<std::string>& table : headings) {
-        if (c < table.size() && joined.find(table[c]) == std::string::npos) {
-          joined += (joined.empty() ? "" : " / ") + table[c];
-        }
-      }
-      header.push_back(joined);
+      const std::vector<std::string> headings = csvHeader(*table, plan.run.basis, plan.options);
+      header.insert(header.end(), headings.begin(), headings.end());
+      widths_.push_back(headings.size());
     }
     std::string csv(plan.options.bom ? kUtf8ByteOrderMark : "");
     appendCsvRow(csv, header);
     put(out_, csv);
   }
   void add(const TableModel& model, bool) override {
-    const std::vector<std::string> leading = {
+    std::vector<std::string> leading = {
         model.nameUtf8, shortestDecimal(model.section.thickness), shortestDecimal(model.section.ix),
         shortestDecimal(model.section.zx), std::string(model.table->command)};
+    std::string trailing;
+    bool after = false;
+    for (std::size_t t = 0; t < plan_.tables.size(); ++t) {
+      if (plan_.tables[t] == model.table) {
+        after = true;
+        continue;
+      }
+      for (std::size_t c = 0; c < widths_[t]; ++c) {
+        if (after) {
+          trailing.push_back(',');
+        } else {
+          leading.emplace_back();
+        }
+      }
+    }
     std::string csv;
-    appendCsvRows(csv, model, leading);
+    appendCsvRows(csv, model, plan_.options, leading, trailing);
     put(out_, csv);
   }
   bool finish() override { return true; }
 
  private:
   OutputDevice& out_;
+  CatalogPlan plan_;                 // its texts and tables outlive the writer
+  std::vector<std::size_t> widths_;  // the columns of each of the plan's tables
 };
 
 // The contents pages of the tables listed, drawn one at a time, their sheets' first
 // pages numbered after them; the document's pages in all.
 std::size_t addContents(SheetDocument& document, std::span<const CatalogEntry> tables,
-                        const SheetTitle& title, std::vector<std::size_t>& firstPages) {
+                        const FormatOptions& options, std::vector<std::size_t>& firstPages) {
+  const SheetTitle& title = options.title;
+  const bool en = options.language == Language::En;
+  // English is set apart by blanks, not by the ideographic space.
+  const std::string gap = en ? "  " : "　";
   const std::size_t contents = contentsPages(tables.size());
   std::size_t page = contents + 1;
   for (const CatalogEntry& table : tables) {
@@ -73,18 +87,25 @@ std::size_t addContents(SheetDocument& document, std::span<const CatalogEntry> t
     page += table.pages;
   }
   const std::size_t documentPages = page - 1;
-  const std::string project = title.project.empty() ? "" : title.project + "　";
+  const std::string project = title.project.empty() ? "" : title.project + gap;
   const std::size_t perPage = contentsEntriesPerPage();
   for (std::size_t n = 0; n < contents; ++n) {
-    ContentsPage sheet{"目次",       project + title.date,
-                       "製品・断面", "板厚 t (mm)",
-                       "表",         "ページ",
-                       {},           "折板の荷重・スパン表　目次　" + project + title.date,
-                       n + 1,        contents,
+    ContentsPage sheet{en ? "Contents" : "目次",
+                       project + title.date,
+                       en ? "Section" : "製品・断面",
+                       en ? "t (mm)" : "板厚 t (mm)",
+                       en ? "Table" : "表",
+                       en ? "Page" : "ページ",
+                       {},
+                       (en ? "Load/span tables" + gap + "Contents" : "折板の荷重・スパン表　目次") +
+                           gap + project + title.date,
+                       n + 1,
+                       contents,
                        documentPages};
     for (std::size_t i = n * perPage; i < std::min(tables.size(), (n + 1) * perPage); ++i) {
       sheet.entries.push_back({tables[i].nameUtf8, tables[i].thickness,
-                               std::string(tables[i].table->title), firstPages[i], i});
+                               std::string(tables[i].table->name.in(options.language)),
+                               firstPages[i], i});
     }
     document.addContents(sheet);
   }
@@ -103,14 +124,16 @@ class SheetWriter final : public CatalogWriter {
   SheetWriter(OutputDevice& out, const CatalogPlan& plan)
       : document_(openSheetDocument(
             out, pdfProperties(catalogProperties(plan.options.title), plan.options.title))),
-        title_(plan.options.title),
+        options_(plan.options),
         listed_(plan.contents) {
-    if (!listed_.empty()) documentPages_ = addContents(*document_, listed_, title_, firstPages_);
+    if (!listed_.empty()) {
+      documentPages_ = addContents(*document_, listed_, options_, firstPages_);
+    }
   }
   void add(const TableModel& model, bool newSection) override {
-    SheetData sheet = tableSheet(model, title_);
+    SheetData sheet = tableSheet(model, options_);
     if (newSection) sheet.outlineSection = outlineTitle(model);
-    sheet.outlineSheet = model.table->title;
+    sheet.outlineSheet = model.table->name.in(options_.language);
     // The table the contents listed here: the same, unless the catalogue changed between
     // the readings, when nothing of the run is kept anyway.
     const std::size_t at = added_++;
@@ -125,7 +148,7 @@ class SheetWriter final : public CatalogWriter {
 
  private:
   std::unique_ptr<SheetDocument> document_;
-  const SheetTitle& title_;
+  const FormatOptions& options_;
   std::span<const CatalogEntry> listed_;
   std::vector<std::size_t> firstPages_;
   std::size_t documentPages_ = 0;
@@ -136,24 +159,24 @@ class SheetWriter final : public CatalogWriter {
 // properties the table command gives its document.
 class SheetFilesWriter final : public CatalogWriter {
  public:
-  SheetFilesWriter(OutputSequence& files, const SheetTitle& title)
-      : document_(openSheetFiles(files)), title_(title) {}
+  SheetFilesWriter(OutputSequence& files, const FormatOptions& options)
+      : document_(openSheetFiles(files)), options_(options) {}
   void add(const TableModel& model, bool) override {
-    SheetData sheet = tableSheet(model, title_);
-    sheet.document = pdfProperties(tableProperties(model, title_), title_);
+    SheetData sheet = tableSheet(model, options_);
+    sheet.document = pdfProperties(tableProperties(model, options_.title), options_.title);
     document_->addSheet(sheet);
   }
   bool finish() override { return document_->finish() == WriteFailure::None; }
 
  private:
   std::unique_ptr<SheetDocument> document_;
-  const SheetTitle& title_;
+  const FormatOptions& options_;
 };
 
 }  // namespace
 
 std::unique_ptr<CatalogWriter> catalogSheetFiles(OutputSequence& files, const CatalogPlan& plan) {
-  return std::make_unique<SheetFilesWriter>(files, plan.options.title);
+  return std::make_unique<SheetFilesWriter>(files, plan.options);
 }
 
 std::unique_ptr<CatalogWriter> catalogCsv(OutputDevice& out, const CatalogPlan& plan) {

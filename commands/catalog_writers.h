@@ -32,18 +32,18 @@ struct CatalogEntry {
 };
 
 // What a catalogue's document is made of before its first table: the tables it holds
-// (in the registry's order), the basis of every table, and the formats' options; for a
+// (in the registry's order), how every table is computed (the basis, --all-rows for the
+// tables that take it, the user's rows of each table), and the formats' options; for a
 // format that lists them first, every table that will be written, in their order.
 struct CatalogPlan {
   std::span<const TableSpec* const> tables;
-  const DesignBasis& basis;
+  const TableRun& run;
   const FormatOptions& options;
-  bool allRows = false;  // --all-rows, for the tables that take it
   std::span<const CatalogEntry> contents = {};
 };
 
-// One long CSV table, the section and the table in front of every row. Where the tables'
-// headings differ (the sequence: スパン or 荷重), the column's head names each.
+// One long CSV table, the section and the table in front of every row, each table's
+// columns of its own: a column holds one quantity in one unit.
 std::unique_ptr<CatalogWriter> catalogCsv(OutputDevice& out, const CatalogPlan& plan);
 
 // One JSON object (commands/catalog_json.cpp): the schema, the units and the basis, each

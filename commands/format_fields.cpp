@@ -1,5 +1,6 @@
 #include "commands/format_fields.h"
 
+#include "commands/basis_statement.h"
 #include "commands/basis_terms.h"
 
 namespace roofspan {
@@ -7,6 +8,32 @@ namespace {
 
 std::string withUnit(std::string_view key, std::string_view unit) {
   return std::string(key) + " (" + std::string(unit) + ")";
+}
+
+// The basis's terms as JSON, each by its key, and the units of those that have one with
+// those of the rows' quantities after the stresses'.
+template <typename Term>
+nlohmann::ordered_json basisJsonOf(const std::vector<Term>& terms, std::string_view loadUnit) {
+  nlohmann::ordered_json json;
+  for (const Term& term : terms) json[std::string(term.key)] = term.value;
+  nlohmann::ordered_json& unit = json["unit"];
+  for (const Term& term : terms) {
+    if (term.kind == BasisTermKind::Deflection) {
+      unit["load"] = loadUnit;
+      unit["span"] = "m";
+    }
+    if (!term.unit.empty()) unit[std::string(term.key)] = term.unit;
+  }
+  return json;
+}
+
+std::string sectionLineOf(const SectionText& section, std::string_view nameUtf8, bool thickness,
+                          std::string_view ixUnit, std::string_view zxUnit) {
+  std::string line(nameUtf8);
+  if (!line.empty()) line += "   ";
+  if (thickness) line += "t = " + readableNumber(section.thickness.text) + " mm   ";
+  return line + "Ix = " + readableNumber(section.ix.text) + " " + std::string(ixUnit) +
+         "   Zx = " + readableNumber(section.zx.text) + " " + std::string(zxUnit);
 }
 
 }  // namespace
@@ -61,6 +88,22 @@ std::vector<MetaRow> sectionAndBasisRows(const PlateSection& section, const Desi
   return rows;
 }
 
+std::vector<MetaRow> sectionAndBasisRows(const PlateSection& section, std::string_view nameUtf8,
+                                         const DesignBasis& basis, Language language) {
+  std::vector<MetaRow> rows = {
+      {language == Language::En ? "name" : "名称", std::string(nameUtf8)},
+      {"t (mm)", shortestDecimal(section.thickness)},
+      {"Ix (cm⁴/m)", shortestDecimal(section.ix)},
+      {"Zx (cm³/m)", shortestDecimal(section.zx)},
+  };
+  for (StatedTerm& term : statedBasis(basis, language)) {
+    std::string key(term.label);
+    if (!term.symbol.empty()) key += " " + std::string(term.symbol);
+    rows.push_back({term.unit.empty() ? key : withUnit(key, term.unit), std::move(term.figure)});
+  }
+  return rows;
+}
+
 void appendMetaRows(std::string& csv, const std::vector<MetaRow>& rows) {
   for (const MetaRow& row : rows) appendCsvRow(csv, {row.key, row.value});
   csv.append(kCsvLineEnd);
@@ -77,20 +120,18 @@ nlohmann::ordered_json sectionJson(const PlateSection& section) {
 }
 
 nlohmann::ordered_json basisJson(const DesignBasis& basis) {
-  const std::vector<BasisTerm> terms = basisTerms(basis);
-  nlohmann::ordered_json json;
-  for (const BasisTerm& term : terms) json[std::string(term.key)] = term.value;
-  // The units of the terms that have one, and those of the rows' quantities after the
-  // stresses'.
-  nlohmann::ordered_json& unit = json["unit"];
-  for (const BasisTerm& term : terms) {
-    if (term.kind == BasisTermKind::Deflection) {
-      unit["load"] = loadUnit(basis.units);
-      unit["span"] = "m";
-    }
-    if (!term.unit.empty()) unit[std::string(term.key)] = term.unit;
-  }
+  return basisJsonOf(basisTerms(basis), loadUnit(basis.units));
+}
+
+nlohmann::ordered_json sectionJson(const PlateSection& section, std::string_view nameUtf8) {
+  nlohmann::ordered_json json = sectionJson(section);
+  json["name"] = nameUtf8;
+  json["unit"] = {{"t", "mm"}, {"ix", "cm⁴/m"}, {"zx", "cm³/m"}};
   return json;
+}
+
+nlohmann::ordered_json basisJson(const DesignBasis& basis, Language language) {
+  return basisJsonOf(statedBasis(basis, language), loadUnitSign(basis.units));
 }
 
 std::string jsonText(const nlohmann::ordered_json& json) {
@@ -98,11 +139,11 @@ std::string jsonText(const nlohmann::ordered_json& json) {
 }
 
 std::string sectionLine(const SectionText& section, bool thickness) {
-  std::string line = section.nameUtf8;
-  if (!line.empty()) line += "   ";
-  if (thickness) line += "t = " + readableNumber(section.thickness.text) + " mm   ";
-  return line + "Ix = " + readableNumber(section.ix.text) +
-         " cm4/m   Zx = " + readableNumber(section.zx.text) + " cm3/m";
+  return sectionLineOf(section, section.nameUtf8, thickness, "cm4/m", "cm3/m");
+}
+
+std::string statedSectionLine(const SectionText& section, std::string_view nameUtf8) {
+  return sectionLineOf(section, nameUtf8, true, "cm⁴/m", "cm³/m");
 }
 
 std::string basisLine(const DesignBasis& basis) {

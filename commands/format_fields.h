@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commands/stored_number.h"
+#include "tables/language.h"
 #include "tables/plate_section.h"
 #include "tables/table_description.h"
 #include "tables/table_model.h"
@@ -43,6 +44,12 @@ struct MetaRow {
 // is not included.
 std::vector<MetaRow> sectionAndBasisRows(const PlateSection& section, const DesignBasis& basis);
 
+// The same as the formats beside the report state them, in the language: the name as
+// given (nameUtf8), the units' powers as superscripts, fb, and the basis's figures as
+// the rows are computed with them (statedBasis).
+std::vector<MetaRow> sectionAndBasisRows(const PlateSection& section, std::string_view nameUtf8,
+                                         const DesignBasis& basis, Language language);
+
 // The rows, then an empty row.
 void appendMetaRows(std::string& csv, const std::vector<MetaRow>& rows);
 
@@ -52,6 +59,11 @@ nlohmann::ordered_json sectionJson(const PlateSection& section);
 // The basis as JSON: units, E, the allowable stress, the deflection limits, g in SI,
 // self-weight, and their units.
 nlohmann::ordered_json basisJson(const DesignBasis& basis);
+
+// The same for the formats beside the report: the name as given, the units' powers as
+// superscripts and the basis's figures as statedBasis gives them.
+nlohmann::ordered_json sectionJson(const PlateSection& section, std::string_view nameUtf8);
+nlohmann::ordered_json basisJson(const DesignBasis& basis, Language language);
 
 // The JSON document, two blanks an indent, a line end after it. The name comes from the
 // text field's bytes: a byte that is no character shows as the replacement character,
@@ -64,5 +76,9 @@ std::string jsonText(const nlohmann::ordered_json& json);
 // Without thickness, the line leaves out t (not given).
 std::string sectionLine(const SectionText& section, bool thickness = true);
 std::string basisLine(const DesignBasis& basis);
+
+// The section's line as the formats beside the report show it: "V-200   t = 1.20 mm
+// Ix = 200.00 cm⁴/m   Zx = 40.00 cm³/m", the name as given.
+std::string statedSectionLine(const SectionText& section, std::string_view nameUtf8);
 
 }  // namespace roofspan

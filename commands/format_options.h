@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/text_codec.h"
+#include "tables/language.h"
+#include "tables/shown_columns.h"
 
 namespace roofspan {
 
@@ -24,6 +26,9 @@ struct FormatOptions {
   SheetTitle title;
   // The character set of the text format: the reader's, as the caller found it.
   Charset textCharset = Charset::ShiftJis;
+  // The words and headings of the formats beside the report, and the columns they show.
+  Language language = Language::Ja;
+  ColumnSet columns = ColumnSet::All;
 };
 
 }  // namespace roofspan

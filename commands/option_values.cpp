@@ -110,6 +110,61 @@ std::optional<std::string> readLimit(std::string_view option, std::string_view v
 }
 
 namespace {
+
+// A value of a range as a whole number of its least step: 0.25 m is 25 cm. Nothing for a
+// value that is not a whole number of them (the float of the decimal read back).
+std::optional<std::int32_t> rangeUnits(float value, int decimals) {
+  double scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  const double whole = std::nearbyint(static_cast<double>(value) * scale);
+  if (!(std::fabs(whole) < 1e9)) return std::nullopt;
+  if (static_cast<float>(whole / scale) != value) return std::nullopt;
+  return static_cast<std::int32_t>(whole);
+}
+
+}  // namespace
+
+std::optional<std::string> readRowRange(std::string_view label, std::string_view value,
+                                        const RangeSpec& range, std::string_view unit,
+                                        std::optional<RowRange>& stored) {
+  const std::string after = unit.empty() ? "" : " " + std::string(unit);
+  const std::string least = rangeValueText(range.least, range.decimals) + after;
+  const std::string most = rangeValueText(range.most, range.decimals) + after;
+  const std::string values =
+      std::string(range.decimals == 0 ? "whole numbers" : "values to the centimetre") + " from " +
+      least + " to " + most;
+  std::int32_t parts[3] = {};
+  std::size_t at = 0;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::size_t colon = i < 2 ? value.find(':', at) : value.size();
+    if (colon == std::string_view::npos || (i == 2 && value.find(':', at) != value.npos)) {
+      return refusal(label, value, "is not FROM:TO:STEP");
+    }
+    float read = 0.0f;
+    if (readFixed(label, value.substr(at, colon - at), read)) {
+      return refusal(label, value, "is not FROM:TO:STEP of numbers");
+    }
+    const std::optional<std::int32_t> units = rangeUnits(read, range.decimals);
+    if (!units || *units < range.least || *units > range.most) {
+      return refusal(label, value, "is not three " + values);
+    }
+    parts[i] = *units;
+    at = colon + 1;
+  }
+  const auto [from, to, step] = parts;
+  if (to < from) return refusal(label, value, "ends below where it begins");
+  const std::size_t rows = static_cast<std::size_t>((to - from) / step) + 1;
+  if (rows > kMostRangeRows) {
+    return refusal(
+        label, value,
+        "makes " + std::to_string(rows) + " rows; at most " + std::to_string(kMostRangeRows));
+  }
+  stored = RowRange{
+      .from = from, .last = from + step * static_cast<std::int32_t>(rows - 1), .step = step};
+  return std::nullopt;
+}
+
+namespace {
 // The most characters of a text of the title block: the widest its row holds.
 constexpr std::size_t kTitleTextCharacters = 40;
 
@@ -181,6 +236,34 @@ std::optional<std::string> readTitleText(std::string_view option, std::string_vi
     return refusal(option, value, "is longer than the title block's 40 characters");
   }
   stored = std::move(text);
+  return std::nullopt;
+}
+
+std::optional<std::string> readGivenName(std::string_view label, std::string_view value,
+                                         Charset charset, char (&name)[kPlateNameSize],
+                                         GivenName& given) {
+  std::string bytes;
+  if (std::optional<std::string> error = exactBytes(label, value, charset, bytes)) return error;
+  if (bytes.find_first_of("\r\n") != std::string::npos) {
+    return refusal(label, value, "holds a line end");
+  }
+  std::string utf8 = utf8FromCp932(bytes);
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < utf8.size(); ++characters) {
+    const Utf8Character c = decodeUtf8(utf8, at);
+    at += c.length == 0 ? 1 : c.length;
+  }
+  if (characters > kGivenNameCharacters) {
+    return refusal(label, value, "is longer than 40 characters");
+  }
+  // The field's 20 bytes, as the dialogue's field takes them of a longer line.
+  std::string field = bytes.substr(0, kPlateNameSize);
+  if (field.size() == kPlateNameSize && endsInFirstByte(field)) field.pop_back();
+  std::size_t i = 0;
+  for (; i < field.size(); ++i) name[i] = field[i];
+  for (; i < kPlateNameSize; ++i) name[i] = ' ';
+  given.utf8 = std::move(utf8);
+  given.cut = field.size() < bytes.size();
   return std::nullopt;
 }
 

@@ -9,6 +9,7 @@
 #include "platform/text_codec.h"
 #include "tables/design_basis.h"
 #include "tables/plate_section.h"
+#include "tables/table_description.h"
 
 namespace roofspan {
 
@@ -34,6 +35,14 @@ std::optional<std::string> readNotNegative(std::string_view label, std::string_v
 std::optional<std::string> readLimit(std::string_view label, std::string_view value,
                                      std::int32_t& stored);
 
+// Rows in place of a table's sequence, FROM:TO:STEP, each read as a fixed field reads
+// it: values of the range's decimals (spans to the centimetre, whole loads) from its
+// least to its most, a step of at least one unit of the last decimal, FROM up to TO, and
+// no more rows than kMostRangeRows. The unit names the values' unit in the refusals.
+std::optional<std::string> readRowRange(std::string_view label, std::string_view value,
+                                        const RangeSpec& range, std::string_view unit,
+                                        std::optional<RowRange>& stored);
+
 // A text of a sheet's title block as UTF-8, from the user's character set: one line of
 // at most 40 characters, no control characters. EUC-JP is read by way of Shift-JIS, so a
 // character Shift-JIS lacks is refused there, as in a name.
@@ -57,5 +66,23 @@ std::optional<std::string> readSectionValue(std::string_view label, std::string_
 // Shift-JIS bytes are stored as they are.
 std::optional<std::string> readSectionName(std::string_view label, std::string_view value,
                                            Charset charset, char (&name)[kPlateNameSize]);
+
+// The most characters of a name as the formats beside the report show it: the widest
+// the sheet's title block holds.
+inline constexpr std::size_t kGivenNameCharacters = 40;
+
+// A name as given, in UTF-8, and whether the text field's 20 bytes hold less of it.
+struct GivenName {
+  std::string utf8;
+  bool cut = false;
+};
+
+// A name of up to 40 characters: given whole in UTF-8 (from the Shift-JIS bytes it has,
+// so that a character Shift-JIS lacks is refused as in readSectionName), and in the text
+// field as the dialogue's field takes a longer line, its first 20 bytes ending on a
+// whole character; nothing when it is stored, else the line that refuses it.
+std::optional<std::string> readGivenName(std::string_view label, std::string_view value,
+                                         Charset charset, char (&name)[kPlateNameSize],
+                                         GivenName& given);
 
 }  // namespace roofspan

@@ -17,10 +17,10 @@ namespace roofspan {
 // texts (the date today's when none is given), the section's properties with units,
 // the design basis, and the table under its column heads, every value as the report
 // prints it. No outline entry: a catalogue adds its own.
-SheetData tableSheet(const TableModel& model, const SheetTitle& title);
+SheetData tableSheet(const TableModel& model, const FormatOptions& options);
 
 // The pages the model's table sheet takes, as the module lays them out.
-std::size_t tableSheetPages(const TableModel& model, const SheetTitle& title);
+std::size_t tableSheetPages(const TableModel& model, const FormatOptions& options);
 
 // A document of table sheets written to out through the drawing module; raises the
 // DrawingFault that says what is missing (the module, or a font for Japanese).
@@ -37,10 +37,11 @@ std::string tableSheetPdf(const TableModel& model, const FormatOptions& options)
 // section where they give none); raises as above.
 std::string sheetPdf(const SheetData& sheet, const DocumentProperties& properties = {});
 
-// The title block's fields: the section's name, the project and the engineer where
-// given, and the date (today's when none is given).
+// The title block's fields in the language: the section's name, the project and the
+// engineer where given, and the date (today's when none is given).
 std::vector<std::pair<std::string, std::string>> titleFields(const std::string& name,
-                                                             const SheetTitle& title);
+                                                             const SheetTitle& title,
+                                                             Language language = Language::Ja);
 
 // The text with the power of a unit written as a superscript: "kg/m2" is "kg/m²",
 // "(1400Kg/cm2)" is "(1400Kg/cm²)"; L/300 stays as it is.

@@ -2,8 +2,10 @@
 
 #include <limits>
 
+#include "commands/basis_statement.h"
 #include "commands/drawing_fault.h"
 #include "commands/format_fields.h"
+#include "commands/table_headings.h"
 #include "render/renderers.h"
 
 namespace roofspan {
@@ -17,48 +19,60 @@ double chartValue(const TableModel& model, std::size_t r, std::size_t c) {
   return cellNumber(model.table->columns[c], model.rows[r][c]);
 }
 
-// The chart's texts and values, in the units of the table's columns.
-ChartData chartData(const TableModel& model) {
+}  // namespace
+
+ChartData chartData(const TableModel& model, const FormatOptions& options) {
   const TableSpec& table = *model.table;
   const DesignBasis& basis = model.run.basis;
+  const Language language = options.language;
+  const bool en = language == Language::En;
   ChartData chart;
-  chart.title = table.title;
-  chart.section = sectionLine(sectionText(model.section));
-  chart.basis = basisLine(basis);
+  chart.title = table.name.in(language);
+  chart.section = statedSectionLine(sectionText(model.section), model.nameUtf8);
+  chart.basis = statedBasisLine(basis, language);
   const ChartSpec& axes = table.chart;
-  chart.sequenceLabel = std::string(axes.sequenceName) + " (" +
-                        std::string(columnUnit(table.columns[0], basis.units)) + ")";
-  chart.valueLabel =
-      std::string(axes.valueName) + " (" + std::string(columnUnit(table.columns[1], basis.units));
+  const std::vector<ShownColumn> shown = shownColumns(table, options.columns);
+  chart.sequenceLabel = std::string(axes.sequenceName.in(language)) + " (" +
+                        std::string(shownUnit(table, shown.front(), basis.units)) + ")";
+  chart.valueLabel = std::string(axes.valueName.in(language)) + " (" +
+                     std::string(shownUnit(table, shown.back(), basis.units));
+  chart.logarithmicNote = en ? ", logarithmic scale" : "、対数目盛";
+  chart.noRows = en ? "(no rows)" : "（行なし）";
   chart.sequenceLow = axes.sequenceLow;
   chart.sequenceHigh = axes.sequenceHigh;
   chart.logarithmicValues = axes.logarithmicValues;
-  for (const ColumnSpec& column : table.columns) {
-    chart.headings.push_back(columnHeading(column, basis));
-  }
-  for (const SupportSpec& support : table.supports) {
-    chart.governingHeadings.push_back(governingHeading(support));
-    chart.governingColumns.push_back(support.criteria.front().column);
+  std::vector<std::size_t> lines;  // the table's columns drawn as lines, the sequence first
+  for (const ShownColumn& column : shown) {
+    if (column.kind == ShownKind::Governing) {
+      chart.governingHeadings.push_back(shownName(table, column, basis, language));
+      chart.governingColumns.push_back(table.supports[column.index].criteria.front().column);
+      continue;
+    }
+    // A stress line names fb alone, whose figure the basis line under the title gives:
+    // the legend has no room for it.
+    const ColumnSpec& spec = table.columns[column.index];
+    chart.headings.push_back(spec.limit == ColumnLimit::Stress
+                                 ? std::string(spec.name.in(language)) + " fb"
+                                 : shownName(table, column, basis, language));
+    lines.push_back(column.index);
   }
   for (std::size_t r = 0; r < model.rows.size(); ++r) {
-    for (std::size_t c = 0; c < table.columns.size(); ++c) {
-      chart.values.push_back(chartValue(model, r, c));
-    }
-    for (const GoverningValue& value : model.governing[r]) {
+    for (std::size_t c : lines) chart.values.push_back(chartValue(model, r, c));
+    for (const ShownColumn& column : shown) {
+      if (column.kind != ShownKind::Governing) continue;
+      const GoverningValue& value = model.governing[r][column.index];
       chart.governing.push_back(value.known ? chartValue(model, r, value.column) : kNoValue);
     }
   }
   return chart;
 }
 
-}  // namespace
-
-std::string tableChartSvg(const TableModel& model) {
+std::string tableChartSvg(const TableModel& model, const FormatOptions& options) {
   RenderersLoad drawing = loadRenderers(Drawing::Chart);
   if (drawing.renderers == nullptr) {
     throw DrawingFault("the chart cannot be drawn: " + drawing.error, false);
   }
-  std::optional<std::string> svg = drawing.renderers->chartSvg(chartData(model));
+  std::optional<std::string> svg = drawing.renderers->chartSvg(chartData(model, options));
   // As the printed pages, the chart is not drawn with boxes for its Japanese labels.
   if (!svg) {
     throw DrawingFault(std::string("no font with Japanese characters for the chart; ") +

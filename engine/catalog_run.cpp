@@ -54,9 +54,10 @@ class CatalogRun {
       for (const TableSpec* table : entry.tables) {
         if (progress_.stopped()) return false;
         try {
-          const TableModel model = buildTableModel(*table, entry.section, rowsOf(*table));
+          const TableModel model =
+              buildTableModel(*table, entry.section, rowsOf(*table), entry.given.utf8);
           contents_.push_back({model.nameUtf8, readableNumber(model.thickness.text), table,
-                               tableSheetPages(model, options_.title)});
+                               tableSheetPages(model, options_)});
         } catch (const RunTimeFault&) {
           // Told when the tables are written.
         }
@@ -69,8 +70,7 @@ class CatalogRun {
   // writer of the split files where the format has one.
   bool open() {
     if (!parts_.open()) return false;
-    const CatalogPlan plan = {catalog_.tables, request_.run.basis, options_, request_.run.allRows,
-                              contents_};
+    const CatalogPlan plan = {catalog_.tables, request_.run, options_, contents_};
     if (request_.catalog.split) {
       if (request_.format->splitCatalog != nullptr) {
         writer_ = request_.format->splitCatalog(files_, plan);
@@ -186,7 +186,11 @@ int writeTables(const Request& request, const CatalogSummary& catalog, Rereadabl
       if (progress.stopped()) return 1;
       ++tables;
       try {
-        if (!run.add(entry, buildTableModel(*table, entry.section, run.rowsOf(*table)))) return 1;
+        // Every format of a catalogue is one beside the report: the name is whole.
+        if (!run.add(entry, buildTableModel(*table, entry.section, run.rowsOf(*table),
+                                            entry.given.utf8))) {
+          return 1;
+        }
       } catch (const RunTimeFault& fault) {
         progress.note(request.catalog.name + ", line " + std::to_string(entry.line) + " (" +
                       entry.name + ", " + std::string(table->command) +

@@ -29,8 +29,17 @@ std::string mediaTypeOf(const Request& request) {
 }
 
 Output tableOutput(const Request& request) {
-  const TableModel model = buildTableModel(*request.table, request.section, request.run);
+  // The report as printed has the name of its field; the formats beside it, as given.
+  const bool report = request.format->printedReport;
+  const TableModel model = buildTableModel(*request.table, request.section, request.run,
+                                           report ? std::string_view{} : request.name.utf8);
   Output output;
+  if (report && request.name.cut) {
+    output.notice = "--name: --format " + std::string(request.format->name) +
+                    " is the report as printed, whose field holds 20 bytes of Shift-JIS: "
+                    "the name is cut to '" +
+                    model.nameUtf8 + "'";
+  }
   output.bytes = request.format->table(model, request.formatOptions);
   output.fileName = splitFileStem(model.nameUtf8) + "-" + std::string(request.table->command) +
                     "." + std::string(request.format->extension);

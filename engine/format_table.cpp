@@ -52,10 +52,7 @@ constexpr FormatSpec kFormats[] = {
     {.name = "csv",
      .extension = "csv",
      .mediaType = "text/csv; charset=utf-8",
-     .table =
-         [](const TableModel& model, const FormatOptions& options) {
-           return tableCsv(model, options.bom, options.meta);
-         },
+     .table = &tableCsv,
      .tableHelp = kCsvHelp,
      .check = &checkCsv,
      .roof = &roofCsv,
@@ -64,7 +61,7 @@ constexpr FormatSpec kFormats[] = {
     {.name = "json",
      .extension = "json",
      .mediaType = "application/json",
-     .table = [](const TableModel& model, const FormatOptions&) { return tableJson(model); },
+     .table = &tableJson,
      .tableHelp = kJsonHelp,
      .check = &checkJson,
      .roof = &roofJson,
@@ -92,7 +89,7 @@ constexpr FormatSpec kFormats[] = {
     {.name = "svg",
      .extension = "svg",
      .mediaType = "image/svg+xml",
-     .table = [](const TableModel& model, const FormatOptions&) { return tableChartSvg(model); },
+     .table = &tableChartSvg,
      .tableHelp = kSvgHelp},
     {.name = "xlsx",
      .extension = "xlsx",

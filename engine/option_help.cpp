@@ -135,7 +135,8 @@ std::string tableHelp(const CommandSpec& command) {
                                 Option::AllowableStress, Option::Modulus});
   help += "\nThe output:\n";
   help += formatLines(command);
-  help += optionLines(command, {Option::AllRows, Option::Output, Option::Bom, Option::Meta,
+  help += optionLines(command, {Option::AllRows, Option::Spans, Option::Loads, Option::Columns,
+                                Option::Lang, Option::Output, Option::Bom, Option::Meta,
                                 Option::Help, Option::Project, Option::Engineer, Option::Date});
   help +=
       "\n"
@@ -238,11 +239,13 @@ std::string catalogHelp(const CommandSpec& command) {
   help += kValues;
   help += "\nThe basis, of every section's tables:\n";
   help += optionLines(command, {Option::Units, Option::Deflection, Option::CantileverDeflection,
-                                Option::AllowableStress, Option::Modulus, Option::AllRows});
+                                Option::AllowableStress, Option::Modulus, Option::AllRows,
+                                Option::Spans, Option::Loads});
   help += "\nThe output:\n";
   help += formatLines(command);
-  help += optionLines(command, {Option::Tables, Option::Split, Option::Output, Option::Bom,
-                                Option::Help, Option::Project, Option::Engineer, Option::Date});
+  help += optionLines(command,
+                      {Option::Tables, Option::Split, Option::Columns, Option::Lang, Option::Output,
+                       Option::Bom, Option::Help, Option::Project, Option::Engineer, Option::Date});
   help +=
       "\n"
       "Exit status: 0 written; 1 a section's table ended in a math error (the others\n"

@@ -90,11 +90,18 @@ class OptionReader {
       case ValueKind::Limit:
         return readLimit(name, value, spec.whole(options));
       case ValueKind::PlateName:
+        // A table's formats beside the report show the name whole; the check has the
+        // field alone.
+        if (command_.kind == CommandKind::Table) {
+          return readGivenName(name, value, textCharset_, options.section.name, options.name);
+        }
         return readSectionName(name, value, textCharset_, options.section.name);
       case ValueKind::TitleText:
         return readTitleText(name, value, textCharset_, spec.text(options));
       case ValueKind::Choice:
         return spec.choose(options, name, value);
+      case ValueKind::Rows:
+        return readRows(name, value);
       case ValueKind::FileName:
         if (value.empty()) return refusal(name, value, "is not a file name");
         spec.text(options) = value;
@@ -103,6 +110,18 @@ class OptionReader {
         break;
     }
     return std::nullopt;  // not reached: a flag takes no value
+  }
+
+  // The rows of the table whose range the option gives (of a catalogue's tables, the
+  // one that has it).
+  std::optional<std::string> readRows(std::string_view name, std::string_view value) {
+    for (const TableSpec* table : tableSpecs()) {
+      const RangeSpec& range = table->range;
+      if (range.option != name) continue;
+      return readRowRange(name, value, range, range.quantity == Quantity::Span ? "m" : "",
+                          parsed_.options.run.*range.given);
+    }
+    return std::nullopt;  // not reached: a range option is a table's
   }
 
   // What the options ask that does not go together, or is missing: the catalogue's
@@ -128,10 +147,10 @@ class OptionReader {
     }
     if (command_.kind == CommandKind::Table && options.format->printedReport) {
       for (const OptionSpec& spec : optionSpecs()) {
-        if (spec.basis && given(spec.option) &&
-            (spec.leavesBasis == nullptr || spec.leavesBasis(options))) {
+        if (!spec.reportKeeps.empty() && given(spec.option) &&
+            (spec.changesReport == nullptr || spec.changesReport(options))) {
           return std::string(spec.name) + ": --format " + std::string(options.format->name) +
-                 " is the report as printed, on its own basis; " +
+                 " is the report as printed, " + std::string(spec.reportKeeps) + "; " +
                  formatList(command_.kind, false) + " take it";
         }
       }

@@ -36,6 +36,26 @@ std::optional<std::string> readUnits(CommandOptions& options, std::string_view n
   return refusal(name, value, "is not one of kgf, si");
 }
 
+std::optional<std::string> readLanguage(CommandOptions& options, std::string_view name,
+                                        std::string_view value) {
+  for (Language language : {Language::Ja, Language::En}) {
+    if (value == languageName(language)) {
+      options.formatOptions.language = language;
+      return std::nullopt;
+    }
+  }
+  return refusal(name, value, "is not one of ja, en");
+}
+
+std::optional<std::string> readColumns(CommandOptions& options, std::string_view name,
+                                       std::string_view value) {
+  if (std::optional<ColumnSet> set = columnSetNamed(value)) {
+    options.formatOptions.columns = *set;
+    return std::nullopt;
+  }
+  return refusal(name, value, "is not one of all, criteria, governing");
+}
+
 // The supports of the span-based table, whose criteria the check takes, or all of them;
 // a roof is one of them.
 std::optional<std::string> readSupport(CommandOptions& options, std::string_view name,
@@ -95,12 +115,15 @@ std::optional<std::string> readTables(CommandOptions& options, std::string_view 
 constexpr CommandSet kAll = kForTables | kForCheck | kForCatalog | kForRoof;
 // A section of the options' own.
 constexpr CommandSet kForSections = kForTables | kForCheck | kForRoof;
-constexpr CommandSet kForSheets = kForTables | kForCatalog | kForCheck | kForRoof;  // a PDF's title block
+constexpr CommandSet kForSheets =
+    kForTables | kForCatalog | kForCheck | kForRoof;  // a PDF's title block
 
 constexpr std::string_view kIxHelp[] = {"second moment of area Ix, cm4/m, above zero (required)"};
 constexpr std::string_view kZxHelp[] = {"section modulus Zx, cm3/m, above zero (required)"};
 constexpr std::string_view kTHelp[] = {"plate thickness t, mm, zero or more, printed (default 0)"};
-constexpr std::string_view kNameHelp[] = {"plate type name, at most 20 bytes in Shift-JIS"};
+constexpr std::string_view kNameHelp[] = {
+    "plate type name, at most 40 characters; check takes 20",
+    "bytes of Shift-JIS, text and printout cut it to them"};
 constexpr std::string_view kOutputHelp[] = {
     "write to FILE, complete or not at all (default: standard", "output; - is standard output)"};
 constexpr std::string_view kBomHelp[] = {"with --format csv: begin with the UTF-8 byte-order mark"};
@@ -121,15 +144,29 @@ constexpr std::string_view kStressHelp[] = {
 constexpr std::string_view kModulusHelp[] = {
     "elastic modulus E, kg/cm2 or N/mm2 (default 2.1E6 kg/cm2", "= 205939.65 N/mm2)"};
 constexpr std::string_view kRoofModulusHelp[] = {
-    "elastic modulus E, kg/cm2 or N/mm2 (default 2.1E6 kg/cm2,", "or 205000 N/mm2 with --units si)"};
+    "elastic modulus E, kg/cm2 or N/mm2 (default 2.1E6 kg/cm2,",
+    "or 205000 N/mm2 with --units si)"};
 constexpr std::string_view kAllRowsHelp[] = {
     "the span tables' every span to 12.00 m, also below the", "least load"};
+constexpr std::string_view kSpansHelp[] = {
+    "the span-based table's spans in m, to the centimetre,",
+    "FROM to TO by STEP (0.5:6:0.25), at most 2000 rows"};
+constexpr std::string_view kLoadsHelp[] = {
+    "the load-based table's loads, whole kg/m2 (N/m2 with",
+    "--units si), FROM to TO by STEP, at most 2000 rows"};
+constexpr std::string_view kColumnsHelp[] = {
+    "all (default): the five criteria and each support's",
+    "governing value; criteria: the five alone; governing:",
+    "the governing values alone, marked with what governs"};
+constexpr std::string_view kLangHelp[] = {
+    "ja (default) or en: the headings and words of csv, json,", "pdf and svg"};
 constexpr std::string_view kSpanHelp[] = {"the span, m, above zero (required)"};
 constexpr std::string_view kLoadHelp[] = {
     "the uniform load, kg/m2 or with --units si N/m2, above zero",
     "(required); self-weight is not added"};
 constexpr std::string_view kSupportHelp[] = {
-    "simple, continuous (two-span), cantilever or all, each with", "its verdict (default: every support, no verdict of the case)"};
+    "simple, continuous (two-span), cantilever or all, each with",
+    "its verdict (default: every support, no verdict of the case)"};
 constexpr std::string_view kRoofSupportHelp[] = {
     "simple, continuous (two equal spans) or cantilever", "(required)"};
 constexpr std::string_view kProjectHelp[] = {
@@ -144,33 +181,39 @@ constexpr std::string_view kTablesHelp[] = {"the tables of a section whose table
 constexpr std::string_view kSplitHelp[] = {"a file per section and table in the directory DIR",
                                            "(<name>-span.pdf, ...), all appearing at the end"};
 constexpr std::string_view kHelpHelp[] = {"show this text and exit"};
-constexpr std::string_view kIxNegativeHelp[] = {"Ix for negative (hogging) bending, cm4/m (default --ix)"};
-constexpr std::string_view kZxNegativeHelp[] = {"Zx for negative (hogging) bending, cm3/m (default --zx)"};
-constexpr std::string_view kBackSpanHelp[] = {
-    "with --support cantilever: the back span behind the", "support, m (default: none, fixed)"};
+constexpr std::string_view kIxNegativeHelp[] = {
+    "Ix for negative (hogging) bending, cm4/m (default --ix)"};
+constexpr std::string_view kZxNegativeHelp[] = {
+    "Zx for negative (hogging) bending, cm3/m (default --zx)"};
+constexpr std::string_view kBackSpanHelp[] = {"with --support cantilever: the back span behind the",
+                                              "support, m (default: none, fixed)"};
 constexpr std::string_view kDeadHelp[] = {
     "G, the plate and its finishes, kg/m2 or N/m2 (required)"};
 constexpr std::string_view kLiveHelp[] = {"P, the roof's live load (default 0)"};
-constexpr std::string_view kSnowHelp[] = {
-    "S, the snow load; without it the snow combinations are", "skipped"};
-constexpr std::string_view kWindHelp[] = {
-    "W, the wind's design pressure on the roofing, suction", "negative; without it the wind combinations are skipped"};
+constexpr std::string_view kSnowHelp[] = {"S, the snow load; without it the snow combinations are",
+                                          "skipped"};
+constexpr std::string_view kWindHelp[] = {"W, the wind's design pressure on the roofing, suction",
+                                          "negative; without it the wind combinations are skipped"};
 constexpr std::string_view kRegionHelp[] = {
     "general (default) or heavy-snow: also G+P+0.7S long-term", "and G+P+0.35S+W short-term"};
 constexpr std::string_view kSteelFHelp[] = {
     "F of the steel, kg/cm2 or N/mm2: fb F/1.5 long-term, F", "short-term"};
-constexpr std::string_view kFbLongHelp[] = {"the long-term allowable bending stress fb, instead of F"};
-constexpr std::string_view kFbShortHelp[] = {"the short-term allowable bending stress fb, instead of F"};
+constexpr std::string_view kFbLongHelp[] = {
+    "the long-term allowable bending stress fb, instead of F"};
+constexpr std::string_view kFbShortHelp[] = {
+    "the short-term allowable bending stress fb, instead of F"};
 constexpr std::string_view kShortDeflectionHelp[] = {
     "the short-term deflection limit L/N of a span (default", "--deflection)"};
 constexpr std::string_view kShortCantileverHelp[] = {
     "the short-term limit L/N of a cantilever's tip (default", "--cantilever-deflection)"};
 constexpr std::string_view kDeflectionMmHelp[] = {"a deflection limit in mm, besides L/N"};
-constexpr std::string_view kFastenerHelp[] = {
-    "the allowable pull of one fastener, kgf or N, with", "--fastener-pitch"};
+constexpr std::string_view kFastenerHelp[] = {"the allowable pull of one fastener, kgf or N, with",
+                                              "--fastener-pitch"};
 constexpr std::string_view kPitchHelp[] = {"the fasteners' pitch along a support, mm"};
 constexpr std::string_view kLineCapacityHelp[] = {
     "the fasteners' allowable pull per metre of width, kgf/m", "or N/m, instead of the two above"};
+
+constexpr std::string_view kOwnBasis = "on its own basis";
 
 constexpr OptionSpec kOptions[] = {
     {.option = Option::Ix,
@@ -238,8 +281,8 @@ constexpr OptionSpec kOptions[] = {
      .kind = ValueKind::Choice,
      .takes = kAll,
      .choose = &readUnits,
-     .basis = true,
-     .leavesBasis = [](const CommandOptions& o) { return o.run.basis.units != Units::Kgf; },
+     .reportKeeps = kOwnBasis,
+     .changesReport = [](const CommandOptions& o) { return o.run.basis.units != Units::Kgf; },
      .help = kUnitsHelp},
     {.option = Option::Deflection,
      .name = "--deflection",
@@ -247,7 +290,7 @@ constexpr OptionSpec kOptions[] = {
      .kind = ValueKind::Limit,
      .takes = kAll,
      .whole = [](CommandOptions& o) -> std::int32_t& { return o.run.basis.deflection; },
-     .basis = true,
+     .reportKeeps = kOwnBasis,
      .help = kDeflectionHelp},
     {.option = Option::CantileverDeflection,
      .name = "--cantilever-deflection",
@@ -255,7 +298,7 @@ constexpr OptionSpec kOptions[] = {
      .kind = ValueKind::Limit,
      .takes = kAll,
      .whole = [](CommandOptions& o) -> std::int32_t& { return o.run.basis.cantileverDeflection; },
-     .basis = true,
+     .reportKeeps = kOwnBasis,
      .help = kCantileverHelp},
     {.option = Option::AllowableStress,
      .name = "--allowable-stress",
@@ -263,7 +306,7 @@ constexpr OptionSpec kOptions[] = {
      .kind = ValueKind::Positive,
      .takes = kForTables | kForCheck | kForCatalog,
      .number = [](CommandOptions& o) -> float& { return o.run.basis.allowableStress.emplace(); },
-     .basis = true,
+     .reportKeeps = kOwnBasis,
      .help = kStressHelp},
     {.option = Option::Modulus,
      .name = "--modulus",
@@ -271,7 +314,7 @@ constexpr OptionSpec kOptions[] = {
      .kind = ValueKind::Positive,
      .takes = kAll,
      .number = [](CommandOptions& o) -> float& { return o.run.basis.modulus.emplace(); },
-     .basis = true,
+     .reportKeeps = kOwnBasis,
      .help = kModulusHelp,
      .roofHelp = kRoofModulusHelp},
     // A table command takes it when its table can end before its last row.
@@ -281,6 +324,41 @@ constexpr OptionSpec kOptions[] = {
      .takes = kForTables | kForCatalog,
      .flag = [](CommandOptions& o) -> bool& { return o.run.allRows; },
      .help = kAllRowsHelp},
+    // A table command takes the one its table's range is given by.
+    {.option = Option::Spans,
+     .name = "--spans",
+     .value = "FROM:TO:STEP",
+     .kind = ValueKind::Rows,
+     .takes = kForTables | kForCatalog,
+     .reportKeeps = "with its own rows",
+     .help = kSpansHelp},
+    {.option = Option::Loads,
+     .name = "--loads",
+     .value = "FROM:TO:STEP",
+     .kind = ValueKind::Rows,
+     .takes = kForTables | kForCatalog,
+     .reportKeeps = "with its own rows",
+     .help = kLoadsHelp},
+    {.option = Option::Columns,
+     .name = "--columns",
+     .value = "SET",
+     .kind = ValueKind::Choice,
+     .takes = kForTables | kForCatalog,
+     .choose = &readColumns,
+     .reportKeeps = "with its own columns",
+     .changesReport =
+         [](const CommandOptions& o) { return o.formatOptions.columns != ColumnSet::All; },
+     .help = kColumnsHelp},
+    {.option = Option::Lang,
+     .name = "--lang",
+     .value = "ja|en",
+     .kind = ValueKind::Choice,
+     .takes = kForTables | kForCatalog,
+     .choose = &readLanguage,
+     .reportKeeps = "in its own words",
+     .changesReport =
+         [](const CommandOptions& o) { return o.formatOptions.language != Language::Ja; },
+     .help = kLangHelp},
     {.option = Option::Span,
      .name = "--span",
      .value = "M",
@@ -509,9 +587,14 @@ const OptionSpec& optionSpec(Option option) {
 
 bool takesOption(const CommandSpec& command, Option option) {
   if ((optionSpec(option).takes & commandSetOf(command.kind)) == 0) return false;
-  // Only a table whose rows can end before the last of its sequence goes on to it.
-  return option != Option::AllRows || command.table == nullptr ||
-         !command.table->allRowsHelp.empty();
+  if (command.table == nullptr) return true;
+  // Only a table whose rows can end before the last of its sequence goes on to it, and
+  // a table takes the rows of its own range.
+  if (option == Option::AllRows) return !command.table->allRowsHelp.empty();
+  if (optionSpec(option).kind == ValueKind::Rows) {
+    return command.table->range.option == optionSpec(option).name;
+  }
+  return true;
 }
 
 }  // namespace roofspan

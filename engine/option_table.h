@@ -42,6 +42,10 @@ enum class Option {
   AllowableStress,
   Modulus,
   AllRows,
+  Spans,
+  Loads,
+  Columns,
+  Lang,
   Span,
   Load,
   Support,
@@ -81,6 +85,7 @@ enum class ValueKind {
   TitleText,    // one line of the title block, at most 40 characters
   Choice,       // one of the words its own reader takes
   FileName,     // a file or a directory; not empty
+  Rows,         // FROM:TO:STEP, the rows of the table whose range the option is
 };
 
 // The commands an option is for, as bits.
@@ -111,10 +116,11 @@ struct OptionSpec {
   std::optional<std::string> (*choose)(CommandOptions& options, std::string_view name,
                                        std::string_view value) = nullptr;
   std::string_view onlyFormat = {};  // the one format that takes it: "csv"
-  // It changes the basis the rows are computed on, which the report as printed refuses;
-  // leavesBasis, where given, says whether the value given does.
-  bool basis = false;
-  bool (*leavesBasis)(const CommandOptions& options) = nullptr;
+  // What of the report as printed it would change ("on its own basis": the basis the
+  // rows are computed on), which the report refuses; changesReport, where given, says
+  // whether the value given does.
+  std::string_view reportKeeps = {};
+  bool (*changesReport)(const CommandOptions& options) = nullptr;
   // The option that is not taken with it, and why.
   std::optional<Option> excludes = {};
   std::string_view excludedWhy = {};

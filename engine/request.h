@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/format_options.h"
+#include "commands/option_values.h"
 #include "engine/command_table.h"
 #include "engine/format_table.h"
 #include "roof/roof_check.h"
@@ -32,7 +33,10 @@ struct Request {
   CommandKind kind = CommandKind::Table;
   const TableSpec* table = nullptr;  // the table of a table command
   PlateSection section;  // the name in Shift-JIS, blank-filled, as the text field stores it
-  TableRun run;          // the design basis and its units; --all-rows
+  // A table command's name as given, of up to 40 characters, which the formats beside
+  // the report show whole; none given, the section's.
+  GivenName name;
+  TableRun run;  // the design basis and its units; --all-rows
   const FormatSpec* format = nullptr;
   FormatOptions formatOptions;
   CaseQuery query;  // the case of a check; its span and support are a roof's too
@@ -48,6 +52,9 @@ struct Output {
   std::string mediaType;
   std::string fileName;
   int status = 0;
+  // One line for standard error beside the bytes: what the output left out ("--name:
+  // ..."); empty for none.
+  std::string notice;
 };
 
 // Why a request made nothing.

@@ -72,6 +72,7 @@ struct Run {
   std::vector<const TableSpec*> tables;  // the tables of a section without its own
   roofspan::TableRun run;
   bool bom = false;
+  roofspan::FormatOptions options;  // as the table commands' formats take them
   std::vector<std::string> arguments;
 };
 
@@ -107,6 +108,7 @@ Run runOf(std::uint8_t options, const fs::path& file) {
   }
   run.bom = (options & 128) != 0 && run.format == "csv";
   if (run.bom) run.arguments.emplace_back("--bom");
+  run.options.bom = run.bom;
   const fs::path out = workDirectory() / (run.split ? "split" : "out");
   if (run.split) {
     run.arguments.insert(run.arguments.end(), {"--split", out.string()});
@@ -127,7 +129,8 @@ std::vector<roofspan::TableModel> tablesOf(const roofspan::Catalog& catalog, con
       roofspan::TableRun tableRun = run.run;
       tableRun.allRows = tableRun.allRows && !table->allRowsHelp.empty();
       try {
-        models.push_back(roofspan::buildTableModel(*table, entry.section, tableRun));
+        models.push_back(
+            roofspan::buildTableModel(*table, entry.section, tableRun, entry.given.utf8));
       } catch (const roofspan::RunTimeFault&) {
         ++faults;
       }
@@ -153,7 +156,7 @@ void checkSingle(const std::string& document, const Run& run,
         roofspan::testing::expandedCatalogTables(nlohmann::json::parse(document));
     if (!array.is_array() || array.size() != models.size()) fail("a JSON table missing", input, "");
     for (std::size_t i = 0; i < models.size(); ++i) {
-      if (array[i] != nlohmann::json::parse(roofspan::tableJson(models[i]))) {
+      if (array[i] != nlohmann::json::parse(roofspan::tableJson(models[i], run.options))) {
         fail("a JSON table not the table command's", input, std::to_string(i));
       }
     }
@@ -187,8 +190,8 @@ void checkSplit(const fs::path& directory, const Run& run,
     written.push_back(contents(directory / name));
   }
   for (const roofspan::TableModel& model : models) {
-    if (run.format == "csv") expected.push_back(roofspan::tableCsv(model, run.bom, false));
-    if (run.format == "json") expected.push_back(roofspan::tableJson(model));
+    if (run.format == "csv") expected.push_back(roofspan::tableCsv(model, run.options));
+    if (run.format == "json") expected.push_back(roofspan::tableJson(model, run.options));
   }
   if (run.format == "pdf") {
     for (const std::string& pdf : written) checkPdf(pdf, 1, input);

@@ -126,6 +126,10 @@ void drawSection(int what, InputReader& in, const std::string& input) {
   }
   roofspan::FormatOptions options;
   options.title = title;
+  // Either language and any column set: each draws its own heads and cells.
+  const std::uint8_t words = in.byte();
+  options.language = (words & 1) != 0 ? roofspan::Language::En : roofspan::Language::Ja;
+  options.columns = static_cast<roofspan::ColumnSet>((words >> 1) % 3);
   // A document that cannot be drawn raises its fault: the module and its font are here.
   try {
     if (what == 0) {
@@ -139,7 +143,7 @@ void drawSection(int what, InputReader& in, const std::string& input) {
         fail("the printout's pages are not the report's", input);
       }
     } else {
-      checkSvg(roofspan::tableChartSvg(model), input);
+      checkSvg(roofspan::tableChartSvg(model, options), input);
     }
   } catch (const roofspan::DrawingFault& fault) {
     fail("the document is not drawn", input + fault.line());

@@ -117,10 +117,17 @@ class Chart {
     double low = HUGE_VAL;
     double high = -HUGE_VAL;
     for (std::size_t r = 0; r < rows(); ++r) {
+      // The governing lines too: a chart of them alone has no other.
       for (std::size_t c = 1; c < columns(); ++c) {
         if (std::isnan(value(r, c))) continue;
         low = std::min(low, value(r, c));
         high = std::max(high, value(r, c));
+      }
+      for (std::size_t s = 0; s < supports(); ++s) {
+        const double v = chart_.governingValue(r, s);
+        if (std::isnan(v)) continue;
+        low = std::min(low, v);
+        high = std::max(high, v);
       }
     }
     if (low > high) low = high = 1;  // no value has a true number
@@ -187,7 +194,7 @@ class Chart {
     cairo_rectangle(cr_, kLeft, kTop, kRight - kLeft, kBottom - kTop);
     cairo_stroke(cr_);
     text(chart_.sequenceLabel, (kLeft + kRight) / 2, kBottom + 36, 13, 0.5);
-    std::string yLabel = chart_.valueLabel + (y_.logarithmic ? "、対数目盛)" : ")");
+    std::string yLabel = chart_.valueLabel + (y_.logarithmic ? chart_.logarithmicNote : "") + ")";
     text(yLabel, 24, (kTop + kBottom) / 2, 13, 0.5, 0.5, true);
   }
 
@@ -272,7 +279,7 @@ class Chart {
       legendEntry(chart_.governingColumns[s], kBold, chart_.governingHeadings[s],
                   governingTop + kEntry * static_cast<double>(s));
     }
-    if (rows() == 0) text("（行なし）", (kLeft + kRight) / 2, (kTop + kBottom) / 2, 14, 0.5);
+    if (rows() == 0) text(chart_.noRows, (kLeft + kRight) / 2, (kTop + kBottom) / 2, 14, 0.5);
   }
 
   static constexpr double kThin = 1.0;

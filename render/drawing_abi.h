@@ -17,7 +17,7 @@ extern "C" {
 
 // Raised with each change to anything below, so that a module of another build, which
 // its identity check keeps out anyway, could not be called wrongly.
-inline constexpr std::uint32_t kDrawingAbiVersion = 5;
+inline constexpr std::uint32_t kDrawingAbiVersion = 6;
 
 // A write's outcome, as WriteFailure numbers it: 0 written, then NoSpace, AccessDenied,
 // Other, Interrupted.
@@ -65,6 +65,7 @@ struct DrawingChart {
   const DrawingText* governingHeadings;
   const std::size_t* governingColumns;
   const double* governing;
+  DrawingText logarithmicNote, noRows;
 };
 
 struct DrawingProperty {
@@ -113,6 +114,7 @@ struct DrawingSheet {
   const unsigned char* shaded;
   std::size_t rowsPerGroup;
   DrawingText footer, outlineSection, outlineSheet;
+  DrawingText continued, noRows, separator;
   std::size_t closingLines;
   const DrawingText* closing;
   std::size_t firstPage, documentPages;

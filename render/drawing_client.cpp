@@ -124,6 +124,9 @@ struct SheetTexts {
             text(sheet.footer),
             text(sheet.outlineSection),
             text(sheet.outlineSheet),
+            text(sheet.continued),
+            text(sheet.noRows),
+            text(sheet.separator),
             closing.size(),
             closing.data(),
             sheet.firstPage,
@@ -215,7 +218,9 @@ std::optional<std::string> Renderers::chartSvg(const ChartData& chart) const {
                               governingHeadings.size(),
                               governingHeadings.data(),
                               chart.governingColumns.data(),
-                              chart.governing.data()};
+                              chart.governing.data(),
+                              text(chart.logarithmicNote),
+                              text(chart.noRows)};
   MemoryDevice svg;
   if (module_.chartSvg(&drawn, outputTo(svg)) != 0) return std::nullopt;
   return std::move(svg.bytes);

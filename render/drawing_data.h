@@ -43,6 +43,8 @@ struct ChartData {
   std::vector<std::string> governingHeadings;  // one a support
   std::vector<std::size_t> governingColumns;   // whose colour each support's line takes
   std::vector<double> governing;               // row by row, a value for each support
+  std::string logarithmicNote;                 // after the value label: "、対数目盛"
+  std::string noRows;                          // in place of a table without rows
 
   std::size_t rows() const { return headings.empty() ? 0 : values.size() / headings.size(); }
   double value(std::size_t row, std::size_t column) const {
@@ -108,6 +110,9 @@ struct SheetData {
   // outlineSheet is not empty.
   std::string outlineSection;
   std::string outlineSheet;
+  std::string continued = "（続き）";  // after the heading of a continuation page
+  std::string separator = "　";        // between the section and the title there
+  std::string noRows = "（行なし）";   // in place of a table without rows
   // Lines under the table on its last page: a calculation's formulas and its verdict.
   std::vector<std::string> closing;
   // The properties of the sheet's own document where it is written as one among others

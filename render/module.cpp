@@ -87,6 +87,9 @@ SheetData sheetOf(const DrawingSheet& drawn) {
   sheet.footer = textOf(drawn.footer);
   sheet.outlineSection = textOf(drawn.outlineSection);
   sheet.outlineSheet = textOf(drawn.outlineSheet);
+  sheet.continued = textOf(drawn.continued);
+  sheet.noRows = textOf(drawn.noRows);
+  sheet.separator = textOf(drawn.separator);
   for (std::size_t i = 0; i < drawn.closingLines; ++i) {
     sheet.closing.push_back(textOf(drawn.closing[i]));
   }
@@ -114,6 +117,8 @@ ChartData chartOf(const DrawingChart& drawn) {
   }
   chart.governingColumns.assign(drawn.governingColumns, drawn.governingColumns + drawn.supports);
   chart.governing.assign(drawn.governing, drawn.governing + drawn.rows * drawn.supports);
+  chart.logarithmicNote = textOf(drawn.logarithmicNote);
+  chart.noRows = textOf(drawn.noRows);
   return chart;
 }
 

@@ -217,8 +217,8 @@ class SheetPages {
 
   void continuationHeading(double top) {
     std::string heading =
-        sheet_.section.empty() ? sheet_.title : sheet_.section + "　" + sheet_.title;
-    canvas_.text(p_.text, heading + "（続き）", kLeft, top + 12);
+        sheet_.section.empty() ? sheet_.title : sheet_.section + sheet_.separator + sheet_.title;
+    canvas_.text(p_.text, heading + sheet_.continued, kLeft, top + 12);
     canvas_.line(kLeft, top + kContinuationHead - 2, kRight, top + kContinuationHead - 2);
   }
 
@@ -331,7 +331,7 @@ class SheetPages {
       canvas_.line(edges_[0], rowTop, edges_[n], rowTop);
     }
     if (count == 0) {
-      canvas_.text(p_.cell, "（行なし）", (edges_[0] + edges_[n]) / 2,
+      canvas_.text(p_.cell, sheet_.noRows, (edges_[0] + edges_[n]) / 2,
                    centredBaseline(bodyTop, kRowPitch, kCellSize), 0.5);
     }
     canvas_.line(kLeft, kFootRule, kRight, kFootRule);

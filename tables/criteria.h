@@ -14,6 +14,8 @@ namespace roofspan {
 // quantity of its own (criterionColumn).
 struct Criterion {
   std::string_view key;
+  Words name;
+  Words sheetName;  // as narrow as a sheet's column
   TextForms head;
   std::string_view tag;
   int tagOverhang;  // the stress tags are wider than their heads and stand out right
@@ -21,11 +23,41 @@ struct Criterion {
 };
 
 inline constexpr Criterion kCriteria[5] = {
-    {"simple_beam", kTextForms<u8"単純梁">, "(L/300)", 0, ColumnLimit::Deflection},
-    {"two_span", kTextForms<u8"２連続梁">, "(L/300)", 0, ColumnLimit::Deflection},
-    {"bending_stress", kTextForms<u8"曲げ応力">, "(1400Kg/cm2)", 2, ColumnLimit::Stress},
-    {"cantilever", kTextForms<u8"片持ち梁">, "(L/200)", 0, ColumnLimit::CantileverDeflection},
-    {"cantilever_stress", kTextForms<u8"同左応力">, "(1400Kg/cm2)", 2, ColumnLimit::Stress},
+    {"simple_beam",
+     {"単純梁", "simple beam"},
+     {"単純梁", "simple beam"},
+     kTextForms<u8"単純梁">,
+     "(L/300)",
+     0,
+     ColumnLimit::Deflection},
+    {"two_span",
+     {"２連続梁", "two-span beam"},
+     {"２連続梁", "two-span"},
+     kTextForms<u8"２連続梁">,
+     "(L/300)",
+     0,
+     ColumnLimit::Deflection},
+    {"bending_stress",
+     {"曲げ応力", "bending stress"},
+     {"曲げ応力", "bending"},
+     kTextForms<u8"曲げ応力">,
+     "(1400Kg/cm2)",
+     2,
+     ColumnLimit::Stress},
+    {"cantilever",
+     {"片持ち梁", "cantilever"},
+     {"片持ち梁", "cantilever"},
+     kTextForms<u8"片持ち梁">,
+     "(L/200)",
+     0,
+     ColumnLimit::CantileverDeflection},
+    {"cantilever_stress",
+     {"同左応力", "cantilever stress"},
+     {"同左応力", "cant. stress"},
+     kTextForms<u8"同左応力">,
+     "(1400Kg/cm2)",
+     2,
+     ColumnLimit::Stress},
 };
 
 // The supports and their pairs of columns (the criteria above, after the sequence):
@@ -38,9 +70,21 @@ inline constexpr SupportCriterion kTwoSpanPair[] = {{2, CriterionKind::Deflectio
 inline constexpr SupportCriterion kCantileverPair[] = {{4, CriterionKind::Deflection},
                                                        {5, CriterionKind::Stress}};
 inline constexpr SupportSpec kSupportPairs[] = {
-    {.key = "simple", .head = kCriteria[0].head.utf8, .criteria = kSimpleBeamPair},
-    {.key = "continuous", .head = kCriteria[1].head.utf8, .criteria = kTwoSpanPair},
-    {.key = "cantilever", .head = kCriteria[3].head.utf8, .criteria = kCantileverPair},
+    {.key = "simple",
+     .head = kCriteria[0].head.utf8,
+     .name = kCriteria[0].name,
+     .sheetName = kCriteria[0].sheetName,
+     .criteria = kSimpleBeamPair},
+    {.key = "continuous",
+     .head = kCriteria[1].head.utf8,
+     .name = kCriteria[1].name,
+     .sheetName = kCriteria[1].sheetName,
+     .criteria = kTwoSpanPair},
+    {.key = "cantilever",
+     .head = kCriteria[3].head.utf8,
+     .name = kCriteria[3].name,
+     .sheetName = kCriteria[3].sheetName,
+     .criteria = kCantileverPair},
 };
 
 // Criterion i as a column of a table whose criteria are fields of the kind, width and
@@ -49,6 +93,8 @@ constexpr ColumnSpec criterionColumn(std::size_t i, Quantity quantity, ElementKi
                                      std::size_t width, int decimals) {
   const Criterion& c = kCriteria[i];
   return {.key = c.key,
+          .name = c.name,
+          .sheetName = c.sheetName,
           .head = c.head,
           .tag = c.tag,
           .tagOverhang = c.tagOverhang,

@@ -79,6 +79,8 @@ std::string basisNumber(double value) {
 std::string_view unitsName(Units units) { return units == Units::Kgf ? "kgf" : "si"; }
 std::string_view loadUnit(Units units) { return units == Units::Kgf ? "kg/m2" : "N/m2"; }
 std::string_view stressUnit(Units units) { return units == Units::Kgf ? "kg/cm2" : "N/mm2"; }
+std::string_view loadUnitSign(Units units) { return units == Units::Kgf ? "kg/m²" : "N/m²"; }
+std::string_view stressUnitSign(Units units) { return units == Units::Kgf ? "kg/cm²" : "N/mm²"; }
 
 std::int32_t wholeLoad(float kgfLoad, Units units) {
   const std::int32_t truncated = truncateToInteger(kgfLoad);  // and its faults

@@ -64,6 +64,10 @@ std::string_view unitsName(Units units);   // "kgf", "si"
 std::string_view loadUnit(Units units);    // "kg/m2", "N/m2"
 std::string_view stressUnit(Units units);  // "kg/cm2", "N/mm2"
 
+// The same units as the outputs beside the report write them, each power a superscript.
+std::string_view loadUnitSign(Units units);    // "kg/m²", "N/m²"
+std::string_view stressUnitSign(Units units);  // "kg/cm²", "N/mm²"
+
 // A stored single-precision load in kg/m2 as a whole load in the units, truncated
 // toward zero: in SI the exact product with 9.80665, never rounded up. A magnitude of
 // 2^31 or more saturates, as the kgf truncation does; a load of 2^63 kg/m2 or more, or

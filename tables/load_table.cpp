@@ -42,6 +42,8 @@ constexpr auto kSectionBlock = sectionBlockLayout(30);  // ten blanks, then the 
 // The load in kg/m2, then the five spans in m.
 constexpr ColumnSpec kColumns[] = {
     {.key = "load",
+     .name = {"荷重", "load"},
+     .sheetName = {"荷重", "load"},
      .head = kTextForms<u8"荷　重">,
      .tag = "(kg/m2)",
      .tagOverhang = 0,
@@ -90,9 +92,35 @@ struct LoadRowCells {
   }
 };
 
+// The rows at the loads of a user's range, each the row the table computes at that
+// load (rowAt): a load of the table's own sequence is its row, digit for digit.
+class RangeRows {
+ public:
+  RangeRows(const RowRange& range, const PlateSection& section, const RowBasis& basis)
+      : range_(range), ix_(section.ix), zx_(section.zx), basis_(basis) {}
+  LoadRow row(std::size_t i) const {
+    const auto load = static_cast<float>(range_.at(i));
+    LoadRow row = computeLoadRow(kgfLoad(load, basis_.units), ix_, zx_, basis_);
+    row.load = range_.at(i);
+    return row;
+  }
+
+ private:
+  RowRange range_;
+  float ix_;
+  float zx_;
+  RowBasis basis_;
+};
+
 TableRowsEnd runRows(const PlateSection& section, const TableRun& run, TableRowSink& sink) {
   LoadRowCells<TableRowSink> cells{sink};
-  runLoadRows(section.ix, section.zx, cells, rowBasis(run.basis));
+  const RowBasis basis = rowBasis(run.basis);
+  if (run.loads) {
+    const RangeRows rows(*run.loads, section, basis);
+    for (std::size_t i = 0; i < run.loads->count(); ++i) cells.writeRow(rows.row(i));
+  } else {
+    runLoadRows(section.ix, section.zx, cells, basis);
+  }
   return {TableEnd::LastLoad, cells.count};
 }
 
@@ -125,12 +153,21 @@ TableRow rowAt(const PlateSection& section, const DesignBasis& basis, float load
   return TableRow(cells.begin(), cells.end());
 }
 
-std::string rowRule(const TableRun& run) {
+std::string rowRule(const TableRun& run, Language language) {
   const Units units = run.basis.units;
   const LoadSequence& loads = loadSequence(units);
-  return "loads from " + std::to_string(static_cast<int>(loads.start)) + " to " +
-         std::to_string(loads.limit) + " " + std::string(loadUnit(units)) + " by " +
-         std::to_string(static_cast<int>(loads.step));
+  const RowRange own{.from = static_cast<std::int32_t>(loads.start),
+                     .last = loads.limit,
+                     .step = static_cast<std::int32_t>(loads.step)};
+  const RowRange& range = run.loads ? *run.loads : own;
+  const std::string unit(loadUnitSign(units));
+  const std::string given = run.loads ? " (--loads)" : "";
+  if (language == Language::En) {
+    return "loads from " + std::to_string(range.from) + " to " + std::to_string(range.last) + " " +
+           unit + " by " + std::to_string(range.step) + given;
+  }
+  return "荷重 " + std::to_string(range.from) + " から " + std::to_string(range.last) + " " + unit +
+         " まで " + std::to_string(range.step) + " 刻み" + given;
 }
 
 }  // namespace
@@ -139,6 +176,7 @@ const TableSpec kLoadTable = {
     .kind = TableKind::Load,
     .command = "load",
     .title = "折板の荷重・スパン表（荷重基準）",
+    .name = {"折板の荷重・スパン表（荷重基準）", "Load/span table of roof plates (by load)"},
     .summary = "the load-based table: allowable spans by load",
     .description =
         "Writes the load-based table: the allowable span (m) for loads of 50 to\n"
@@ -146,13 +184,19 @@ const TableSpec kLoadTable = {
     .columns = kColumns,
     .supports = kSupportPairs,
     .mostRows = kLoadRowBound,
+    .range = {.option = "--loads",
+              .given = &TableRun::loads,
+              .decimals = 0,
+              .least = 1,
+              .most = 1'000'000,
+              .quantity = Quantity::Load},
     .runRows = &runRows,
     .rowAt = &rowAt,
     .rowRule = &rowRule,
     .allRowsHelp = {},  // every load to 800 kg/m2 is a row
     .dialogue = &kDialogue,
-    .chart = {.sequenceName = "荷重",
-              .valueName = "許容スパン",
+    .chart = {.sequenceName = {"荷重", "load"},
+              .valueName = {"許容スパン", "allowable span"},
               .sequenceLow = 50,
               .sequenceHigh = 800,
               .logarithmicValues = false},

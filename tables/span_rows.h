@@ -68,20 +68,18 @@ class SpanTableRows {
   Factors section_;
 };
 
-// Runs the table from 1.00 m while the simple-beam load is the least load (50 kg/m2,
-// 500 N/m2) or more, or, with allRows, to the end; 111 rows at most. Every table starts
-// at 1.00 m, the first of a run as any later one. Each row goes to writer.writeRow as
-// soon as it is computed, with its paging, before the next row is computed: a fault of
-// a row comes after the rows before it have been written.
-template <typename Writer>
-SpanRowsEnd runSpanRows(float ix, float zx, Writer& writer, const RowBasis& basis = {},
-                        bool allRows = false) {
-  const SpanTableRows table(ix, zx, basis);
-  const std::int32_t least = leastLoad(basis.units);
+// Runs rows 0 to count - 1 of the rows (anything with row(int)) while the simple-beam
+// load is the least load (50 kg/m2, 500 N/m2) or more, or, with allRows, to the end.
+// Each row goes to writer.writeRow as soon as it is computed, with its paging, before
+// the next row is computed: a fault of a row comes after the rows before it have been
+// written.
+template <typename Rows, typename Writer>
+SpanRowsEnd runSpanRowsOf(const Rows& rows, int count, Writer& writer, Units units, bool allRows) {
+  const std::int32_t least = leastLoad(units);
   SpanRowsEnd end;
   bool aboveLeast = true;
-  for (int i = 0; i < kSpanRows; ++i) {
-    const SpanRow row = table.row(i);
+  for (int i = 0; i < count; ++i) {
+    const SpanRow row = rows.row(i);
     aboveLeast = aboveLeast && row.loads[0] >= least;
     if (!aboveLeast && !allRows) {
       end.end = SpanTableEnd::LeastLoad;
@@ -91,6 +89,14 @@ SpanRowsEnd runSpanRows(float ix, float zx, Writer& writer, const RowBasis& basi
     writer.writeRow(row);
   }
   return end;
+}
+
+// Runs the table from 1.00 m, 111 rows at most, as runSpanRowsOf runs them. Every table
+// starts at 1.00 m, the first of a run as any later one.
+template <typename Writer>
+SpanRowsEnd runSpanRows(float ix, float zx, Writer& writer, const RowBasis& basis = {},
+                        bool allRows = false) {
+  return runSpanRowsOf(SpanTableRows(ix, zx, basis), kSpanRows, writer, basis.units, allRows);
 }
 
 }  // namespace roofspan

@@ -43,6 +43,8 @@ constexpr auto kSectionBlock = sectionBlockLayout(20);  // the name fills its fi
 // The span in m, then the five loads in kg/m2.
 constexpr ColumnSpec kColumns[] = {
     {.key = "span",
+     .name = {"スパン", "span"},
+     .sheetName = {"スパン", "span"},
      .head = kTextForms<u8"スパン">,
      .tag = "(m)",
      .tagOverhang = -1,
@@ -87,10 +89,32 @@ struct SpanRowCells {
   void writeRow(const SpanRow& row) { sink.row(cellsOf(row)); }
 };
 
+// The rows at the spans of a user's range, each computeSpanRow of its whole number of
+// centimetres: a span of the table's own sequence is its row, digit for digit.
+class RangeRows {
+ public:
+  RangeRows(const RowRange& range, const PlateSection& section, const RowBasis& basis)
+      : range_(range), ix_(section.ix), zx_(section.zx), basis_(basis) {}
+  SpanRow row(int i) const {
+    return computeSpanRow(static_cast<float>(range_.at(static_cast<std::size_t>(i))), ix_, zx_,
+                          basis_);
+  }
+
+ private:
+  RowRange range_;
+  float ix_;
+  float zx_;
+  RowBasis basis_;
+};
+
 TableRowsEnd runRows(const PlateSection& section, const TableRun& run, TableRowSink& sink) {
   SpanRowCells<TableRowSink> cells{sink};
+  const RowBasis basis = rowBasis(run.basis);
   const SpanRowsEnd end =
-      runSpanRows(section.ix, section.zx, cells, rowBasis(run.basis), run.allRows);
+      run.spans
+          ? runSpanRowsOf(RangeRows(*run.spans, section, basis),
+                          static_cast<int>(run.spans->count()), cells, basis.units, run.allRows)
+          : runSpanRows(section.ix, section.zx, cells, basis, run.allRows);
   return {end.end == SpanTableEnd::LeastLoad ? TableEnd::LeastLoad : TableEnd::LastSpan,
           static_cast<std::size_t>(end.rowsAboveLeast)};
 }
@@ -131,11 +155,30 @@ TableRow rowAt(const PlateSection& section, const DesignBasis& basis, float metr
   return TableRow(cells.begin(), cells.end());
 }
 
-std::string rowRule(const TableRun& run) {
-  if (run.allRows) return "spans from 1.00 m to 12.00 m by 0.10 m, every one (--all-rows)";
-  return "spans from 1.00 m by 0.10 m while the simple-beam load is " +
-         std::to_string(leastLoad(run.basis.units)) + " " + std::string(loadUnit(run.basis.units)) +
-         " or more, to 12.00 m at most";
+// "spans from 1.00 m to 12.00 m by 0.10 m", the user's or the table's own.
+std::string spanSequenceText(const TableRun& run, Language language) {
+  const RowRange own{.from = 100, .last = 1200, .step = 10};
+  const RowRange& range = run.spans ? *run.spans : own;
+  const std::string from = rangeValueText(range.from, 2) + " m";
+  const std::string last = rangeValueText(range.last, 2) + " m";
+  const std::string step = rangeValueText(range.step, 2) + " m";
+  const std::string given = run.spans ? " (--spans)" : "";
+  if (language == Language::En) {
+    return "spans from " + from + " to " + last + " by " + step + given;
+  }
+  return "スパン " + from + " から " + last + " まで " + step + " 刻み" + given;
+}
+
+std::string rowRule(const TableRun& run, Language language) {
+  const std::string sequence = spanSequenceText(run, language);
+  const std::string least =
+      std::to_string(leastLoad(run.basis.units)) + " " + std::string(loadUnitSign(run.basis.units));
+  if (language == Language::En) {
+    if (run.allRows) return sequence + ", every one (--all-rows)";
+    return sequence + " while the simple-beam load is " + least + " or more";
+  }
+  if (run.allRows) return sequence + "、全行 (--all-rows)";
+  return sequence + "、単純梁の荷重が " + least + " 以上の間";
 }
 
 constexpr std::string_view kAllRowsHelp[] = {
@@ -148,6 +191,7 @@ const TableSpec kSpanTable = {
     .kind = TableKind::Span,
     .command = "span",
     .title = "折板の荷重・スパン表（スパン基準）",
+    .name = {"折板の荷重・スパン表（スパン基準）", "Load/span table of roof plates (by span)"},
     .summary = "the span-based table: allowable loads by span",
     .description =
         "Writes the span-based table: the allowable load (kg/m2) for spans of\n"
@@ -155,13 +199,19 @@ const TableSpec kSpanTable = {
     .columns = kColumns,
     .supports = kSupportPairs,
     .mostRows = kSpanRows,
+    .range = {.option = "--spans",
+              .given = &TableRun::spans,
+              .decimals = 2,
+              .least = 1,      // 0.01 m
+              .most = 10'000,  // 100.00 m
+              .quantity = Quantity::Span},
     .runRows = &runRows,
     .rowAt = &rowAt,
     .rowRule = &rowRule,
     .allRowsHelp = kAllRowsHelp,
     .dialogue = &kDialogue,
-    .chart = {.sequenceName = "スパン",
-              .valueName = "許容荷重",
+    .chart = {.sequenceName = {"スパン", "span"},
+              .valueName = {"許容荷重", "allowable load"},
               .sequenceLow = 1,
               .sequenceHigh = 12,
               .logarithmicValues = true},

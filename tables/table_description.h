@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "tables/design_basis.h"
+#include "tables/language.h"
 #include "tables/plate_section.h"
+#include "tables/row_range.h"
 #include "textio/layout.h"
 #include "textio/shift_jis.h"
 
@@ -27,6 +29,8 @@ enum class ColumnLimit { None, Deflection, CantileverDeflection, Stress };
 // One column of a table: how the report writes it and how the other formats name it.
 struct ColumnSpec {
   std::string_view key;  // stable English key of the machine-readable formats
+  Words name;            // in the formats beside the report: 単純梁, simple beam
+  Words sheetName;       // as narrow as a sheet's column: 単純梁, two-span
   TextForms head;        // the first line of the report's column heads
   std::string_view tag;  // the second line: the criterion, or the sequence's unit
   int tagOverhang = 0;   // columns the tag reaches past the end of the head above it
@@ -78,14 +82,31 @@ struct SupportCriterion {
 struct SupportSpec {
   std::string_view key;   // "simple", "continuous", "cantilever"
   std::string_view head;  // UTF-8: the head of the support's first criterion
+  Words name;             // in the formats beside the report: 単純梁, simple beam
+  Words sheetName;        // as narrow as a sheet's column
   std::span<const SupportCriterion> criteria;
 };
 
-// How a table is computed: on a basis, and whether the span table goes on past its
-// stop rule to its last span.
+// How a table is computed: on a basis, whether the span table goes on past its stop
+// rule to its last span, and the user's rows of each table in place of its own
+// sequence (--spans, --loads), each taken by its own table only.
 struct TableRun {
   DesignBasis basis;
   bool allRows = false;
+  std::optional<RowRange> spans;  // in cm
+  std::optional<RowRange> loads;  // whole loads in the basis's units
+};
+
+// The rows a user may ask for in place of a table's sequence, and their limits: the
+// option, where the run keeps them, the decimals of a value as given (2: metres to the
+// centimetre), the least and most value in those steps, and what the values are.
+struct RangeSpec {
+  std::string_view option;                   // "--spans"
+  std::optional<RowRange> TableRun::*given;  // &TableRun::spans
+  int decimals = 0;
+  std::int32_t least = 1;
+  std::int32_t most = 1;
+  Quantity quantity = Quantity::Span;
 };
 
 // What ended a table's rows.
@@ -104,9 +125,9 @@ struct TableRowsEnd {
 
 // How a chart shows the table: the sequence across, the five criteria as lines.
 struct ChartSpec {
-  std::string_view sequenceName;  // UTF-8, followed by the unit of column 0
-  std::string_view valueName;     // UTF-8, followed by the unit of the criteria
-  double sequenceLow = 0;         // the axis of a table without rows
+  Words sequenceName;      // followed by the unit of column 0
+  Words valueName;         // followed by the unit of the criteria
+  double sequenceLow = 0;  // the axis of a table without rows
   double sequenceHigh = 0;
   bool logarithmicValues = false;  // the values span orders of magnitude
 };
@@ -118,11 +139,13 @@ struct TableSpec {
   TableKind kind = TableKind::Span;
   std::string_view command;      // the word of `roofspan span`
   std::string_view title;        // UTF-8: 折板の荷重・スパン表（スパン基準）
+  Words name;                    // the title in the formats beside the report
   std::string_view summary;      // a line of the program's help
   std::string_view description;  // the paragraph of the command's help
   std::span<const ColumnSpec> columns;  // the sequence first, then the criteria
   std::span<const SupportSpec> supports;
-  std::size_t mostRows = 0;  // the most rows a table of it has: its model has room at once
+  std::size_t mostRows = 0;  // the most rows its own sequence has: a model has room at once
+  RangeSpec range;           // the rows a user may ask for instead
   // Computes the section's rows in order, handing each to the sink as it is made, and
   // says what ended them; a math error or floating-point fault raises its run-time
   // error.
@@ -132,7 +155,7 @@ struct TableSpec {
   // as the table computes its rows: a cell for each column.
   TableRow (*rowAt)(const PlateSection& section, const DesignBasis& basis, float value) = nullptr;
   // What the table's rows are, in words: "spans from 1.00 m by 0.10 m ...".
-  std::string (*rowRule)(const TableRun& run) = nullptr;
+  std::string (*rowRule)(const TableRun& run, Language language) = nullptr;
   // The help's lines of --all-rows, for a table whose rows can end before the last of
   // its sequence; none for one that always runs to it, which does not take the option.
   std::span<const std::string_view> allRowsHelp;
@@ -161,11 +184,6 @@ std::string columnHeading(const ColumnSpec& column, const DesignBasis& basis);
 // The unit of the column's values in the units: "m", "kg/m2", "N/m2".
 std::string_view columnUnit(const ColumnSpec& column, Units units);
 
-// The support's governing value's heading, "単純梁 決定値", and that of the column
-// naming the criterion that governs it, "単純梁 決定要因".
-std::string governingHeading(const SupportSpec& support);
-std::string governedByHeading(const SupportSpec& support);
-
 // What a criterion limits, as the machine-readable formats name it: "deflection",
 // "stress".
 std::string_view criterionKindName(CriterionKind kind);
@@ -176,7 +194,15 @@ std::string_view criterionKind(const SupportSpec& support, std::size_t column);
 // The column of the table whose key is key; none when it has no such column.
 std::optional<std::size_t> columnOfKey(const TableSpec& table, std::string_view key);
 
-// What ended the table, in words: "simple-beam load below 50 kg/m2".
-std::string tableEndText(TableEnd end, Units units);
+// What ended the table, in words: "simple-beam load below 50 kg/m²", "the last span,
+// 6.00 m" (the last of the user's rows, where the table has them).
+std::string tableEndText(const TableSpec& table, TableEnd end, const TableRun& run,
+                         Language language);
+
+// The user's rows of the table in the run; none for its own sequence.
+const std::optional<RowRange>& userRows(const TableSpec& table, const TableRun& run);
+
+// The most rows a model of the table in the run can have.
+std::size_t mostRowsOf(const TableSpec& table, const TableRun& run);
 
 }  // namespace roofspan

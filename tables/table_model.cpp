@@ -114,14 +114,14 @@ std::string fieldText(const ColumnSpec& column, const PrintedValue& printed) {
   return printed.overflow ? std::string(column.width, '*') : printed.text;
 }
 
-TableModel buildTableModel(const TableSpec& table, const PlateSection& section,
-                           const TableRun& run) {
+TableModel buildTableModel(const TableSpec& table, const PlateSection& section, const TableRun& run,
+                           std::string_view givenName) {
   TableModel model;
   model.table = &table;
   model.section = section;
   model.run = run;
   SectionText text = sectionText(section);
-  model.nameUtf8 = std::move(text.nameUtf8);
+  model.nameUtf8 = givenName.empty() ? std::move(text.nameUtf8) : std::string(givenName);
   model.thickness = std::move(text.thickness);
   model.ix = std::move(text.ix);
   model.zx = std::move(text.zx);
@@ -129,22 +129,25 @@ TableModel buildTableModel(const TableSpec& table, const PlateSection& section,
   model.printed = RowGrid<PrintedValue>(table.columns.size());
   model.governing = RowGrid<GoverningValue>(table.supports.size());
   // Room for every row at once: no cell's text is moved as the rows grow.
-  model.rows.reserve(table.mostRows);
-  model.printed.reserve(table.mostRows);
-  model.governing.reserve(table.mostRows);
+  const std::size_t mostRows = mostRowsOf(table, run);
+  model.rows.reserve(mostRows);
+  model.printed.reserve(mostRows);
+  model.governing.reserve(mostRows);
   ModelRows rows(model);
   model.end = table.runRows(section, run, rows);
   return model;
 }
 
-std::string stoppedText(const TableModel& model) {
-  const Units units = model.run.basis.units;
-  std::string text = tableEndText(model.end.end, units);
+std::string stoppedText(const TableModel& model, Language language) {
+  const TableSpec& table = *model.table;
+  std::string text = tableEndText(table, model.end.end, model.run, language);
   if (!model.run.allRows) return text;
   text += " (--all-rows)";
   if (model.end.ruleRows < model.rows.size()) {
-    text += "; " + tableEndText(TableEnd::LeastLoad, units) + " from " +
-            model.printed[model.end.ruleRows][0].text + " m";
+    const std::string least = tableEndText(table, TableEnd::LeastLoad, model.run, language);
+    const std::string from = model.printed[model.end.ruleRows][0].text + " m";
+    text +=
+        language == Language::En ? "; " + least + " from " + from : "、" + from + " 以降 " + least;
   }
   return text;
 }

@@ -51,14 +51,15 @@ struct TableModel {
   TableRowsEnd end;
 };
 
-// What ended the model's rows, in words: "simple-beam load below 50 kg/m2"; with
+// What ended the model's rows, in words: "simple-beam load below 50 kg/m²"; with
 // --all-rows also where the least load was passed.
-std::string stoppedText(const TableModel& model);
+std::string stoppedText(const TableModel& model, Language language);
 
 // Computes the table of the section; a math error or floating-point fault of a row
-// raises its run-time error, and no model is made.
+// raises its run-time error, and no model is made. The name is the section's as given
+// (of up to 40 characters, UTF-8) where its text field holds less; empty, the field's.
 TableModel buildTableModel(const TableSpec& table, const PlateSection& section,
-                           const TableRun& run = {});
+                           const TableRun& run = {}, std::string_view givenName = {});
 
 // The cell as its column's report field prints it.
 PrintedValue printedCell(const ColumnSpec& column, const TableCell& cell);

@@ -54,14 +54,6 @@ std::string_view columnUnit(const ColumnSpec& column, Units units) {
   return column.quantity == Quantity::Span ? "m" : loadUnit(units);
 }
 
-std::string governingHeading(const SupportSpec& support) {
-  return std::string(support.head) + " 決定値";
-}
-
-std::string governedByHeading(const SupportSpec& support) {
-  return std::string(support.head) + " 決定要因";
-}
-
 std::string_view criterionKindName(CriterionKind kind) {
   return kind == CriterionKind::Deflection ? "deflection" : "stress";
 }
@@ -80,18 +72,36 @@ std::optional<std::size_t> columnOfKey(const TableSpec& table, std::string_view 
   return std::nullopt;
 }
 
-std::string tableEndText(TableEnd end, Units units) {
+const std::optional<RowRange>& userRows(const TableSpec& table, const TableRun& run) {
+  return run.*table.range.given;
+}
+
+std::size_t mostRowsOf(const TableSpec& table, const TableRun& run) {
+  const std::optional<RowRange>& rows = userRows(table, run);
+  return rows ? rows->count() : table.mostRows;
+}
+
+std::string tableEndText(const TableSpec& table, TableEnd end, const TableRun& run,
+                         Language language) {
+  const Units units = run.basis.units;
+  const std::string unit(loadUnitSign(units));
+  const bool en = language == Language::En;
+  const std::optional<RowRange>& rows = userRows(table, run);
   switch (end) {
-    case TableEnd::LeastLoad:
-      return "simple-beam load below " + std::to_string(leastLoad(units)) + " " +
-             std::string(loadUnit(units));
-    case TableEnd::LastSpan:
-      return "the last span, 12.00 m";
+    case TableEnd::LeastLoad: {
+      const std::string least = std::to_string(leastLoad(units)) + " " + unit;
+      return en ? "simple-beam load below " + least : "単純梁の荷重が " + least + " 未満";
+    }
+    case TableEnd::LastSpan: {
+      const std::string last = rangeValueText(rows ? rows->last : 1200, 2) + " m";
+      return en ? "the last span, " + last : "最終スパン " + last;
+    }
     case TableEnd::LastLoad:
       break;
   }
-  return "the last load, " + std::to_string(loadSequence(units).limit) + " " +
-         std::string(loadUnit(units));
+  const std::string last =
+      std::to_string(rows ? rows->last : loadSequence(units).limit) + " " + unit;
+  return en ? "the last load, " + last : "最終荷重 " + last;
 }
 
 }  // namespace roofspan

@@ -78,11 +78,16 @@ TEST(Catalog, TheFixtureIsTheSectionsItIsSaidToBe) {
 TEST(Catalog, CsvIsEveryTableCommandsRowsAfterItsSection) {
   ChildResult run = roofspan({"catalog", fixturePath(), "--format", "csv"});
   expectTheFaultReported(run, fixturePath(), fixtureSections());
+  // Each table's columns are its own, headed as its command heads them: a span row
+  // leaves the load table's twelve columns empty and a load row the span table's.
+  const FixtureSection first = fixtureSections().front();
+  const std::string spanHeader = linesOf(tableCommandOutput(first, "span", "csv")).front();
+  const std::string loadHeader = linesOf(tableCommandOutput(first, "load", "csv")).front();
+  EXPECT_TRUE(spanHeader.starts_with("スパン (m),単純梁 L/300 (kg/m²),")) << spanHeader;
+  EXPECT_TRUE(loadHeader.starts_with("荷重 (kg/m²),単純梁 L/300 (m),")) << loadHeader;
+  const std::string others(12, ',');
   std::string expected =
-      "name,t (mm),Ix (cm4/m),Zx (cm3/m),table,スパン (m) / 荷　重 (kg/m2),単純梁 (L/300),"
-      "２連続梁 (L/300),曲げ応力 (1400Kg/cm2),片持ち梁 (L/200),同左応力 (1400Kg/cm2),"
-      "単純梁 決定値,２連続梁 決定値,片持ち梁 決定値,単純梁 決定要因,２連続梁 決定要因,"
-      "片持ち梁 決定要因\r\n";
+      "名称,t (mm),Ix (cm⁴/m),Zx (cm³/m),表," + spanHeader + "," + loadHeader + "\r\n";
   for (const FixtureSection& s : fixtureSections()) {
     for (const std::string& table : s.tables) {
       if (s.faults) continue;
@@ -95,7 +100,10 @@ TEST(Catalog, CsvIsEveryTableCommandsRowsAfterItsSection) {
       std::vector<std::string> lines = linesOf(tableCommandOutput(s, table, "csv"));
       ASSERT_GT(lines.size(), 2u) << s.name;
       // The rows after the header.
-      for (std::size_t i = 1; i < lines.size(); ++i) expected += leading + lines[i] + "\r\n";
+      for (std::size_t i = 1; i < lines.size(); ++i) {
+        expected += table == "span" ? leading + lines[i] + others + "\r\n"
+                                    : leading + others + lines[i] + "\r\n";
+      }
     }
   }
   EXPECT_EQ(run.output, expected);
@@ -158,9 +166,9 @@ TEST(Catalog, TakesTheTableCommandsBasisOptions) {
   ASSERT_EQ(roofspan(arguments, csv).status, 0);
   const std::string text = singleSpaced(pdfText(dir.file("si.pdf")));
   for (const char* part :
-       {"ヤング係数 E = 200000 N/mm²", "許容曲げ応力度 fb = 137.29 N/mm²",
+       {"ヤング係数 E = 200000 N/mm²", "許容曲げ応力度 fb = 137.2931 N/mm²",
         "たわみ制限 単純梁 L/250、２連続梁 L/250、片持ち梁 L/200", "重力加速度 g = 9.80665 m/s²",
-        "許容荷重 (N/m²)", "(137.29N/mm²)", "(L/250)", "許容スパン (m)"}) {
+        "許容荷重 (N/m²)", "(fb)", "(L/250)", "許容スパン (m)"}) {
     EXPECT_NE(text.find(part), std::string::npos) << part;
   }
 }
@@ -329,15 +337,8 @@ TEST(Catalog, EveryRowOfASectionIsOnItsSheet) {
       std::vector<std::string> rows = linesOf(tableCommandOutput(s, table, "csv"));
       ASSERT_GT(rows.size(), 2u);
       for (std::size_t r = 1; r < rows.size(); ++r) {
-        // The sequence and the five criteria, the CSV's first six fields, are the sheet's.
-        std::string line = rows[r];
-        std::size_t end = std::string::npos;
-        for (std::size_t at = 0, field = 0; field < 6; ++field, at = end + 1) {
-          end = line.find(',', at);
-          if (end == std::string::npos) break;
-        }
-        if (end != std::string::npos) line.resize(end);
-        std::replace(line.begin(), line.end(), ',', ' ');
+        const std::string line = sheetRowOfCsv(rows[r]);
+        ASSERT_NE(line, "") << rows[r];
         EXPECT_NE(sheet.find("\n" + line + "\n"), std::string::npos) << line;
       }
     }

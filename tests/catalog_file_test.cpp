@@ -129,8 +129,11 @@ TEST(CatalogFile, ABadCellIsNamedByItsLineAndColumn) {
       {"invalid UTF-8", "name,t,ix,zx\nA,1,200,40\n\xFF,1,200,40\n",
        "line 3, column 1: ", "not UTF-8"},
       {"a ragged record", "name,t,ix,zx\nA,1,200,40,\n", "line 2, column 5: ", "5 fields"},
-      {"a name too long", "name,t,ix,zx\n折板折板折板折板折板折板,1,200,40\n",
-       "line 2, column 1 (name): ", "20 bytes"},
+      {"a name too long",
+       "name,t,ix,"
+       "zx\n折板折板折板折板折板折板折板折板折板折板折板折板折板折板折板折板折板折板折板折板折,1,"
+       "200,40\n",
+       "line 2, column 1 (name): ", "longer than 40 characters"},
       {"eleven columns", "name,t,ix,zx\nA,1,12345678901,40\n",
        "line 2, column 3 (ix): ", "ten columns"},
       {"a value beyond single precision", "name,t,ix,zx\nA,1,200,1E39\n",

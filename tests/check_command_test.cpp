@@ -236,12 +236,17 @@ TEST(CheckCommand, SiAndTheBasisAsANewUserRunsThem) {
       command({"span", "--ix", "200", "--zx", "40", "--units", "si", "--format", "csv"});
   EXPECT_EQ(si.status, 0) << si.errorOutput;
   const std::vector<std::string> rows = linesOf(si.output, CRLF);
-  EXPECT_EQ(rows[0].substr(0, rows[0].find(",単純梁 決定値")),
-            "スパン (m),単純梁 (L/300),２連続梁 (L/300),曲げ応力 (137.29N/mm2),片持ち梁 (L/200),"
-            "同左応力 (137.29N/mm2)");
+  // Every head with its unit; fb is 1400 kg/cm2 x 9.80665 / 100 = 137.2931 N/mm2, the
+  // stress the rows are computed with.
+  EXPECT_EQ(
+      rows[0],
+      "スパン (m),単純梁 L/300 (N/m²),２連続梁 L/300 (N/m²),曲げ応力 fb=137.2931 N/mm² (N/m²),"
+      "片持ち梁 L/200 (N/m²),同左応力 fb=137.2931 N/mm² (N/m²),単純梁 決定値 (N/m²),"
+      "２連続梁 決定値 (N/m²),片持ち梁 決定値 (N/m²),単純梁 決定要因,２連続梁 決定要因,"
+      "片持ち梁 決定要因");
   // 17920 x 9.80665 = 175735.168, 4480 x 9.80665 = 43933.792, 1680 x 9.80665 =
   // 16475.172, 1120 x 9.80665 = 10983.448; the stresses govern.
-  EXPECT_EQ(rows[1], "1.00,105441,175735,43933,16475,10983,43933,43933,10983,stress,stress,stress");
+  EXPECT_EQ(rows[1], "1.00,105441,175735,43933,16475,10983,43933,43933,10983,応力,応力,応力");
 
   // The load table on L/200: the simple beam's span at 50 kg/m2 is
   // (384 x 2.1E6 x 100 / (50 x 10))^(1/3) cm, 5.443 m.
@@ -252,14 +257,14 @@ TEST(CheckCommand, SiAndTheBasisAsANewUserRunsThem) {
   EXPECT_EQ(table["basis"]["deflection"], 200);
   EXPECT_EQ(table["basis"]["cantilever_deflection"], 200);
   EXPECT_EQ(table["basis"]["units"], "kgf");
-  EXPECT_EQ(table["columns"][1]["heading"], "単純梁 (L/200)");
+  EXPECT_EQ(table["columns"][1]["heading"], "単純梁 L/200 (m)");
   const double simple = cubeRoot(384.0 * 2.1e6 * 100 / (50 * 10)) / 100;
   EXPECT_NEAR(table["rows"][0]["simple_beam"]["stored"].get<double>(), simple, 1e-6);
   EXPECT_EQ(table["rows"][0]["simple_beam"]["printed"], "5.443");
   // Two spans at L/200: (384 x 2.1E6 x 100 / (50 x 6))^(1/3) cm.
   EXPECT_NEAR(table["rows"][0]["two_span"]["stored"].get<double>(),
               cubeRoot(384.0 * 2.1e6 * 100 / (50 * 6)) / 100, 1e-6);
-  EXPECT_EQ(table["stopped"], "the last load, 800 kg/m2");
+  EXPECT_EQ(table["stopped"], "最終荷重 800 kg/m²");
 }
 
 TEST(CheckCommand, SiTablesHaveTheirOwnSequenceAndStopRule) {
@@ -270,9 +275,9 @@ TEST(CheckCommand, SiTablesHaveTheirOwnSequenceAndStopRule) {
   nlohmann::json table = nlohmann::json::parse(load.output);
   ASSERT_EQ(table["rows"].size(), 76u);
   for (std::size_t r = 0; r < 76; ++r) EXPECT_EQ(table["rows"][r]["load"]["stored"], 500 + 100 * r);
-  EXPECT_EQ(table["columns"][0]["heading"], "荷　重 (N/m2)");
+  EXPECT_EQ(table["columns"][0]["heading"], "荷重 (N/m²)");
   EXPECT_EQ(table["basis"]["g"], 9.80665);
-  EXPECT_EQ(table["stopped"], "the last load, 8000 N/m2");
+  EXPECT_EQ(table["stopped"], "最終荷重 8000 N/m²");
   // 500 N/m2 is 50.985 kg/m2: the simple beam's span (384 x 2.1E6 x 100 x 9.80665 /
   // (500 x 15))^(1/3) cm.
   EXPECT_NEAR(table["rows"][0]["simple_beam"]["stored"].get<double>(),
@@ -283,10 +288,10 @@ TEST(CheckCommand, SiTablesHaveTheirOwnSequenceAndStopRule) {
   ChildResult si =
       command({"span", "--ix", "1608", "--zx", "300", "--units", "si", "--format", "json"});
   EXPECT_EQ(nlohmann::json::parse(kgf.output)["rows"].size(), 111u);
-  EXPECT_EQ(nlohmann::json::parse(kgf.output)["stopped"], "the last span, 12.00 m");
+  EXPECT_EQ(nlohmann::json::parse(kgf.output)["stopped"], "最終スパン 12.00 m");
   nlohmann::json siTable = nlohmann::json::parse(si.output);
   EXPECT_EQ(siTable["rows"].size(), 110u);
-  EXPECT_EQ(siTable["stopped"], "simple-beam load below 500 N/m2");
+  EXPECT_EQ(siTable["stopped"], "単純梁の荷重が 500 N/m² 未満");
 }
 
 TEST(CheckCommand, AllRowsRunTheSpanTableToTwelveMetresAndSaySo) {
@@ -301,15 +306,15 @@ TEST(CheckCommand, AllRowsRunTheSpanTableToTwelveMetresAndSaySo) {
   EXPECT_EQ(table["rows"][50]["simple_beam"]["stored"], 49);
   EXPECT_EQ(table["rows"][110]["simple_beam"]["stored"], 6);
   EXPECT_EQ(table["stopped"],
-            "the last span, 12.00 m (--all-rows); simple-beam load below 50 kg/m2 from 6.00 m");
+            "最終スパン 12.00 m (--all-rows)、6.00 m 以降 単純梁の荷重が 50 kg/m² 未満");
 
-  ChildResult csv =
-      command({"span", "--ix", "200", "--zx", "40", "--all-rows", "--format", "csv", "--meta"});
+  ChildResult csv = command({"span", "--ix", "200", "--zx", "40", "--all-rows", "--format", "csv",
+                             "--meta", "--lang", "en"});
   const std::vector<std::string> rows = linesOf(csv.output, CRLF);
-  EXPECT_EQ(rows[0], "table,span");
+  EXPECT_EQ(rows[0], "table,Load/span table of roof plates (by span)");
   EXPECT_EQ(rows[11], "rows,\"spans from 1.00 m to 12.00 m by 0.10 m, every one (--all-rows)\"");
   EXPECT_EQ(rows[12],
-            "stopped,\"the last span, 12.00 m (--all-rows); simple-beam load below 50 kg/m2 from "
+            "stopped,\"the last span, 12.00 m (--all-rows); simple-beam load below 50 kg/m² from "
             "6.00 m\"");
   EXPECT_EQ(rows[13], "");
   EXPECT_EQ(rows.size(), 14u + 1 + 111);

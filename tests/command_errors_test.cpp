@@ -40,8 +40,8 @@ TEST(CommandErrors, BadOptionsAreOneLineAndTheHintWithStatusTwoAndNoFile) {
       {{"span", "--ix", "12345678901", "--zx", "40"}, {"--ix", "12345678901"}},
       {{"span", "--ix", "200", "--zx", "40", "--format", "xml"}, {"--format", "xml"}},
       {{"span", "--ix", "200", "--zx"}, {"--zx"}},
-      {{"span", "--ix", "200", "--zx", "40", "--name", "ABCDEFGHIJKLMNOPQRSTU"},
-       {"--name", "ABCDEFGHIJKLMNOPQRSTU"}},
+      {{"span", "--ix", "200", "--zx", "40", "--name", "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNO"},
+       {"--name", "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNO"}},
       {{"span", "--ix", "200", "--zx", "40", "--bom"}, {"--bom"}},
       // What has no stiffness or strength, or no thickness, before any arithmetic.
       {{"load", "--ix", "0", "--zx", "20"}, {"--ix", "'0'"}},
@@ -154,7 +154,7 @@ TEST(CommandErrors, AFileIsReplacedWholeKeepingItsPermissions) {
       command({"load", "--ix", "100", "--zx", "20", "--format", "csv", "-o", dir.file("link.csv")});
   EXPECT_EQ(run.status, 0) << run.errorOutput;
   EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.csv")));
-  EXPECT_NE(dir.read("table.csv").find("荷　重 (kg/m2)"), std::string::npos);
+  EXPECT_NE(dir.read("table.csv").find("荷重 (kg/m²)"), std::string::npos);
 }
 
 TEST(CommandErrors, AWriteFailureIsReportedWithTheSystemsReason) {

@@ -60,10 +60,17 @@ Json expandedCatalogTables(const Json& catalog) {
   Json tables = Json::array();
   for (const Json& entry : catalog["tables"]) {
     const Json& layout = catalog["layouts"][entry["table"].get<std::string>()];
-    Json table = {{"schema", catalog["schema"]}, {"table", entry["table"]},
-                  {"section", entry["section"]}, {"basis", catalog["basis"]},
-                  {"stopped", entry["stopped"]}, {"columns", layout["columns"]},
-                  {"supports", layout["supports"]}, {"rows", Json::array()}};
+    Json table = {{"schema", catalog["schema"]},
+                  {"table", entry["table"]},
+                  {"title", layout["title"]},
+                  {"lang", catalog["lang"]},
+                  {"column_set", catalog["column_set"]},
+                  {"section", entry["section"]},
+                  {"basis", catalog["basis"]},
+                  {"stopped", entry["stopped"]},
+                  {"columns", layout["columns"]},
+                  {"supports", layout["supports"]},
+                  {"rows", Json::array()}};
     table["section"]["unit"] = catalog["section_unit"];
     table["basis"]["rows"] = layout["rows"];
     for (Json& column : table["columns"]) column.erase("decimals");

@@ -200,7 +200,8 @@ TEST(DesignBasis, SpanRowsOfSectionsBasesAndUnits) {
       for (bool allRows : {false, true}) {
         const std::string where = std::string(b.name) + ", Ix " + std::to_string(s.ix) + ", Zx " +
                                   std::to_string(s.zx) + (allRows ? ", all rows" : "");
-        const TableModel model = buildTableModel(kSpanTable, plate(s), {b.given, allRows});
+        const TableModel model =
+            buildTableModel(kSpanTable, plate(s), TableRun{.basis = b.given, .allRows = allRows});
         // The rows from 1.00 m by 0.10 m, while the simple-beam load is the least load
         // (50 kg/m2, 500 N/m2) or more, or to 12.00 m with every row.
         const std::int32_t least = b.given.units == Units::Kgf ? 50 : 500;
@@ -231,7 +232,7 @@ TEST(DesignBasis, LoadRowsOfSectionsBasesAndUnits) {
     for (const Section& s : kSections) {
       const std::string where =
           std::string(b.name) + ", Ix " + std::to_string(s.ix) + ", Zx " + std::to_string(s.zx);
-      const TableModel model = buildTableModel(kLoadTable, plate(s), {b.given, false});
+      const TableModel model = buildTableModel(kLoadTable, plate(s), TableRun{.basis = b.given});
       // 50 to 800 kg/m2 by 10; in SI 500 to 8000 N/m2 by 100, each at the kg/m2 nearest.
       const bool si = b.given.units == Units::Si;
       ASSERT_EQ(model.rows.size(), 76u) << where;
@@ -312,7 +313,7 @@ TEST(DesignBasis, SiLoadsAndStressesAreReadAsTheNearestKgfValue) {
 TEST(CheckCase, AtATableRowItHoldsAndAMillimetrePastItsAllowableSpanDoesNot) {
   for (const Basis& b : kBases) {
     for (const Section& s : {kSections[0], kSections[1], kSections[2], kSections[5]}) {
-      const TableModel table = buildTableModel(kSpanTable, plate(s), {b.given, false});
+      const TableModel table = buildTableModel(kSpanTable, plate(s), TableRun{.basis = b.given});
       for (std::size_t r = 0; r < table.rows.size(); r += 7) {
         const RowCells row = table.rows[r];
         for (std::size_t p = 0; p < kSpanTable.supports.size(); ++p) {

@@ -241,7 +241,10 @@ TEST(DrawingModule, AModuleFileChangedWhileACatalogueIsDrawnCannotEndTheRun) {
     const std::string module = (fs::path(dir.path()) / "bin" / "roofspan-render.so").string();
     const std::string pdf = dir.file("catalogue.pdf");
     ChildOptions options;
-    options.argv = {program, "catalog", csv, "-o", pdf};
+    // The sheets of the five criteria, as the run was first timed: the governing
+    // columns' sheets take some 1.7 times as long to draw, which under ThreadSanitizer
+    // on a busy machine comes near the bound of the wait below.
+    options.argv = {program, "catalog", csv, "--columns", "criteria", "-o", pdf};
     options.printer = false;
     options.environment = {{"LC_ALL", "C.UTF-8"}};
     Conversation run(options);
@@ -312,10 +315,12 @@ TEST(DrawingModule, TooLittleAddressSpaceIsToldBeforeTheLibrariesStart) {
        "",
        "84000",
        "roofspan span: the sheet cannot be drawn: "},
+      // The dialogue's program maps a little more than the table commands' before it
+      // draws: 84,000 kB left it 8 kB short.
       {"--print-to",
        {ROOFSPAN_BINARY, "--print-to", dir.file("p.pdf")},
        kPrinted,
-       "84000",
+       "84100",
        "PRN: the printed pages cannot be drawn: "},
   };
   for (const Case& c : cases) {

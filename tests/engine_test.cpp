@@ -201,7 +201,7 @@ TEST(EngineCatalog, SplitPartsAreNamedBySectionAndTableAndAFaultIsNotedWithItsLi
   EXPECT_EQ(parts.names,
             (std::vector<std::string>{"V-200-span.csv", "v-200-2-span.csv", "v-200-2-load.csv"}));
   // Each part is the table command's CSV: its header, then the rows.
-  EXPECT_TRUE(parts.parts["V-200-span.csv"].bytes.starts_with("スパン (m),単純梁 (L/300),"));
+  EXPECT_TRUE(parts.parts["V-200-span.csv"].bytes.starts_with("スパン (m),単純梁 L/300 (kg/m²),"));
   EXPECT_EQ(progress.sections, (std::vector<std::string>{"1/3", "2/3", "3/3"}));
   EXPECT_TRUE(progress.all);
   EXPECT_EQ(progress.notes,

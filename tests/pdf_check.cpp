@@ -158,4 +158,20 @@ std::string singleSpaced(const std::string& text) {
   return out;
 }
 
+std::string sheetRowOfCsv(const std::string& csvLine) {
+  std::vector<std::string> fields;
+  for (std::size_t at = 0; at <= csvLine.size();) {
+    const std::size_t end = std::min(csvLine.find(',', at), csvLine.size());
+    fields.push_back(csvLine.substr(at, end - at));
+    at = end + 1;
+  }
+  if (fields.size() != 12) return {};
+  std::string row = fields[0];
+  for (std::size_t f = 1; f < 6; ++f) row += " " + fields[f];
+  for (std::size_t s = 0; s < 3; ++s) {
+    row += " " + fields[6 + s] + (fields[9 + s] == "たわみ" ? " δ" : " σ");
+  }
+  return row;
+}
+
 }  // namespace roofspan::testing

@@ -46,4 +46,11 @@ std::string pdfCrossReferenceFault(const std::string& pdf);
 // The text with every run of blanks made one blank and blanks at line ends removed.
 std::string singleSpaced(const std::string& text);
 
+// A row of a table command's CSV (of every column) as its sheet shows it, one blank
+// between values: the sequence and the five criteria (the first six fields), then each
+// support's governing value (the next three) marked δ where the last three fields say
+// the deflection (たわみ) governs it and σ where the stress (応力) does. Empty for a row
+// of another number of fields.
+std::string sheetRowOfCsv(const std::string& csvLine);
+
 }  // namespace roofspan::testing

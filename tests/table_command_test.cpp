@@ -170,7 +170,7 @@ TEST(TableCommand, CsvRowsAreTheDialoguesReportRowsWithTheGoverningValues) {
             << "row " << r << " support " << p;
         // Equal as printed, either may be the smaller as stored; both print the same.
         if (printedNumber(deflection) != printedNumber(stress)) {
-          EXPECT_EQ(cells[9 + p], stressGoverns ? "stress" : "deflection")
+          EXPECT_EQ(cells[9 + p], stressGoverns ? "応力" : "たわみ")
               << "row " << r << " support " << p;
         }
       }
@@ -257,7 +257,7 @@ TEST(TableCommand, AGoverningValueThatCannotBeToldIsNoneAndIsNotShaded) {
   for (char& c : section.name) c = ' ';
   section.ix = 1e9f;
   section.zx = 1e9f;
-  const SheetData sheet = tableSheet(buildTableModel(kSpanTable, section), SheetTitle{});
+  const SheetData sheet = tableSheet(buildTableModel(kSpanTable, section), FormatOptions{});
   ASSERT_EQ(sheet.rows(), 111u);
   ASSERT_EQ(sheet.shaded.size(), 111u * sheet.columns.size());
 
@@ -277,7 +277,7 @@ TEST(TableCommand, AGoverningValueThatCannotBeToldIsNoneAndIsNotShaded) {
       } else {
         EXPECT_EQ(governing["by"], "deflection") << s.key << governing;
         EXPECT_EQ(governing["criterion"], s.deflection) << s.key << governing;
-        EXPECT_EQ(cells[9 + p], "deflection") << s.key;
+        EXPECT_EQ(cells[9 + p], "たわみ") << s.key;
         shaded[s.column] = true;
       }
     }
@@ -404,15 +404,18 @@ TEST(TableCommand, DoneWhenChecks) {
   EXPECT_EQ(csv.status, 0);
   std::vector<std::string> lines = splitOn(csv.output, CRLF);
   ASSERT_EQ(lines.size(), 52u) << "51 lines and nothing after the last line end";
-  EXPECT_EQ(lines[0],
-            "スパン (m),単純梁 (L/300),２連続梁 (L/300),曲げ応力 (1400Kg/cm2),"
-            "片持ち梁 (L/200),同左応力 (1400Kg/cm2),単純梁 決定値,２連続梁 決定値,片持ち梁 決定値,"
-            "単純梁 決定要因,２連続梁 決定要因,片持ち梁 決定要因");
+  // A unit on every head of a value; the words of what governs have none.
+  EXPECT_EQ(
+      lines[0],
+      "スパン (m),単純梁 L/300 (kg/m²),２連続梁 L/300 (kg/m²),曲げ応力 fb=1400 kg/cm² (kg/m²),"
+      "片持ち梁 L/200 (kg/m²),同左応力 fb=1400 kg/cm² (kg/m²),単純梁 決定値 (kg/m²),"
+      "２連続梁 決定値 (kg/m²),片持ち梁 決定値 (kg/m²),単純梁 決定要因,２連続梁 決定要因,"
+      "片持ち梁 決定要因");
   // At 1.00 m the stresses govern: min(10752, 4480), min(17920, 4480), min(1680, 1120).
-  EXPECT_EQ(lines[1], "1.00,10752,17920,4480,1680,1120,4480,4480,1120,stress,stress,stress");
+  EXPECT_EQ(lines[1], "1.00,10752,17920,4480,1680,1120,4480,4480,1120,応力,応力,応力");
   // The last row of the first page: min(91, 186), min(152, 186), min(14, 46).
-  EXPECT_EQ(lines[40], "4.90,91,152,186,14,46,91,152,14,deflection,deflection,deflection");
-  EXPECT_EQ(lines[50], "5.90,52,87,128,8,32,52,87,8,deflection,deflection,deflection");
+  EXPECT_EQ(lines[40], "4.90,91,152,186,14,46,91,152,14,たわみ,たわみ,たわみ");
+  EXPECT_EQ(lines[50], "5.90,52,87,128,8,32,52,87,8,たわみ,たわみ,たわみ");
 
   ChildResult bom = command({"span", "--ix", "200", "--zx", "40", "--format", "csv", "--bom"});
   EXPECT_EQ(bom.output, "\xEF\xBB\xBF" + csv.output);

@@ -240,6 +240,11 @@ TEST(TableOptions, TheNameIsStoredAsTheTextFieldStoresIt) {
       // Shift-JIS bytes whose twentieth is a first byte: it is not stored, but a blank.
       {"a" + nineA + "\x82", Charset::ShiftJis, "a" + nineA + " "},
       {std::string(19, 'x') + "\xE0", Charset::ShiftJis, std::string(19, 'x') + " "},
+      // A longer name is cut where the field ends, as the dialogue's field takes a longer
+      // line, and kept whole for the formats beside the report.
+      {"ABCDEFGHIJKLMNOPQRSTU", Charset::Utf8, "ABCDEFGHIJKLMNOPQRST"},
+      {"aあああああああああああ", Charset::Utf8, "a" + nineA + " "},
+      {std::string(40, 'x'), Charset::Utf8, std::string(20, 'x')},
   };
   for (const Case& c : cases) {
     ParsedOptions parsed = parse({"--ix", "1", "--zx", "1", "--name", c.given}, c.charset);
@@ -248,11 +253,15 @@ TEST(TableOptions, TheNameIsStoredAsTheTextFieldStoresIt) {
   }
   ParsedOptions unnamed = parse({"--ix", "1", "--zx", "1"});
   EXPECT_EQ(std::string(unnamed.options.section.name, 20), blanks(20));
+  const auto times = [](std::size_t n, const std::string& text) {
+    std::string all;
+    for (std::size_t i = 0; i < n; ++i) all += text;
+    return all;
+  };
   for (const std::string& tooLong :
-       {std::string("ABCDEFGHIJKLMNOPQRSTU"), std::string("折板折板折板折板折板折"),
-        std::string("aあああああああああああ")}) {
-    EXPECT_NE(parse({"--ix", "1", "--zx", "1", "--name", tooLong}).error.find("--name"),
-              std::string::npos);
+       {std::string(41, 'x'), times(41, "折"), "a" + times(40, "あ")}) {
+    EXPECT_EQ(parse({"--ix", "1", "--zx", "1", "--name", tooLong}).error,
+              "--name: '" + tooLong + "' is longer than 40 characters");
   }
   EXPECT_NE(parse({"--ix", "1", "--zx", "1", "--name", "a\nb"}).error.find("line end"),
             std::string::npos);

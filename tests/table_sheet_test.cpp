@@ -40,22 +40,15 @@ std::string tool(const std::vector<std::string>& argv) {
   return runChild(options).output;
 }
 
-// The table command's CSV rows as a page's text shows them: the values single-spaced.
-// The rows of the table command's CSV as a sheet shows them: the sequence and the five
-// criteria (the CSV's first six fields), one blank between values.
+// The rows of the table command's CSV as its sheet shows them (sheetRowOfCsv).
 std::vector<std::string> csvRows(const std::vector<std::string>& arguments) {
   std::vector<std::string> all = arguments;
   all.insert(all.end(), {"--format", "csv"});
   std::vector<std::string> lines = linesOf(roofspan(all).output);
-  std::vector<std::string> rows(lines.begin() + 1, lines.end());
-  for (std::string& row : rows) {
-    std::size_t end = std::string::npos;
-    for (std::size_t at = 0, field = 0; field < 6; ++field, at = end + 1) {
-      end = row.find(',', at);
-      if (end == std::string::npos) break;
-    }
-    if (end != std::string::npos) row.resize(end);
-    std::replace(row.begin(), row.end(), ',', ' ');
+  std::vector<std::string> rows;
+  for (std::size_t l = 1; l < lines.size(); ++l) {
+    rows.push_back(sheetRowOfCsv(lines[l]));
+    EXPECT_NE(rows.back(), "") << lines[l];
   }
   return rows;
 }
@@ -68,9 +61,9 @@ std::size_t countOf(const std::string& text, const std::string& part) {
   return count;
 }
 
-const char* const kSpanHeads[] = {"許容荷重 (kg/m²)", "単純梁",   "２連続梁", "曲げ応力",
-                                  "片持ち梁",         "同左応力", "(L/300)",  "(L/200)",
-                                  "(1400Kg/cm²)",     "スパン"};
+const char* const kSpanHeads[] = {"許容荷重 (kg/m²)", "単純梁",  "２連続梁", "曲げ応力", "片持ち梁",
+                                  "同左応力",         "(L/300)", "(L/200)",  "(fb)",     "スパン",
+                                  "決定値 (kg/m²)"};
 
 TEST(TableSheet, IsOneA4PageWithTitleBlockPropertiesBasisAndEveryRow) {
   TempDir dir;
@@ -147,8 +140,13 @@ TEST(TableSheet, LoadsAreThePrintedSpansWithTheirZero) {
                                             "--name", "V-100", "--t", "0.8"};
   const std::string pdf = sheet(dir, section);
   const std::string text = singleSpaced(pdfText(pdf));
-  EXPECT_NE(text.find("\n50 4.755 5.638 6.693 2.561 3.347\n"), std::string::npos);
-  EXPECT_NE(text.find("\n800 1.887 2.237 1.673 1.016 0.837\n"), std::string::npos);
+  // The governing spans: at 50 kg/m2 the deflection's of each support (4.755 < 6.693,
+  // 5.638 < 6.693, 2.561 < 3.347), at 800 the stress's (1.673 < 1.887, 1.673 < 2.237,
+  // 0.837 < 1.016).
+  EXPECT_NE(text.find("\n50 4.755 5.638 6.693 2.561 3.347 4.755 δ 5.638 δ 2.561 δ\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("\n800 1.887 2.237 1.673 1.016 0.837 1.673 σ 1.673 σ 0.837 σ\n"),
+            std::string::npos);
   EXPECT_NE(text.find("許容スパン (m)"), std::string::npos);
   EXPECT_NE(text.find("(kg/m²)"), std::string::npos);
   EXPECT_NE(text.find("板厚 t = 0.80 mm"), std::string::npos);
@@ -252,7 +250,9 @@ TEST(TableSheet, TheTableIsCentredInTheTextBlock) {
   }
   ASSERT_GE(left, 0);
   EXPECT_NEAR((left + right) / 2.0, 595.276 / 2, 2.0) << left << " " << right;
-  EXPECT_GT(left, 51) << "inside the margins of 18 mm";
+  // Nine columns fill the text block: the frame may stand on the margin, 51.02 points in.
+  EXPECT_GE(left, 51) << "inside the margins of 18 mm";
+  EXPECT_LE(right, 596 - 51) << "inside the margins of 18 mm";
 }
 
 // A sheet made by hand: n rows of "r" and a number, the second column's cells of the
@@ -370,9 +370,13 @@ TEST(TableSheet, EachSupportsGoverningValueIsShaded) {
     }
     ASSERT_GT(y, 0);
     for (const auto& [value, shaded] : row.cells) {
+      // The criterion's cell: the leftmost of the value's, a governing column repeating it.
       double x = 0;
       for (const PdfWord& word : words) {
-        if (word.text == value && std::abs((word.yMin + word.yMax) / 2 - y) < 2) x = word.xMin;
+        if (word.text == value && std::abs((word.yMin + word.yMax) / 2 - y) < 2 &&
+            (x == 0 || word.xMin < x)) {
+          x = word.xMin;
+        }
       }
       ASSERT_GT(x, 0) << value;
       const int grey = page.at(static_cast<int>(x) - 4, static_cast<int>(y));

@@ -5,6 +5,7 @@
 
 #include "commands/format_fields.h"
 #include "commands/sheet_pdf.h"
+#include "commands/table_headings.h"
 #include "textio/utf8.h"
 
 namespace roofspan {
@@ -100,9 +101,11 @@ void addHeads(const TableModel& model, const SheetData& sheet, CellRows& rows) {
     rows.text(column++, head.head + "\n" + head.tag + (head.sequence ? "" : "\n" + unit),
               kHeadStyle);
   }
-  for (const SupportSpec& support : table.supports) {
-    rows.text(column++, governingHeading(support) + "\n" + unit, kHeadStyle);
-    rows.text(column++, governedByHeading(support), kHeadStyle);
+  for (std::size_t s = 0; s < table.supports.size(); ++s) {
+    const ShownColumn governing{ShownKind::Governing, s};
+    rows.text(column++, shownName(table, governing, model.run.basis, Language::Ja) + "\n" + unit,
+              kHeadStyle);
+    rows.text(column++, governedByHeading(table.supports[s], Language::Ja), kHeadStyle);
   }
   rows.next();
 }
@@ -200,7 +203,10 @@ WorkbookInfo tableWorkbookInfo(const DocumentProperties& properties) {
 }
 
 Worksheet tableWorksheet(const TableModel& model, const SheetTitle& title, std::string name) {
-  const SheetData sheet = tableSheet(model, title);
+  // The sheet's blocks and the five criteria's heads; the worksheet gives the governing
+  // values columns of its own.
+  const SheetData sheet =
+      tableSheet(model, FormatOptions{.title = title, .columns = ColumnSet::Criteria});
   Worksheet worksheet;
   worksheet.name = std::move(name);
   CellRows rows(worksheet.cells);

@@ -52,7 +52,7 @@ void finishInto(OpenWorkbook& workbook, OutputDevice& out) {
 
 // The suffix of a table's worksheet name: " スパン", " 荷重".
 std::string sheetSuffix(const TableSpec& table) {
-  return " " + std::string(table.chart.sequenceName);
+  return " " + std::string(table.chart.sequenceName.ja);
 }
 
 class WorkbookWriter final : public CatalogWriter {
