@@ -87,7 +87,9 @@ struct DrawingColumnGroup {
 // A document's properties (DocumentProperties).
 struct DrawingDocumentInfo {
   DrawingText title, author, subject, keywords;
-  std::int64_t created;  // seconds since 1970 (UTC); 0 for the time of writing
+  // Seconds since 1970 (UTC), a PDF's /CreationDate and a workbook's; 0 for the time
+  // of writing.
+  std::int64_t created;
 };
 
 // A table sheet (SheetData): rows x columns cells and shades (non-zero: shaded).
