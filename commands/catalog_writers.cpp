@@ -101,7 +101,8 @@ std::size_t addContents(SheetDocument& document, std::span<const CatalogEntry> t
                            gap + project + title.date,
                        n + 1,
                        contents,
-                       documentPages};
+                       documentPages,
+                       en ? "  in all " : "　通し "};
     for (std::size_t i = n * perPage; i < std::min(tables.size(), (n + 1) * perPage); ++i) {
       sheet.entries.push_back({tables[i].nameUtf8, tables[i].thickness,
                                std::string(tables[i].table->name.in(options.language)),

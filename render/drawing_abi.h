@@ -118,6 +118,7 @@ struct DrawingSheet {
   std::size_t closingLines;
   const DrawingText* closing;
   std::size_t firstPage, documentPages;
+  DrawingText documentPage;
   DrawingDocumentInfo document;
 };
 
@@ -133,6 +134,7 @@ struct DrawingContents {
   const DrawingContentsEntry* entry;
   DrawingText footer;
   std::size_t page, pages, documentPages;
+  DrawingText documentPage;
 };
 
 // A workbook (workbook/workbook_data.h): the styles its cells refer to by index, its
