@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "commands/document_properties.h"
 #include "commands/format_fields.h"
 #include "commands/sheet_pdf.h"
 #include "tables/design_basis.h"
@@ -249,7 +250,7 @@ std::string roofSheetPdf(const RoofReport& report, const FormatOptions& options)
   roofCase(report, sheet);
   roofTable(report, sheet);
   sheet.footer = footerOf(sheet.section, sheet.title);
-  return sheetPdf(sheet);
+  return sheetPdf(sheet, calculationProperties(options.title));
 }
 
 std::string checkSheetPdf(const CheckReport& report, const FormatOptions& options) {
@@ -273,7 +274,7 @@ std::string checkSheetPdf(const CheckReport& report, const FormatOptions& option
   sheet.note = "荷重は幅 1 m あたりの等分布荷重。自重は含まない：荷重に折板の自重を含めること。";
   checkTable(report, sheet);
   sheet.footer = footerOf(sheet.section, sheet.title);
-  return sheetPdf(sheet);
+  return sheetPdf(sheet, calculationProperties(options.title));
 }
 
 }  // namespace roofspan

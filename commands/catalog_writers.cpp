@@ -101,7 +101,8 @@ std::size_t addContents(SheetDocument& document, std::span<const CatalogEntry> t
                            gap + project + title.date,
                        n + 1,
                        contents,
-                       documentPages};
+                       documentPages,
+                       en ? "  in all " : "　通し "};
     for (std::size_t i = n * perPage; i < std::min(tables.size(), (n + 1) * perPage); ++i) {
       sheet.entries.push_back({tables[i].nameUtf8, tables[i].thickness,
                                std::string(tables[i].table->name.in(options.language)),
@@ -112,10 +113,18 @@ std::size_t addContents(SheetDocument& document, std::span<const CatalogEntry> t
   return documentPages;
 }
 
+// A PDF's properties: made when written where the run's date was only today's, as the
+// table command's PDF is without a date.
+DocumentProperties pdfProperties(DocumentProperties properties, const SheetTitle& title) {
+  if (title.dateFilledIn) properties.created = 0;
+  return properties;
+}
+
 class SheetWriter final : public CatalogWriter {
  public:
   SheetWriter(OutputDevice& out, const CatalogPlan& plan)
-      : document_(openSheetDocument(out, catalogProperties(plan.options.title))),
+      : document_(openSheetDocument(
+            out, pdfProperties(catalogProperties(plan.options.title), plan.options.title))),
         options_(plan.options),
         listed_(plan.contents) {
     if (!listed_.empty()) {
@@ -155,7 +164,7 @@ class SheetFilesWriter final : public CatalogWriter {
       : document_(openSheetFiles(files)), options_(options) {}
   void add(const TableModel& model, bool) override {
     SheetData sheet = tableSheet(model, options_);
-    sheet.document = tableProperties(model, options_.title);
+    sheet.document = pdfProperties(tableProperties(model, options_.title), options_.title);
     document_->addSheet(sheet);
   }
   bool finish() override { return document_->finish() == WriteFailure::None; }

@@ -56,4 +56,10 @@ DocumentProperties catalogProperties(const SheetTitle& title) {
   return properties;
 }
 
+DocumentProperties calculationProperties(const SheetTitle& title) {
+  DocumentProperties properties;
+  properties.created = midnightOf(title.date);
+  return properties;
+}
+
 }  // namespace roofspan

@@ -19,4 +19,7 @@ DocumentProperties tableProperties(const TableModel& model, const SheetTitle& ti
 // A catalogue of many sections' tables.
 DocumentProperties catalogProperties(const SheetTitle& title);
 
+// A calculation sheet: only when it was made, its sheet giving its title.
+DocumentProperties calculationProperties(const SheetTitle& title);
+
 }  // namespace roofspan

@@ -14,6 +14,9 @@ struct SheetTitle {
   std::string project;
   std::string engineer;
   std::string date;
+  // The date was not given and today's was put in its place, for every sheet of a run
+  // to show one date: a PDF is then made when it is written.
+  bool dateFilledIn = false;
 };
 
 // How the formats write, beyond the table or case they write.

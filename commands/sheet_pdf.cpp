@@ -296,6 +296,7 @@ SheetData sheetWithoutCells(const TableModel& model, const FormatOptions& option
     sheet.separator = "  ";
     sheet.continued = " (continued)";
     sheet.noRows = "(no rows)";
+    sheet.documentPage = "  in all ";
   }
   // Every page says what it is a page of, should it come loose.
   const std::string date = sheet.titleFields.back().second;

@@ -36,7 +36,10 @@ class CatalogRun {
         progress_(progress),
         options_(request.formatOptions) {
     // One date on every sheet, even of a run that goes past midnight.
-    if (options_.title.date.empty()) options_.title.date = todaysDate();
+    if (options_.title.date.empty()) {
+      options_.title.date = todaysDate();
+      options_.title.dateFilledIn = true;
+    }
     options_.meta = false;  // the rows of many sections have no one section to begin with
   }
 

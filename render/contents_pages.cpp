@@ -72,7 +72,7 @@ class ContentsPages {
     canvas_.text(p_.foot, contents_.footer, kLeft, kFootBaseline);
     std::string number = std::to_string(contents_.page) + " / " + std::to_string(contents_.pages);
     if (contents_.documentPages > 0) {
-      number += "　通し " + std::to_string(contents_.page) + " / " +
+      number += contents_.documentPage + std::to_string(contents_.page) + " / " +
                 std::to_string(contents_.documentPages);
     }
     canvas_.text(p_.foot, number, kRight, kFootBaseline, 1);

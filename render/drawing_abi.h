@@ -17,7 +17,7 @@ extern "C" {
 
 // Raised with each change to anything below, so that a module of another build, which
 // its identity check keeps out anyway, could not be called wrongly.
-inline constexpr std::uint32_t kDrawingAbiVersion = 5;
+inline constexpr std::uint32_t kDrawingAbiVersion = 6;
 
 // A write's outcome, as WriteFailure numbers it: 0 written, then NoSpace, AccessDenied,
 // Other, Interrupted.
@@ -87,7 +87,9 @@ struct DrawingColumnGroup {
 // A document's properties (DocumentProperties).
 struct DrawingDocumentInfo {
   DrawingText title, author, subject, keywords;
-  std::int64_t created;  // seconds since 1970 (UTC); 0 for the time of writing
+  // Seconds since 1970 (UTC), a PDF's /CreationDate and a workbook's; 0 for the time
+  // of writing.
+  std::int64_t created;
 };
 
 // A table sheet (SheetData): rows x columns cells and shades (non-zero: shaded).
@@ -116,6 +118,7 @@ struct DrawingSheet {
   std::size_t closingLines;
   const DrawingText* closing;
   std::size_t firstPage, documentPages;
+  DrawingText documentPage;
   DrawingDocumentInfo document;
 };
 
@@ -131,6 +134,7 @@ struct DrawingContents {
   const DrawingContentsEntry* entry;
   DrawingText footer;
   std::size_t page, pages, documentPages;
+  DrawingText documentPage;
 };
 
 // A workbook (workbook/workbook_data.h): the styles its cells refer to by index, its

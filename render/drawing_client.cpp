@@ -131,6 +131,7 @@ struct SheetTexts {
             closing.data(),
             sheet.firstPage,
             sheet.documentPages,
+            text(sheet.documentPage),
             documentInfo(sheet.document)};
   }
 
@@ -168,7 +169,8 @@ class ModuleSheets final : public SheetDocument, ModuleDocument {
                                    text(contents.footer),
                                    contents.page,
                                    contents.pages,
-                                   contents.documentPages};
+                                   contents.documentPages,
+                                   text(contents.documentPage)};
     module_.addContents(document_, &drawn);
   }
   WriteFailure finish() override { return ModuleDocument::finish(); }

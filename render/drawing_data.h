@@ -105,6 +105,7 @@ struct SheetData {
   // foot gives besides the sheet's own; 0 for a document of this sheet alone.
   std::size_t firstPage = 0;
   std::size_t documentPages = 0;
+  std::string documentPage = "　通し ";  // between the sheet's "k / n" and the document's
   // The document's outline: a new entry at this sheet's first page when outlineSection
   // is not empty, and this sheet's entry under the latest section entry when
   // outlineSheet is not empty.
@@ -148,6 +149,7 @@ struct ContentsPage {
   std::size_t page = 1;  // of the contents pages, which begin the document
   std::size_t pages = 1;
   std::size_t documentPages = 0;
+  std::string documentPage = "　通し ";  // as the sheets' feet say it
 };
 
 }  // namespace roofspan

@@ -95,6 +95,7 @@ SheetData sheetOf(const DrawingSheet& drawn) {
   }
   sheet.firstPage = drawn.firstPage;
   sheet.documentPages = drawn.documentPages;
+  sheet.documentPage = textOf(drawn.documentPage);
   sheet.document = propertiesOf(drawn.document);
   return sheet;
 }
@@ -212,7 +213,8 @@ DrawingFailure addContents(DrawingDocument* document, const DrawingContents* dra
                           textOf(drawn->footer),
                           drawn->page,
                           drawn->pages,
-                          drawn->documentPages};
+                          drawn->documentPages,
+                          textOf(drawn->documentPage)};
     for (std::size_t i = 0; i < drawn->entries; ++i) {
       const DrawingContentsEntry& entry = drawn->entry[i];
       contents.entries.push_back({textOf(entry.section), textOf(entry.detail), textOf(entry.table),

@@ -1,5 +1,7 @@
 #include "render/sheet_files.h"
 
+#include "render/pdf_date.h"
+
 namespace roofspan {
 namespace {
 
@@ -8,7 +10,8 @@ namespace {
 constexpr std::size_t kSheetsABatch = 128;
 
 // The entries of a sheet's document information, as a document of its own would have
-// them: the batch's title (roofspan) kept where the sheet gives none, as there.
+// them: the batch's title (roofspan) and creation date (the time of writing) kept
+// where the sheet gives none, as there.
 std::vector<PdfEntry> informationOf(const DocumentProperties& properties) {
   std::vector<PdfEntry> entries;
   if (!properties.title.empty()) entries.push_back({"/Title", pdfTextString(properties.title)});
@@ -18,6 +21,9 @@ std::vector<PdfEntry> informationOf(const DocumentProperties& properties) {
   entries.push_back({"/Author", text(properties.author)});
   entries.push_back({"/Subject", text(properties.subject)});
   entries.push_back({"/Keywords", text(properties.keywords)});
+  if (properties.created != 0) {
+    entries.push_back({"/CreationDate", pdfCreationDate(properties.created)});
+  }
   return entries;
 }
 

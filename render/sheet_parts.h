@@ -6,6 +6,7 @@
 #include <string>
 
 #include "render/drawing_data.h"
+#include "render/pdf_date.h"
 #include "render/pdf_outline.h"
 #include "render/pdf_stream.h"
 #include "render/sheet_canvas.h"
@@ -80,6 +81,10 @@ struct SheetDocumentParts {
     set(CAIRO_PDF_METADATA_SUBJECT, properties.subject);
     set(CAIRO_PDF_METADATA_KEYWORDS, properties.keywords);
     cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATOR, "roofspan");
+    // Without a date of its own cairo writes the time of writing.
+    if (properties.created != 0) {
+      set(CAIRO_PDF_METADATA_CREATE_DATE, isoUtcTime(properties.created));
+    }
     cr = cairo_create(surface);
     if (canvas) {
       canvas->retarget(cr);

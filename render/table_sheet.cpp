@@ -368,7 +368,7 @@ class SheetPages {
     canvas_.text(p_.foot, sheet_.footer, kLeft, kFootBaseline);
     std::string number = std::to_string(page) + " / " + std::to_string(pages);
     if (sheet_.documentPages > 0) {
-      number += "　通し " + std::to_string(sheet_.firstPage + page - 1) + " / " +
+      number += sheet_.documentPage + std::to_string(sheet_.firstPage + page - 1) + " / " +
                 std::to_string(sheet_.documentPages);
     }
     canvas_.text(p_.foot, number, kRight, kFootBaseline, 1);

@@ -31,10 +31,12 @@ int pdfPageCount(const std::string& path) {
   return std::regex_search(info, match, pages) ? std::stoi(match[1]) : -1;
 }
 
-std::map<std::string, std::string> pdfInfo(const std::string& path) {
+std::map<std::string, std::string> pdfInfo(const std::string& path, bool isoDates) {
   std::map<std::string, std::string> fields;
   static const std::regex field("^([A-Za-z ]+): +(.*)$");
-  const std::string info = run({"/usr/bin/pdfinfo", "-enc", "UTF-8", path});
+  std::vector<std::string> argv = {"/usr/bin/pdfinfo", "-enc", "UTF-8", path};
+  if (isoDates) argv.insert(argv.begin() + 1, "-isodates");
+  const std::string info = run(argv);
   for (std::size_t at = 0; at < info.size();) {
     std::size_t end = info.find('\n', at);
     if (end == std::string::npos) end = info.size();

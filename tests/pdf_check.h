@@ -16,8 +16,8 @@ int pdfPageCount(const std::string& path);
 std::string pdfText(const std::string& path, int first = 1, int last = 0);
 
 // The document information pdfinfo gives, field by field ("Title", "Author", ...), in
-// UTF-8.
-std::map<std::string, std::string> pdfInfo(const std::string& path);
+// UTF-8; its dates as YYYY-MM-DDThh:mm:ss and the zone (Z for UTC) when isoDates.
+std::map<std::string, std::string> pdfInfo(const std::string& path, bool isoDates = false);
 
 // pdffonts' table of the fonts the file uses.
 std::string pdfFonts(const std::string& path);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,25 @@ TEST(TableWords, EachLanguageAlone) {
     for (const char* word : {"目次", "製品・断面", "ページ", "スパン基準"}) {
       EXPECT_EQ(contents.find(word), std::string::npos) << word << "\n" << contents;
     }
+    // Every page's foot, the contents' and the sheets', numbers it in English among
+    // the document's pages.
+    const std::string all = pdfText(dir.file("c.pdf"));
+    EXPECT_FALSE(holdsJapanese(all)) << all;
+    const int pages = pdfPageCount(dir.file("c.pdf"));
+    ASSERT_GE(pages, 3);  // the contents and a sheet for each table
+    static const std::regex foot(R"(([0-9]+) / ([0-9]+) in all ([0-9]+) / ([0-9]+)$)");
+    int page = 0;
+    for (std::size_t at = 0, end; (end = all.find('\f', at)) != std::string::npos; at = end + 1) {
+      ++page;
+      std::vector<std::string> lines = linesOf(singleSpaced(all.substr(at, end - at)));
+      while (!lines.empty() && lines.back().empty()) lines.pop_back();
+      ASSERT_FALSE(lines.empty()) << page;
+      std::smatch m;
+      ASSERT_TRUE(std::regex_search(lines.back(), m, foot)) << lines.back();
+      EXPECT_EQ(std::stoi(m[3]), page) << lines.back();
+      EXPECT_EQ(std::stoi(m[4]), pages) << lines.back();
+    }
+    EXPECT_EQ(page, pages);
   }
 
   // The report as printed has its own words.

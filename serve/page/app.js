@@ -9,7 +9,7 @@ const TEXTS = {
     name: '品名', t: '板厚 t (mm)', ix: '断面二次モーメント Ix (cm4/m)', zx: '断面係数 Zx (cm3/m)',
     basis: '設計条件', units: '単位', kgf: 'kgf (kg/m2)', si: 'SI (N/m2)',
     deflection: 'たわみ制限 L/N (単純梁・２連続梁)', cantileverDeflection: 'たわみ制限 L/N (片持ち梁)',
-    allowableStress: '許容曲げ応力度 fa', modulus: 'ヤング係数 E', allRows: '12.00 m まで全スパン',
+    allowableStress: '許容曲げ応力度 fb', modulus: 'ヤング係数 E', allRows: '12.00 m まで全スパン',
     make: '表を作る', check: '一つの条件の照査', span: 'スパン (m)', load: '荷重',
     support: '支持条件', allSupports: 'すべて', simple: '単純梁', continuous: '２連続梁',
     cantilever: '片持ち梁', runCheck: '照査する', catalog: 'カタログ (CSV) の一括出力',
@@ -37,7 +37,7 @@ const TEXTS = {
     kgf: 'kgf (kg/m2)', si: 'SI (N/m2)',
     deflection: 'Deflection limit L/N (simple, two-span)',
     cantileverDeflection: 'Deflection limit L/N (cantilever)',
-    allowableStress: 'Allowable bending stress fa', modulus: 'Elastic modulus E',
+    allowableStress: 'Allowable bending stress fb', modulus: 'Elastic modulus E',
     allRows: 'Every span to 12.00 m', make: 'Make the tables', check: 'Check one case',
     span: 'Span (m)', load: 'Load', support: 'Support', allSupports: 'All', simple: 'Simple beam',
     continuous: 'Two-span beam', cantilever: 'Cantilever', runCheck: 'Check',
@@ -166,8 +166,8 @@ function renderTable(table, data, chart, parameters) {
     text(table === 'span' ? 'spanTable' : 'loadTable') + (data.section.name ? ` — ${data.section.name}` : '');
   const b = data.basis;
   section.querySelector('.basis').textContent =
-    `t = ${data.section.t} mm, Ix = ${data.section.ix} cm4/m, Zx = ${data.section.zx} cm3/m; ` +
-    `E = ${b.modulus} ${b.unit.modulus}, fa = ${b.allowable_stress} ${b.unit.allowable_stress}, ` +
+    `t = ${data.section.t} mm, Ix = ${data.section.ix} cm⁴/m, Zx = ${data.section.zx} cm³/m; ` +
+    `E = ${b.modulus} ${b.unit.modulus}, fb = ${b.allowable_stress} ${b.unit.allowable_stress}, ` +
     `L/${b.deflection}, L/${b.cantilever_deflection}; ${text('selfWeight')}`;
   for (const link of section.querySelectorAll('.downloads a')) {
     const query = new URLSearchParams(parameters);

@@ -126,7 +126,7 @@ test('a typed section gives the command line\'s rows, in kgf and in SI', async (
   await page.click('#make');
   await page.waitForURL(/units=si/);
   await page.waitForFunction(() => document.querySelector('section[data-table=span] .basis')
-    ?.textContent.includes('N/mm2'));
+    ?.textContent.includes('N/mm²'));
   const si = command('span', '--ix', '200', '--zx', '40', '--units', 'si', '--format', 'csv');
   assert.deepEqual(await cellsOfFirstRow('span'), csvRow(si, '1.00'));
   // The address holds the request: opened again, it shows the same table.
