@@ -69,7 +69,11 @@ std::optional<std::uint64_t> spanUtilisationThousandths(double span, double allo
   const double utilisation = std::pow(span / allowable, power);
   // A thousandth of a millionth below a whole number of thousandths is that number:
   // the quotient of equal spans may be a rounding off one.
-  return static_cast<std::uint64_t>(std::ceil(utilisation * 1000 - 1e-9));
+  const double thousandths = std::ceil(utilisation * 1000 - 1e-9);
+  // A span far beyond a tiny allowable one: no integer holds it (and casting it would
+  // be undefined), so it is told as none, which never holds.
+  if (!(thousandths < 0x1p63)) return std::nullopt;
+  return static_cast<std::uint64_t>(thousandths);
 }
 
 std::optional<std::uint64_t> utilisationThousandths(float load, std::int32_t allowable) {

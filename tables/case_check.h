@@ -77,7 +77,7 @@ CaseCheck checkCase(const PlateSection& section, const DesignBasis& basis, const
 std::optional<std::uint64_t> utilisationThousandths(float load, std::int32_t allowable);
 
 // (span / allowable)^power in thousandths, rounded up; none where allowable is not
-// above zero.
+// above zero or the thousandths pass 2^63.
 std::optional<std::uint64_t> spanUtilisationThousandths(double span, double allowable,
                                                          int power);
 

@@ -374,6 +374,27 @@ TEST(CheckCase, TheUtilisationIsRoundedUpInThousandths) {
   }
 }
 
+TEST(CheckCase, TheSpanUtilisationIsRoundedUpInThousandths) {
+  const struct {
+    double span;
+    double allowable;
+    int power;
+    std::optional<std::uint64_t> thousandths;
+  } cases[] = {
+      {3.0, 3.0003, 3, 1000},    // (0.99990...)^3 = 0.99970...
+      {3.0, 2.9, 2, 1071},       // 1.07015...
+      {1.2, 1.2, 3, 1000},       // equal spans: exactly one, not a rounding over it
+      {3.0, 0, 3, std::nullopt},
+      {3.0, -1, 2, std::nullopt},
+      // 2.6e20 thousandths, past any 64-bit count: none, where a cast was undefined.
+      {12.0, 12.0 / 6.4e5, 3, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(spanUtilisationThousandths(c.span, c.allowable, c.power), c.thousandths)
+        << c.span << " / " << c.allowable << " ^ " << c.power;
+  }
+}
+
 TEST(CheckCase, ATableSpanTypedToTheCentimetreIsThatRowsSpan) {
   // 1.2 is stored as 1.20000005; times 100 that is nearer 120.00000763 than 120: the
   // span must still be the table's row of 120 cm.
