@@ -271,7 +271,8 @@ TEST(InterruptedOutput, TheScreenMadeBeforeTheSignalIsWrittenWhenAnswersComeFrom
     ASSERT_EQ(end.status, 128 + SIGTERM) << end.errorOutput;
     EXPECT_EQ(end.errorOutput, "");
     EXPECT_TRUE(all.starts_with(screen)) << "the screen's first " << screen.size() << " bytes";
-    bool atRead = false;
+    // A signal after the last read, as the run ends, finds the screen whole.
+    bool atRead = screen == all;
     for (const std::string& prompt : kReadPoints) atRead = atRead || screen.ends_with(prompt);
     EXPECT_TRUE(atRead) << screen.size() << " bytes, ending with "
                         << visible(screen.substr(screen.size() -
